@@ -1,0 +1,42 @@
+// HTTP GET through libcurl on a worker thread; completion is delivered on the main thread.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// One request. A routine can co_await it (see routines.h); code can also poll isDone().
+class WebRequest {
+ public:
+  // Starts a GET of url ("http://", "https://" or "file://"). timeout in seconds.
+  static std::shared_ptr<WebRequest> Get(const std::string& url, float timeout_seconds = 10.0f);
+
+  bool isDone() const { return done_; }
+  // Empty when the request succeeded.
+  const std::string& error() const { return error_; }
+  // Response body; empty on error.
+  const std::string& text() const { return text_; }
+  long responseCode() const { return code_; }
+  const std::string& url() const { return url_; }
+  // Called once on the main thread when the request completes.
+  void OnComplete(std::function<void(WebRequest&)> callback);
+
+  // Delivers finished requests; the frame loop calls this once per frame. Returns how many completed.
+  static int DeliverCompleted();
+  // Requests still in flight (tests wait on it).
+  static int InFlight();
+
+  // Internal: the worker finishing a request.
+  void Finish(std::string text, std::string error, long code);
+
+ private:
+  std::string url_;
+  std::string text_;
+  std::string error_;
+  long code_ = 0;
+  bool done_ = false;
+  std::function<void(WebRequest&)> callback_;
+};
+
+}  // namespace platform
