@@ -1,6 +1,7 @@
 // Build settings (keys, hosts, ids, ad timings) from assets/settings.json or --settings FILE.
 #pragma once
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace platform {

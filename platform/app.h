@@ -1,0 +1,134 @@
+// The engine: start-up options, the frame loop and the application services.
+//
+// Frame order:
+//   1. platform events -> input state            (modules: PollEvents)
+//   2. pointer events on colliders, UI events     (modules: DeliverPointer)
+//   3. first-frame handlers, then per-frame handlers
+//   4. due routines, delayed and repeating calls; finished web requests and background loads
+//   5. after-frame handlers
+//   6. tweens advance; render                     (modules: AdvanceTweens, Render)
+//   7. deferred destruction; a pending scene switch
+// Focus and pause handlers run between frames.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/routines.h"
+#include "platform/scene.h"
+
+namespace platform {
+
+struct EngineOptions {
+  bool headless = false;
+  bool fixedStep = false;
+  int screenWidth = 1080;   // logical screen
+  int screenHeight = 1920;
+  int windowWidth = 540;    // desktop window
+  int windowHeight = 960;
+  std::string dataDir;
+  std::string picturesDir;
+  std::string settingsPath;
+  std::string scriptPath;
+  std::string resourcesDir;
+};
+
+// Parsed command line. On --help / --version / an error, exitCode is set and message holds the text.
+struct CommandLine {
+  EngineOptions options;
+  std::optional<int> exitCode;
+  std::string message;
+};
+CommandLine ParseCommandLine(int argc, char** argv);
+std::string UsageText();
+std::string VersionText();
+
+// A part of the engine that joins the frame loop (window and input, UI, tweens, rendering).
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  virtual void PollEvents() {}
+  virtual void DeliverPointer() {}
+  virtual void AdvanceTweens(float /*dt*/) {}
+  virtual void Render() {}
+  // After deferred destruction, before the next frame.
+  virtual void EndFrame() {}
+  virtual void Shutdown() {}
+};
+
+class Engine {
+ public:
+  // The one engine. Init sets the clock, folders and settings up; it does not open a window (the render
+  // module does that when it is added).
+  static Engine& Get();
+  void Init(const EngineOptions& options);
+  // Drops every scene, routine, module and registration (tests start from scratch).
+  void Reset();
+  const EngineOptions& options() const { return options_; }
+
+  void AddModule(std::unique_ptr<EngineModule> module);
+  template <class T>
+  T* GetModule() const {
+    for (auto& m : modules_)
+      if (auto* t = dynamic_cast<T*>(m.get())) return t;
+    return nullptr;
+  }
+
+  // Runs one frame.
+  void RunFrame();
+  // Runs n frames.
+  void RunFrames(int n);
+  // Runs frames for the given seconds of game time.
+  void RunFor(double seconds);
+  // Runs frames until Quit (the desktop main loop).
+  void Run();
+  void Quit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+  bool inFrame() const { return in_frame_; }
+
+  // Focus and pause, delivered to every active component between frames.
+  void SendFocus(bool hasFocus);
+  void SendPause(bool paused);
+
+  // Wall-clock delta for the next frame when the fixed step is off (the render module measures it).
+  void SetFrameDelta(float seconds) { next_delta_ = seconds; }
+  // Lets a running test or script advance the clock without frames (e.g. time away from the app).
+  void AdvanceClock(double seconds);
+
+  // Internal hooks used by nodes, components and routines.
+  void RegisterComponent(Component* component);
+  void QueueDestroy(Object* object);
+  void StartRoutine(Component* owner, Routine::Handle handle);
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  Engine();
+  ~Engine();
+  void DestroyPending();
+  EngineOptions options_;
+  std::vector<std::unique_ptr<EngineModule>> modules_;
+  std::unique_ptr<Impl> impl_;
+  bool quit_ = false;
+  bool in_frame_ = false;
+  float next_delta_ = Time_kFixed;
+  static constexpr float Time_kFixed = 1.0f / 60.0f;
+};
+
+// Application services the game calls.
+class Application {
+ public:
+  static void Quit();
+  // Opens a URL with the desktop's handler (an argument vector, never a shell string). market:// links
+  // go to the store host's web page. Returns at once; nothing happens if no handler exists.
+  static void OpenURL(const std::string& url);
+  // Every URL asked to open (tests read it).
+  static const std::vector<std::string>& openedUrls();
+  static void runInBackground(bool value);
+  static bool runInBackground();
+  // "Android", "Editor" or "Desktop".
+  static std::string platformName();
+};
+
+}  // namespace platform
