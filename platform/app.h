@@ -23,9 +23,9 @@ namespace platform {
 struct EngineOptions {
   bool headless = false;
   bool fixedStep = false;
-  int screenWidth = 1080;   // logical screen
+  int screenWidth = 1080;  // logical screen
   int screenHeight = 1920;
-  int windowWidth = 540;    // desktop window
+  int windowWidth = 540;  // desktop window
   int windowHeight = 960;
   std::string dataDir;
   std::string picturesDir;

@@ -73,9 +73,9 @@ class Routine {
 
     // Anything with isDone() held by shared_ptr (web requests, resource loads, scene loads) is awaitable.
     template <class T>
-      requires requires(const T& t) {
-        { t.isDone() } -> std::convertible_to<bool>;
-      }
+    requires requires(const T& t) {
+      { t.isDone() } -> std::convertible_to<bool>;
+    }
     auto await_transform(const std::shared_ptr<T>& pending);
     auto await_transform(const RoutineHandle& other);
     template <class A>
@@ -125,9 +125,9 @@ struct WaitUntil {
 };
 
 template <class T>
-  requires requires(const T& t) {
-    { t.isDone() } -> std::convertible_to<bool>;
-  }
+requires requires(const T& t) {
+  { t.isDone() } -> std::convertible_to<bool>;
+}
 auto Routine::promise_type::await_transform(const std::shared_ptr<T>& pending) {
   return WaitUntil{[pending] { return !pending || pending->isDone(); }};
 }

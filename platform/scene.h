@@ -63,8 +63,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* object) : ptr_(object), life_(object ? object->life() : nullptr) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
   T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
   T* operator->() const { return checked(); }

@@ -1,0 +1,67 @@
+// Lumoria's entry point: options, folders, settings, the engine, the first scene.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "app/Game.h"
+#include "platform/app.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/settings.h"
+
+namespace {
+std::string ExecutablePath(const char* argv0) {
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+  if (n > 0) return std::string(buffer, n);
+  return argv0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace platform;
+  CommandLine cl = ParseCommandLine(argc, argv);
+  if (cl.exitCode) {
+    std::fputs(cl.message.c_str(), *cl.exitCode == 0 ? stdout : stderr);
+    return *cl.exitCode;
+  }
+  EngineOptions options = cl.options;
+
+  std::string resources =
+      options.resourcesDir.empty() ? Resources::FindRoot(ExecutablePath(argv[0])) : options.resourcesDir;
+  if (resources.empty()) {
+    std::fprintf(stderr, "lumoria: cannot find the Resources folder beside the executable or under %s\n",
+                 "the install prefix");
+    return 2;
+  }
+  Resources::SetRoot(resources);
+
+  std::string settings = options.settingsPath.empty() ? resources + "/settings.json" : options.settingsPath;
+  try {
+    Settings::Load(settings);
+  } catch (const SettingsError& e) {
+    std::fprintf(stderr, "lumoria: %s\n", e.what());
+    return 2;
+  }
+
+  Files::SetDataPath(options.dataDir.empty() ? Files::DefaultDataPath() : options.dataDir);
+  Files::SetPicturesPath(options.picturesDir.empty() ? Files::DefaultPicturesPath() : options.picturesDir);
+  LogOpenFile(Files::DataPath() + "/lumoria.log");
+  Log() << VersionText() << " starting; data folder " << Files::DataPath();
+  Prefs::Open(Files::DataPath() + "/prefs.db");
+
+  Engine& engine = Engine::Get();
+  engine.Init(options);
+  app::RegisterGame();
+  SceneManager::LoadScene(app::kFirstScene);
+  engine.Run();
+
+  Log() << "quit";
+  Prefs::Close();
+  LogCloseFile();
+  return 0;
+}
