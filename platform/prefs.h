@@ -12,6 +12,8 @@ class Prefs {
   // Closes the store (tests reopen it to prove durability).
   static void Close();
   static bool IsOpen();
+  // The store's file in the data folder; a read or write before Open() opens this one.
+  static std::string DefaultPath();
 
   // Every write is durable when it returns. A read of a key stored with another type gives the default.
   static int GetInt(const std::string& key, int fallback = 0);

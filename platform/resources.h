@@ -38,6 +38,10 @@ class Resources {
   static std::optional<std::string> LoadText(const std::string& path);
   // Background load of a text resource.
   static std::shared_ptr<ResourceRequest> LoadTextAsync(const std::string& path);
+  // The frame being run: a background load records it and completes only in a later frame. The frame loop
+  // sets it at the start of each frame (Pump also advances it).
+  static void SetCurrentFrame(long frame);
+  static long CurrentFrame();
   // Completes background loads asked before this frame; the frame loop calls it once per frame.
   static void Pump(long frame);
 };

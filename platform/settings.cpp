@@ -56,7 +56,9 @@ void Settings::LoadFromText(const std::string& json_text, const std::string& ori
   OriginText() = origin;
 }
 
-const std::string& Settings::Origin() { return OriginText(); }
+const std::string& Settings::Origin() {
+  return OriginText();
+}
 
 std::string Settings::Text(const std::string& key, const std::string& fallback) {
   const json* value = Find(key);
@@ -71,7 +73,8 @@ int Settings::Int(const std::string& key, int fallback) {
     return n <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(n) : fallback;
   }
   auto n = value->get<std::int64_t>();
-  return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? static_cast<int>(n) : fallback;
+  return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? static_cast<int>(n)
+                                                                                      : fallback;
 }
 
 float Settings::Float(const std::string& key, float fallback) {
@@ -84,6 +87,8 @@ bool Settings::Bool(const std::string& key, bool fallback) {
   return value && value->is_boolean() ? value->get<bool>() : fallback;
 }
 
-bool Settings::Has(const std::string& key) { return Find(key) != nullptr; }
+bool Settings::Has(const std::string& key) {
+  return Find(key) != nullptr;
+}
 
 }  // namespace platform

@@ -9,7 +9,8 @@ namespace platform {
 // One request. A routine can co_await it (see routines.h); code can also poll isDone().
 class WebRequest {
  public:
-  // Starts a GET of url ("http://", "https://" or "file://"). timeout in seconds.
+  // Starts a GET of url ("http://", "https://" or "file://"). timeout in seconds (connect and total);
+  // a failure, an HTTP error status or a timeout completes with an error text and empty text.
   static std::shared_ptr<WebRequest> Get(const std::string& url, float timeout_seconds = 10.0f);
 
   bool isDone() const { return done_; }
@@ -19,12 +20,12 @@ class WebRequest {
   const std::string& text() const { return text_; }
   long responseCode() const { return code_; }
   const std::string& url() const { return url_; }
-  // Called once on the main thread when the request completes.
+  // Called once on the main thread when the request completes (at once if it already has).
   void OnComplete(std::function<void(WebRequest&)> callback);
 
   // Delivers finished requests; the frame loop calls this once per frame. Returns how many completed.
   static int DeliverCompleted();
-  // Requests still in flight (tests wait on it).
+  // Requests asked and not yet delivered by DeliverCompleted() (tests pump delivery until it is 0).
   static int InFlight();
 
   // Internal: the worker finishing a request.
