@@ -1,0 +1,175 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+#include "platform/log.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using platform::Files;
+using testing_support::TempDir;
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Sets environment variables for one test and puts the old values back.
+class EnvGuard {
+ public:
+  void Set(const char* name, const char* value) {
+    if (!saved_.count(name)) {
+      const char* old = std::getenv(name);
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~EnvGuard() {
+    for (auto& [name, value] : saved_)
+      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::LogQuietStderr(true); }
+  void TearDown() override { platform::LogQuietStderr(false); }
+  TempDir dir_{"files"};
+};
+
+TEST_F(FilesTest, WriteAtomicReplacesWholeAndLeavesNoTemporaryFile) {
+  std::string path = dir_.File("BodySave1.json");
+  ASSERT_TRUE(Files::WriteAtomic(path, "first"));
+  ASSERT_TRUE(Files::WriteAtomic(path, std::string("sec\0ond", 7)));
+  EXPECT_EQ(Files::Read(path), std::string("sec\0ond", 7));
+  EXPECT_EQ(Names(dir_.path()), std::vector<std::string>{"BodySave1.json"});
+  EXPECT_FALSE(Files::WriteAtomic(dir_.File("missing/folder/x.json"), "x"));
+  EXPECT_FALSE(Files::Read(dir_.File("missing.json")));
+  EXPECT_TRUE(Files::Delete(path));
+  EXPECT_TRUE(Files::Delete(path)) << "already gone counts as deleted";
+  EXPECT_FALSE(Files::Exists(path));
+}
+
+// A write that fails half way (the file size limit stands in for a full disk) keeps the old file and
+// cleans up its temporary file.
+TEST_F(FilesTest, FailedReplaceKeepsTheOldFile) {
+  std::string path = dir_.File("RoomSave1.json");
+  ASSERT_TRUE(Files::WriteAtomic(path, "old room"));
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(Files::WriteAtomic(path, std::string(1 << 20, 'n')) ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write must report failure";
+  EXPECT_EQ(Files::Read(path), "old room");
+  EXPECT_EQ(Names(dir_.path()), std::vector<std::string>{"RoomSave1.json"});
+}
+
+// The process dies in the middle of the write: the file is the old one or the new one, never a mix.
+TEST_F(FilesTest, KilledReplaceLeavesTheOldFileWhole) {
+  std::string path = dir_.File("TaoSave.json");
+  const std::string old_bytes(1000, 'o');
+  const std::size_t new_size = 128u << 20;
+  ASSERT_TRUE(Files::WriteAtomic(path, old_bytes));
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string payload(new_size, 'n');
+    _exit(Files::WriteAtomic(path, payload) ? 0 : 1);
+  }
+  // Kill as soon as the temporary file has content.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool seen_temp = false;
+  while (!seen_temp && std::chrono::steady_clock::now() < deadline) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      std::error_code ec;
+      if (entry.path().filename() != "TaoSave.json" && entry.file_size(ec) > 0) seen_temp = true;
+    }
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::optional<std::string> now = Files::Read(path);
+  ASSERT_TRUE(now);
+  if (WIFSIGNALED(status)) {
+    EXPECT_EQ(*now, old_bytes);
+  } else {
+    EXPECT_EQ(now->size(), new_size);  // finished before the kill: wholly new
+  }
+  EXPECT_TRUE(seen_temp) << "the new content must go to a temporary file first";
+}
+
+TEST_F(FilesTest, MoveAsideNeverOverwritesAnEarlierAside) {
+  std::string path = dir_.File("prefs.sqlite");
+  std::vector<std::string> asides;
+  for (std::string content : {"one", "two", "three"}) {
+    dir_.Write("prefs.sqlite", content);
+    std::optional<std::string> aside = Files::MoveAside(path, "test");
+    ASSERT_TRUE(aside);
+    EXPECT_EQ(aside->rfind(path + ".damaged-", 0), 0u) << *aside;
+    EXPECT_EQ(Files::Read(*aside), content);
+    asides.push_back(*aside);
+  }
+  EXPECT_NE(asides[0], asides[1]);
+  EXPECT_NE(asides[1], asides[2]);
+  EXPECT_EQ(Files::Read(asides[0]), "one");
+  EXPECT_FALSE(Files::Exists(path));
+  EXPECT_FALSE(Files::MoveAside(path, "nothing to move"));
+}
+
+TEST_F(FilesTest, DefaultFoldersFollowTheXdgEnvironment) {
+  EnvGuard env;
+  env.Set("HOME", dir_.path().c_str());
+  env.Set("XDG_CONFIG_HOME", nullptr);
+  env.Set("XDG_DATA_HOME", "/xdg/data");
+  env.Set("XDG_PICTURES_DIR", "/xdg/pictures");
+  EXPECT_EQ(Files::DefaultDataPath(), "/xdg/data/Lumoria");
+  EXPECT_EQ(Files::DefaultPicturesPath(), "/xdg/pictures/Lumoria");
+
+  env.Set("XDG_DATA_HOME", nullptr);
+  env.Set("XDG_PICTURES_DIR", nullptr);
+  EXPECT_EQ(Files::DefaultDataPath(), dir_.path() + "/.local/share/Lumoria");
+  EXPECT_EQ(Files::DefaultPicturesPath(), dir_.path() + "/Pictures/Lumoria");
+
+  dir_.Write(".config/user-dirs.dirs",
+             "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  EXPECT_EQ(Files::DefaultPicturesPath(), dir_.path() + "/Bilder/Lumoria");
+}
+
+TEST_F(FilesTest, ChosenFoldersAreCreatedOnDemand) {
+  Files::SetDataPath(dir_.File("data/Lumoria"));
+  Files::SetPicturesPath(dir_.File("pictures/Lumoria"));
+  EXPECT_FALSE(Files::DirectoryExists(dir_.File("data")));
+  EXPECT_EQ(Files::DataPath(), dir_.File("data/Lumoria"));
+  EXPECT_TRUE(Files::DirectoryExists(Files::DataPath()));
+  EXPECT_TRUE(Files::DirectoryExists(Files::PicturesPath()));
+  EXPECT_TRUE(Files::CreateDirectory(Files::DataPath() + "/BodyJsonSave"));
+  EXPECT_TRUE(Files::DirectoryExists(Files::DataPath() + "/BodyJsonSave"));
+  Files::SetDataPath("");
+  Files::SetPicturesPath("");
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "platform/log.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <thread>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(LogTest, LinesFromManyThreadsArriveWholeWithStampAndLevel) {
+  testing_support::TempDir dir("log");
+  const std::string path = dir.File("lumoria.log");
+  platform::LogQuietStderr(true);
+  platform::LogLine(platform::LogLevel::Info, "before the file");
+  platform::LogOpenFile(path);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t] {
+      for (int i = 0; i < 200; ++i) platform::LogWarning() << "thread " << t << " line " << i;
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  platform::LogError() << "last";
+  platform::LogCloseFile();
+  platform::LogLine(platform::LogLevel::Info, "after the file");
+  platform::LogOpenFile(path);  // appends
+  platform::Log() << "again";
+  platform::LogCloseFile();
+  platform::LogQuietStderr(false);
+
+  std::vector<std::string> lines = Lines(path);
+  ASSERT_EQ(lines.size(), 802u);
+  const std::regex stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} (INFO|WARN|ERROR) .*)");
+  const std::regex worker(R"(.* WARN thread \d line \d+)");
+  for (std::size_t i = 0; i < 800; ++i) ASSERT_TRUE(std::regex_match(lines[i], worker)) << lines[i];
+  for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+  EXPECT_NE(lines[800].find(" ERROR last"), std::string::npos);
+  EXPECT_NE(lines[801].find(" INFO again"), std::string::npos);
+}
+
+}  // namespace

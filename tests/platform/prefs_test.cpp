@@ -1,0 +1,193 @@
+#include "platform/prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/files.h"
+#include "platform/log.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using platform::Prefs;
+using testing_support::TempDir;
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::LogQuietStderr(true);
+    Prefs::Open(path_);
+  }
+  void TearDown() override {
+    Prefs::Close();
+    platform::LogQuietStderr(false);
+  }
+  void Reopen() {
+    Prefs::Close();
+    Prefs::Open(path_);
+  }
+
+  TempDir dir_{"prefs"};
+  std::string path_ = dir_.File("prefs.sqlite");
+};
+
+TEST_F(PrefsTest, ValuesSurviveReopening) {
+  Prefs::SetInt("Coin", 35);
+  Prefs::SetFloat("SaveBodyLineX1", 812.5f);
+  Prefs::SetString("LockBody", "3_4");
+  Prefs::SetString("empty", "");
+  Prefs::SetInt("gone", 1);
+  Prefs::DeleteKey("gone");
+  Prefs::SetInt("Coin", 36);  // an overwrite replaces, it does not add
+  Reopen();
+  ASSERT_TRUE(Prefs::IsOpen());
+  EXPECT_EQ(Prefs::GetInt("Coin"), 36);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("SaveBodyLineX1"), 812.5f);
+  EXPECT_EQ(Prefs::GetString("LockBody"), "3_4");
+  EXPECT_TRUE(Prefs::HasKey("empty"));
+  EXPECT_EQ(Prefs::GetString("empty", "fallback"), "");
+  EXPECT_FALSE(Prefs::HasKey("gone"));
+  EXPECT_EQ(Prefs::GetInt("gone", -7), -7);
+
+  Prefs::DeleteAll();
+  Reopen();
+  EXPECT_FALSE(Prefs::HasKey("Coin"));
+  EXPECT_FALSE(Prefs::HasKey("LockBody"));
+}
+
+TEST_F(PrefsTest, ReadOfAnotherTypeGivesTheFallback) {
+  Prefs::SetInt("int", 5);
+  Prefs::SetFloat("float", 2.5f);
+  Prefs::SetString("text", "12");
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("int", -1.0f), -1.0f);
+  EXPECT_EQ(Prefs::GetString("int", "d"), "d");
+  EXPECT_EQ(Prefs::GetInt("float", -1), -1);
+  EXPECT_EQ(Prefs::GetString("float", "d"), "d");
+  EXPECT_EQ(Prefs::GetInt("text", -1), -1);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("text", -1.0f), -1.0f);
+  // Writing another type replaces the entry's type too.
+  Prefs::SetString("int", "now text");
+  EXPECT_EQ(Prefs::GetInt("int", -1), -1);
+  EXPECT_EQ(Prefs::GetString("int"), "now text");
+}
+
+TEST_F(PrefsTest, KeysAndValuesAreDataNotSql) {
+  const std::string key = "x'); DROP TABLE prefs; --";
+  const std::string value = std::string("quote ' and \" and nul \0 inside", 30) + "金币";
+  Prefs::SetString(key, value);
+  Prefs::SetInt("{0}_count", 2);
+  Reopen();
+  EXPECT_EQ(Prefs::GetString(key), value);
+  EXPECT_EQ(Prefs::GetInt("{0}_count"), 2);
+}
+
+std::string Blob(int n) {
+  return std::string(6000, static_cast<char>('a' + n % 26)) + ":" + std::to_string(n);
+}
+
+TEST_F(PrefsTest, KilledWriterLosesNoAcknowledgedWrite) {
+  Prefs::Close();
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    Prefs::Open(path_);
+    for (int n = 1;; ++n) {
+      Prefs::SetInt("counter", n);
+      Prefs::SetString("blob", Blob(n));
+      if (write(fds[1], &n, sizeof n) != sizeof n) _exit(3);
+    }
+  }
+  close(fds[1]);
+  int acknowledged = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (acknowledged < 150 && std::chrono::steady_clock::now() < deadline) {
+    int n = 0;
+    if (read(fds[0], &n, sizeof n) != sizeof n) break;
+    acknowledged = n;
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  int n = 0;
+  while (read(fds[0], &n, sizeof n) == sizeof n) acknowledged = n;
+  close(fds[0]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_GT(acknowledged, 0);
+
+  Prefs::Open(path_);
+  int counter = Prefs::GetInt("counter");
+  // The write after the last report may have landed too; nothing before it may be missing.
+  EXPECT_GE(counter, acknowledged);
+  EXPECT_LE(counter, acknowledged + 1);
+  std::string blob = Prefs::GetString("blob");
+  EXPECT_TRUE(blob == Blob(counter) || blob == Blob(counter - 1))
+      << "torn or stale blob of " << blob.size() << " bytes";
+  EXPECT_GE(blob == Blob(counter) ? counter : counter - 1, acknowledged);
+}
+
+// A file that is not a store, and a store whose pages were overwritten.
+TEST_F(PrefsTest, DamagedStoreIsMovedAsideAndAFreshOneOpens) {
+  Prefs::SetInt("Coin", 1);
+  for (int i = 0; i < 200; ++i) Prefs::SetString("filler" + std::to_string(i), std::string(500, 'x'));
+  Prefs::Close();
+  const std::string junk(8192, '\x5a');
+  struct Damage {
+    const char* name;
+    bool whole_file;
+  };
+  for (Damage damage : {Damage{"overwritten pages", false}, Damage{"not a database", true}}) {
+    SCOPED_TRACE(damage.name);
+    {
+      std::fstream file(path_, std::ios::in | std::ios::out | std::ios::binary);
+      if (damage.whole_file) {
+        file.close();
+        file.open(path_, std::ios::out | std::ios::binary | std::ios::trunc);
+        file << "this is no database, just a text somebody saved here\n" << junk;
+      } else {
+        file.seekp(4096);  // past the header: the schema and table pages
+        file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+      }
+    }
+    std::filesystem::remove(path_ + "-wal");
+    std::filesystem::remove(path_ + "-shm");
+    Prefs::Open(path_);
+    ASSERT_TRUE(Prefs::IsOpen());
+    EXPECT_FALSE(Prefs::HasKey("Coin"));
+    Prefs::SetInt("Coin", 9);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("Coin"), 9) << "the fresh store is a real file, not a stand-in";
+
+    int asides = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      std::string name = entry.path().filename();
+      if (name.find(".damaged-") != std::string::npos && name.find("-wal") == std::string::npos &&
+          name.find("-shm") == std::string::npos) {
+        ++asides;
+      }
+    }
+    EXPECT_EQ(asides, damage.whole_file ? 2 : 1) << "every damaged file is kept";
+    for (int i = 0; i < 200; ++i) Prefs::SetString("filler" + std::to_string(i), std::string(500, 'x'));
+    Prefs::Close();
+  }
+}
+
+TEST_F(PrefsTest, UnreachableFolderStillGivesAWorkingStore) {
+  Prefs::Close();
+  dir_.Write("plain-file", "x");
+  Prefs::Open(dir_.File("plain-file/prefs.sqlite"));
+  ASSERT_TRUE(Prefs::IsOpen());
+  Prefs::SetInt("Audio", 1);
+  EXPECT_EQ(Prefs::GetInt("Audio"), 1);
+}
+
+}  // namespace
