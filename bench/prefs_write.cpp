@@ -57,15 +57,16 @@ void RawUpsert(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 
-BENCHMARK(PrefsSetInt)->MinTime(1.0);
-BENCHMARK(RawUpsert)->MinTime(1.0);
+// Each write waits for the disk, so single runs are noisy: the ratio compares medians of repetitions.
+BENCHMARK(PrefsSetInt)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(RawUpsert)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps each run's time per write so the ratio can be printed after the table.
+// Keeps each benchmark's median time per write so the ratio can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.iterations > 0) per_write[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.aggregate_name == "median") per_write[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }

@@ -84,7 +84,7 @@ TEST_F(FilesTest, FailedReplaceKeepsTheOldFile) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write must report failure";
-  EXPECT_EQ(Files::Read(path), "old room");
+  EXPECT_TRUE(Files::Read(path) == "old room");
   EXPECT_EQ(Names(dir_.path()), std::vector<std::string>{"RoomSave1.json"});
 }
 
@@ -100,13 +100,16 @@ TEST_F(FilesTest, KilledReplaceLeavesTheOldFileWhole) {
     std::string payload(new_size, 'n');
     _exit(Files::WriteAtomic(path, payload) ? 0 : 1);
   }
-  // Kill as soon as the temporary file has content.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // Kill as soon as some file in the folder holds more than the old content: the write is under way.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  bool under_way = false;
   bool seen_temp = false;
-  while (!seen_temp && std::chrono::steady_clock::now() < deadline) {
+  while (!under_way && std::chrono::steady_clock::now() < deadline) {
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
       std::error_code ec;
-      if (entry.path().filename() != "TaoSave.json" && entry.file_size(ec) > 0) seen_temp = true;
+      if (entry.file_size(ec) <= old_bytes.size() || ec) continue;
+      under_way = true;
+      seen_temp = seen_temp || entry.path().filename() != "TaoSave.json";
     }
   }
   kill(child, SIGKILL);
@@ -115,7 +118,7 @@ TEST_F(FilesTest, KilledReplaceLeavesTheOldFileWhole) {
   std::optional<std::string> now = Files::Read(path);
   ASSERT_TRUE(now);
   if (WIFSIGNALED(status)) {
-    EXPECT_EQ(*now, old_bytes);
+    EXPECT_TRUE(*now == old_bytes) << "torn file of " << now->size() << " bytes";
   } else {
     EXPECT_EQ(now->size(), new_size);  // finished before the kill: wholly new
   }
