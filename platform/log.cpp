@@ -43,7 +43,7 @@ std::string TimeStamp() {
 }  // namespace
 
 void LogOpenFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "a");
+  std::FILE* file = std::fopen(path.c_str(), "ae");
   {
     std::lock_guard lock(LogMutex());
     if (file) {

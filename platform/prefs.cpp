@@ -24,6 +24,7 @@ struct Store {
   sqlite3_stmt* has = nullptr;
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* clear = nullptr;
+  ~Store();
 };
 
 Store& S() {
@@ -38,6 +39,10 @@ void CloseLocked(Store& s) {
   }
   if (s.db) sqlite3_close_v2(s.db);
   s.db = nullptr;
+}
+
+Store::~Store() {
+  CloseLocked(*this);
 }
 
 bool Exec(sqlite3* db, const char* sql) {
@@ -110,6 +115,9 @@ void MoveDamagedAside(const std::string& path, const std::string& reason) {
 void OpenLocked(Store& s, const std::string& path) {
   CloseLocked(s);
   s.path = path;
+  if (std::size_t slash = path.find_last_of('/'); slash != std::string::npos && slash > 0) {
+    Files::CreateDirectory(path.substr(0, slash));
+  }
   OpenResult result = TryOpen(s, path);
   if (result.ok) return;
   if (result.damaged) {

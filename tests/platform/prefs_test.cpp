@@ -188,6 +188,10 @@ TEST_F(PrefsTest, UnreachableFolderStillGivesAWorkingStore) {
   ASSERT_TRUE(Prefs::IsOpen());
   Prefs::SetInt("Audio", 1);
   EXPECT_EQ(Prefs::GetInt("Audio"), 1);
+
+  Prefs::Open(dir_.File("new/folder/prefs.sqlite"));
+  Prefs::SetInt("Audio", 1);
+  EXPECT_TRUE(platform::Files::Exists(dir_.File("new/folder/prefs.sqlite"))) << "a missing folder is created";
 }
 
 }  // namespace
