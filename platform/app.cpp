@@ -28,6 +28,46 @@ void LogHandlerError(const char* what, const Component* c, const char* message) 
 
 // ---------------------------------------------------------------- Engine
 
+Engine::Impl* g_engine_impl = nullptr;
+
+Engine::Impl::Impl() {
+  g_engine_impl = this;
+}
+
+Engine::Impl::~Impl() {
+  // Scene first, while the lists its components leave are still here.
+  active_scene.reset();
+  if (g_engine_impl == this) g_engine_impl = nullptr;
+}
+
+void Engine::Impl::Unregister(Component* c) {
+  if (c->update_slot_ >= 0 && c->update_slot_ < static_cast<int>(update_list.size()))
+    update_list[c->update_slot_] = nullptr;
+  if (c->late_slot_ >= 0 && c->late_slot_ < static_cast<int>(late_list.size()))
+    late_list[c->late_slot_] = nullptr;
+  for (auto& p : start_pending)
+    if (p == c) p = nullptr;
+  c->update_slot_ = c->late_slot_ = -1;
+  lists_dirty = true;
+}
+
+void Engine::Impl::CompactLists() {
+  auto compact = [](std::vector<Component*>& list, int Component::*slot) {
+    size_t out = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (!list[i]) continue;
+      list[out] = list[i];
+      list[out]->*slot = static_cast<int>(out);
+      ++out;
+    }
+    list.resize(out);
+  };
+  compact(update_list, &Component::update_slot_);
+  compact(late_list, &Component::late_slot_);
+  std::erase(start_pending, nullptr);
+  lists_dirty = false;
+}
+
 Engine& Engine::Get() {
   static Engine engine;
   return engine;
@@ -52,6 +92,7 @@ void Engine::Reset() {
     if (r.handle) r.handle.destroy();
   impl_->routines.clear();
   impl_->active_scene.reset();
+  impl_.reset();
   impl_ = std::make_unique<Impl>();
   quit_ = false;
   in_frame_ = false;
@@ -61,8 +102,17 @@ void Engine::AddModule(std::unique_ptr<EngineModule> module) {
   modules_.push_back(std::move(module));
 }
 
-void Engine::RegisterComponent(Component* component) {
-  impl_->components.emplace_back(component);
+void Engine::RegisterComponent(Component* c) {
+  impl_->components.emplace_back(c);
+  impl_->start_pending.push_back(c);
+  if (c->has_update_) {
+    c->update_slot_ = static_cast<int>(impl_->update_list.size());
+    impl_->update_list.push_back(c);
+  }
+  if (c->has_late_update_) {
+    c->late_slot_ = static_cast<int>(impl_->late_list.size());
+    impl_->late_list.push_back(c);
+  }
 }
 
 void Engine::QueueDestroy(Object* object) {
@@ -104,6 +154,8 @@ void Engine::Impl::NotifyDestroyed(Node& node) {
 
 void Engine::DestroyPending() {
   // Destruction handlers may destroy more; keep going until the queue is empty.
+  if (impl_->destroy_queue.empty()) return;
+  impl_->components_dirty = true;
   while (!impl_->destroy_queue.empty()) {
     std::vector<Ref<Object>> batch;
     batch.swap(impl_->destroy_queue);
@@ -129,7 +181,6 @@ void Engine::DestroyPending() {
       }
     }
   }
-  impl_->components_dirty = true;
 }
 
 void Engine::RunFrame() {
@@ -154,17 +205,20 @@ void Engine::RunFrame() {
   for (auto& m : modules_) m->DeliverPointer();
 
   // 3. First-frame handlers, then per-frame handlers. Components created during this step wait.
-  size_t count = impl.components.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = impl.components[i].get();
-    if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+  size_t pending = impl.start_pending.size();
+  for (size_t i = 0; i < pending; ++i) {
+    Component* c = impl.start_pending[i];
+    if (c && c->awoken_ && c->isActiveAndEnabled()) {
+      impl.start_pending[i] = nullptr;
+      impl.lists_dirty = true;
       c->started_ = true;
       Guarded("Start", c, [&] { c->Start(); });
     }
   }
+  size_t count = impl.update_list.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = impl.components[i].get();
-    if (c && c->started_ && c->isActiveAndEnabled()) Guarded("Update", c, [&] { c->Update(); });
+    Component* c = impl.update_list[i];
+    if (c && c->runnable_ && c->started_) Guarded("Update", c, [&] { c->Update(); });
   }
 
   // 4. Routines, delayed calls, finished background work.
@@ -174,9 +228,10 @@ void Engine::RunFrame() {
   impl.StepCalls();
 
   // 5. After-frame handlers.
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = impl.components[i].get();
-    if (c && c->started_ && c->isActiveAndEnabled()) Guarded("LateUpdate", c, [&] { c->LateUpdate(); });
+  size_t late_count = impl.late_list.size();
+  for (size_t i = 0; i < late_count; ++i) {
+    Component* c = impl.late_list[i];
+    if (c && c->runnable_ && c->started_) Guarded("LateUpdate", c, [&] { c->LateUpdate(); });
   }
 
   // 6. Tweens and rendering.
@@ -196,6 +251,7 @@ void Engine::RunFrame() {
     std::erase_if(impl.components, [](const Ref<Component>& r) { return !r; });
     impl.components_dirty = false;
   }
+  if (impl.lists_dirty) impl.CompactLists();
   in_frame_ = false;
   for (auto& m : modules_) m->EndFrame();
 }

@@ -38,9 +38,19 @@ struct Engine::Impl {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point last_frame = start;
 
+  Impl();
+  ~Impl();
   // Every component ever registered, in creation order; dead ones are swept at the end of a frame.
   std::vector<Ref<Component>> components;
   bool components_dirty = false;
+  // The components with per-frame and after-frame handlers (null where one has died), and those still
+  // waiting for their first frame.
+  std::vector<Component*> update_list;
+  std::vector<Component*> late_list;
+  std::vector<Component*> start_pending;
+  bool lists_dirty = false;
+  void Unregister(Component* c);
+  void CompactLists();
   // Components created while a scene or template is being built wait here for their creation handler.
   int construction_depth = 0;
   std::vector<Ref<Component>> pending_awake;
@@ -70,6 +80,9 @@ struct Engine::Impl {
   void StepRoutines();
   void StepCalls();
 };
+
+// The live engine state, or null while it is being torn down (components leave the lists through it).
+extern Engine::Impl* g_engine_impl;
 
 void LogHandlerError(const char* what, const Component* c, const char* message);
 

@@ -38,11 +38,14 @@ Node* FindBelow(const std::vector<std::unique_ptr<Node>>& level, std::string_vie
 
 // ---------------------------------------------------------------- Component
 
-Component::~Component() = default;
+Component::~Component() {
+  if (g_engine_impl) g_engine_impl->Unregister(this);
+}
 
 void Component::enabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  runnable_ = enabled_ && node_ && node_->activeInHierarchy();
   if (!node_ || !node_->activeInHierarchy() || !awoken_) return;
   if (value) {
     Guarded("OnEnable", this, [&] { OnEnable(); });
@@ -217,6 +220,7 @@ void Node::RefreshActiveInHierarchy(bool parent_active) {
   bool was = active_in_hierarchy_;
   if (now == was) return;
   active_in_hierarchy_ = now;
+  for (auto& c : components_) c->runnable_ = now && c->enabled_;
   auto& impl = E();
   if (now && !was) {
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -245,6 +249,7 @@ void Node::SetSceneRecursive(Scene* scene) {
 void Node::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->node_ = this;
+  raw->runnable_ = raw->enabled_ && active_in_hierarchy_;
   components_.push_back(std::move(component));
   auto& impl = E();
   Engine::Get().RegisterComponent(raw);

@@ -155,6 +155,13 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabled_called_ = false;
+  // Which per-frame handlers the class overrides; the frame loop only visits those.
+  // enabled and the node active in the hierarchy, kept up to date so the loop never touches the node.
+  bool runnable_ = false;
+  bool has_update_ = true;
+  bool has_late_update_ = true;
+  int update_slot_ = -1;
+  int late_slot_ = -1;
 };
 
 // Something in the scene tree. Owns its children and its components.
@@ -220,6 +227,9 @@ class Node : public Object {
   T* AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
+    // A class that does not declare the handler names the base's member here.
+    raw->has_update_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    raw->has_late_update_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
     Attach(std::move(owned));
     return raw;
   }
