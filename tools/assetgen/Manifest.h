@@ -1,0 +1,44 @@
+// The art manifest: which pictures to make from which templates.
+//
+// Every *.txt file under <art>/manifest/ is read in name order; one entry per line:
+//   KIND OUTPUT TEMPLATE [key=value | key="value with spaces"]...
+// KIND is
+//   pic   OUTPUT.png from TEMPLATE
+//   item  OUTPUT+"img" and its framed 200x200 OUTPUT+"thumb"
+//   tint  like item, plus the white tint mask OUTPUT+"white" and the line art OUTPUT+"line"
+// Options: thumb=cover (fill the thumbnail, rounded, for scenes) or thumb=FILE.svg (own picture),
+// pad=N (thumbnail margin), use=NAME[,NAME] (named parameter sets). '#' starts a comment line.
+//   def NAME key=value...   defines a named parameter set for later entries.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Template.h"
+
+namespace assetgen {
+
+enum class Fit { Native, Contain, Cover };
+
+struct Output {
+  std::string path;  // relative to Resources/, without ".png"
+  int svg = 0;       // which of the job's documents it is drawn from
+  Fit fit = Fit::Native;
+  int pad = 14;
+};
+
+struct Job {
+  std::string where;              // "file:line", for messages
+  std::vector<std::string> svgs;  // expanded documents
+  std::vector<Output> outputs;
+  uint64_t hash = 0;
+};
+
+// Throws std::runtime_error naming the manifest line on any mistake.
+std::vector<Job> LoadManifest(const std::filesystem::path& artRoot);
+
+uint64_t Fnv1a(const std::string& text, uint64_t seed = 1469598103934665603ull);
+
+}  // namespace assetgen

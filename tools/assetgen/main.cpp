@@ -1,0 +1,203 @@
+// assetgen: builds the game's Resources/ folder from assets/.
+//
+//   assetgen --art assets/art --catalogue assets/Resources --out build/Resources [--cache FILE] [--jobs N]
+//   assetgen [--out build/Resources] --contact-sheet sheet.png
+//
+// Pictures are re-rendered only when their expanded SVG changed (a hash per job in the cache file),
+// so a rebuild after one edit redoes one job.
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ContactSheet.h"
+#include "Manifest.h"
+#include "Raster.h"
+#include "Synth.h"
+#include "Template.h"
+
+namespace fs = std::filesystem;
+using namespace assetgen;
+
+namespace {
+
+// Sticker styles and the CJK fallback; copied from the Debian font packages.
+const char* const kFonts[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf",
+    "/usr/share/fonts/opentype/comic-neue/ComicNeue-Italic.otf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSerif-BoldItalic.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+};
+
+const char* const kCatalogue[] = {"total_dressup.json", "total_room.json", "total_color.json",
+                                  "total_suit.json", "RoomSaveInit.json"};
+
+constexpr const char* kAudioVersion = "audio-1";
+
+// Copies only when the bytes differ, so file times stay put for unchanged inputs.
+bool CopyIfChanged(const fs::path& from, const fs::path& to) {
+  const std::string data = ReadTextFile(from);
+  std::error_code ec;
+  if (fs::exists(to, ec)) {
+    try {
+      if (ReadTextFile(to) == data) return false;
+    } catch (const std::exception&) {
+    }
+  }
+  fs::create_directories(to.parent_path());
+  const fs::path tmp = to.string() + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary);
+    out.write(data.data(), std::streamsize(data.size()));
+    if (!out) throw std::runtime_error("cannot write " + tmp.string());
+  }
+  fs::rename(tmp, to);
+  return true;
+}
+
+std::map<std::string, std::string> LoadCache(const fs::path& file) {
+  std::map<std::string, std::string> cache;
+  std::ifstream in(file);
+  std::string hash, key;
+  while (in >> hash >> key) cache[key] = hash;
+  return cache;
+}
+
+void SaveCache(const fs::path& file, const std::map<std::string, std::string>& cache) {
+  fs::create_directories(file.parent_path());
+  const fs::path tmp = file.string() + ".tmp";
+  {
+    std::ofstream out(tmp);
+    for (const auto& [key, hash] : cache) out << hash << ' ' << key << '\n';
+  }
+  fs::rename(tmp, file);
+}
+
+std::string Hex(uint64_t v) {
+  char buf[20];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+  return buf;
+}
+
+void RunJob(const Job& job, const fs::path& out) {
+  std::vector<Surface> native(job.svgs.size());
+  auto nativeOf = [&](int i) -> cairo_surface_t* {
+    if (!native[i]) native[i] = RenderSvg(job.svgs[i]);
+    return native[i].get();
+  };
+  for (const auto& o : job.outputs) {
+    const fs::path file = out / (o.path + ".png");
+    if (o.fit == Fit::Native) {
+      WritePng(nativeOf(o.svg), file);
+    } else {
+      Surface thumb = RenderThumb(job.svgs[o.svg], nativeOf(o.svg), o.fit, o.pad);
+      WritePng(thumb.get(), file);
+    }
+  }
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: assetgen --art DIR --catalogue DIR --out DIR [--cache FILE] [--jobs N]\n"
+               "       assetgen [--out DIR] --contact-sheet FILE.png\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path art, catalogue, out = "Resources", cache, sheet;
+  unsigned jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  for (int i = 1; i < argc; ++i) {
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* value = nullptr;
+    if (!std::strcmp(argv[i], "--art") && (value = next()))
+      art = value;
+    else if (!std::strcmp(argv[i], "--catalogue") && (value = next()))
+      catalogue = value;
+    else if (!std::strcmp(argv[i], "--out") && (value = next()))
+      out = value;
+    else if (!std::strcmp(argv[i], "--cache") && (value = next()))
+      cache = value;
+    else if (!std::strcmp(argv[i], "--jobs") && (value = next()))
+      jobs = std::max(1, std::atoi(value));
+    else if (!std::strcmp(argv[i], "--contact-sheet") && (value = next()))
+      sheet = value;
+    else
+      return Usage();
+  }
+  if (art.empty() != catalogue.empty() || (art.empty() && sheet.empty())) return Usage();
+  if (cache.empty()) cache = out.parent_path() / "assetgen" / "cache.txt";
+
+  try {
+    if (!art.empty()) {
+      const std::vector<Job> all = LoadManifest(art);
+      auto known = LoadCache(cache);
+      std::vector<const Job*> todo;
+      for (const auto& job : all) {
+        bool fresh = known[job.outputs[0].path] == Hex(job.hash);
+        for (const auto& o : job.outputs) fresh = fresh && fs::exists(out / (o.path + ".png"));
+        if (!fresh) todo.push_back(&job);
+      }
+      std::atomic<size_t> nextJob{0};
+      std::mutex failMutex;
+      std::vector<std::string> failures;
+      std::vector<std::thread> pool;
+      for (unsigned t = 0; t < std::min<size_t>(jobs, todo.size()); ++t)
+        pool.emplace_back([&] {
+          for (size_t i; (i = nextJob++) < todo.size();) {
+            try {
+              RunJob(*todo[i], out);
+            } catch (const std::exception& e) {
+              std::lock_guard lock(failMutex);
+              failures.push_back(todo[i]->where + ": " + e.what());
+            }
+          }
+        });
+      for (auto& t : pool) t.join();
+      for (const auto& job : all) known[job.outputs[0].path] = Hex(job.hash);
+      for (const auto& f : failures) {
+        std::fprintf(stderr, "assetgen: %s\n", f.c_str());
+      }
+      if (!failures.empty()) {
+        for (const auto& job : all)
+          for (const auto& f : failures)
+            if (f.rfind(job.where + ":", 0) == 0) known.erase(job.outputs[0].path);
+        SaveCache(cache, known);
+        return 1;
+      }
+
+      int copied = 0;
+      for (const char* name : kCatalogue) copied += CopyIfChanged(catalogue / name, out / name);
+      for (const char* font : kFonts) copied += CopyIfChanged(font, out / "Font" / fs::path(font).filename());
+      if (known["Audio"] != kAudioVersion || !fs::exists(out / "Audio/music.wav") ||
+          !fs::exists(out / "Audio/click.wav")) {
+        WriteMusicLoop(out / "Audio/music.wav");
+        WriteClick(out / "Audio/click.wav");
+        known["Audio"] = kAudioVersion;
+      }
+      SaveCache(cache, known);
+      std::printf("assetgen: %zu of %zu picture jobs rendered, %d files copied\n", todo.size(), all.size(),
+                  copied);
+    }
+    if (!sheet.empty()) {
+      WriteContactSheet(out, sheet);
+      std::printf("assetgen: contact sheet %s\n", sheet.c_str());
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "assetgen: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
