@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   Files::SetPicturesPath(options.picturesDir.empty() ? Files::DefaultPicturesPath() : options.picturesDir);
   LogOpenFile(Files::DataPath() + "/lumoria.log");
   Log() << VersionText() << " starting; data folder " << Files::DataPath();
-  Prefs::Open(Files::DataPath() + "/prefs.db");
+  Prefs::Open(Prefs::DefaultPath());
 
   Engine& engine = Engine::Get();
   engine.Init(options);

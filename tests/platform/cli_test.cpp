@@ -1,0 +1,88 @@
+// The command line of the real binary and the option parser behind it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "tests/support/temp_dir.h"
+
+using namespace platform;
+
+namespace {
+
+struct Run {
+  int code = -1;
+  std::string out;
+};
+
+// Runs the built binary with arguments (no shell: each argument is quoted for popen's sh as a literal).
+Run RunBinary(const std::vector<std::string>& args) {
+  std::string command = "'" LUMORIA_BINARY "'";
+  for (const auto& a : args) command += " '" + a + "'";
+  command += " 2>&1";
+  Run run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 512> buffer;
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
+  int status = pclose(pipe);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(CommandLine, ParsesOptionsAndRejectsWhatItDoesNotKnow) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<int> exit;
+  } cases[] = {
+      {{"--help"}, 0},
+      {{"--version"}, 0},
+      {{"--bogus"}, 2},
+      {{"--screen", "12x"}, 2},
+      {{"--data-dir"}, 2},
+      {{"--headless", "--screen=720x1280", "--data-dir", "/tmp/x"}, std::nullopt},
+  };
+  for (auto& c : cases) {
+    std::vector<char*> argv{const_cast<char*>("lumoria")};
+    for (auto& a : c.args) argv.push_back(a.data());
+    CommandLine cl = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(cl.exitCode, c.exit) << c.args[0];
+  }
+  std::vector<std::string> args = {"lumoria", "--headless", "--screen=720x1280", "--script", "s.txt"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  CommandLine cl = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  EXPECT_TRUE(cl.options.headless);
+  EXPECT_TRUE(cl.options.fixedStep);
+  EXPECT_EQ(cl.options.screenWidth, 720);
+  EXPECT_EQ(cl.options.screenHeight, 1280);
+  EXPECT_EQ(cl.options.scriptPath, "s.txt");
+}
+
+TEST(CommandLine, TheBinaryAnswersHelpVersionAndBadInput) {
+  Run help = RunBinary({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("--data-dir"), std::string::npos);
+  Run version = RunBinary({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out.rfind("lumoria ", 0), 0u);
+  Run unknown = RunBinary({"--frobnicate"});
+  EXPECT_EQ(unknown.code, 2);
+  EXPECT_NE(unknown.out.find("usage:"), std::string::npos);
+}
+
+TEST(CommandLine, AMissingOrBrokenSettingsFileStopsWithItsName) {
+  testing_support::TempDir dir("cli");
+  std::string broken = dir.Write("broken.json", "{ not json");
+  for (const std::string& file : {dir.File("absent.json"), broken}) {
+    Run run = RunBinary({"--headless", "--data-dir", dir.path(), "--settings", file});
+    EXPECT_EQ(run.code, 2) << run.out;
+    EXPECT_NE(run.out.find(file), std::string::npos) << run.out;
+  }
+}
+
+}  // namespace
