@@ -1,0 +1,187 @@
+#include "data/DataManager.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "data/Encryption.h"
+#include "data/EventManager.h"
+#include "data/JsonManager.h"
+#include "data/JsonText.h"
+#include "economy/CoinAnimtion.h"
+#include "platform/app.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/settings.h"
+
+namespace {
+
+constexpr const char* kCoin = "Coin";
+constexpr const char* kDiamond = "Diamond";
+constexpr const char* kSaveBodyLineX = "SaveBodyLineX";
+constexpr const char* kSaveBodyLineY = "SaveBodyLineY";
+constexpr int kSlotPriceStep = 50;
+
+bool IsBase64Char(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+std::optional<int> ParseDecimal(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+DataManager::DataManager() {
+  if (wide == 0 || height == 0) {
+    const auto& options = platform::Engine::Get().options();
+    wide = options.screenWidth;
+    height = options.screenHeight;
+  }
+}
+
+std::string DataManager::CurrencyKey() {
+  std::string key = platform::Settings::Text("currencyKey");
+  bool ok = key.size() == 24 && key.ends_with("==");
+  for (std::size_t i = 0; ok && i < 22; ++i) ok = IsBase64Char(key[i]);
+  if (!ok) throw std::runtime_error("the setting currencyKey must be 24 Base64 characters ending in \"==\"");
+  return key;
+}
+
+int DataManager::ReadBalance(const char* key, int& field) {
+  const std::string cipherKey = CurrencyKey();
+  if (!platform::Prefs::HasKey(key)) {
+    platform::Prefs::SetString(key, Encry::Encryption::EncryResult("0", cipherKey));
+    field = 0;
+    return 0;
+  }
+  std::optional<int> value;
+  try {
+    value = ParseDecimal(Encry::Encryption::Decode(platform::Prefs::GetString(key), cipherKey));
+  } catch (const std::invalid_argument&) {
+  }
+  if (!value) {
+    // An older plain entry (or a damaged one) is taken over and stored enciphered from now on.
+    value = platform::Prefs::GetInt(key, 0);
+    platform::Log() << key << " read back from a plain entry: " << *value;
+    platform::Prefs::SetString(key, Encry::Encryption::EncryResult(std::to_string(*value), cipherKey));
+  }
+  field = *value;
+  return field;
+}
+
+void DataManager::WriteBalance(const char* key, int& field, int value, CoinType type) {
+  const bool rise = value > field;
+  // Stored before the flight starts, so nothing the flight does can lose the new balance.
+  field = value;
+  platform::Prefs::SetString(key, Encry::Encryption::EncryResult(std::to_string(value), CurrencyKey()));
+  if (rise) {
+    if (CoinAnimtion::_instance)
+      CoinAnimtion::_instance->ShowCoin(value, type);
+    else
+      platform::LogWarning() << "no reward flight starter for a " << key << " rise to " << value;
+  }
+  if (type == CoinType::Gold)
+    EventManager::Instance().OnCoinChange(value);
+  else
+    EventManager::Instance().OnDiamondChange(value);
+}
+
+int DataManager::Coin() {
+  return ReadBalance(kCoin, coin_);
+}
+void DataManager::Coin(int value) {
+  WriteBalance(kCoin, coin_, value, CoinType::Gold);
+}
+int DataManager::Diamond() {
+  return ReadBalance(kDiamond, diamond_);
+}
+void DataManager::Diamond(int value) {
+  WriteBalance(kDiamond, diamond_, value, CoinType::Diamond);
+}
+
+std::vector<std::shared_ptr<TaoJsonObject>>& DataManager::AlreadyTao() {
+  if (!alreadyTaoRead_) {
+    alreadyTaoRead_ = true;
+    JsonManager::ReadTaoJson(alreadyTao_);
+  }
+  return alreadyTao_;
+}
+
+std::vector<std::shared_ptr<BodyJsonObject>>& DataManager::AlreadyBody() {
+  if (!alreadyBodyRead_) {
+    alreadyBodyRead_ = true;
+    JsonManager::ReadBodyBuyItem(alreadyBody_);
+  }
+  return alreadyBody_;
+}
+
+OrderedMap<std::int16_t, std::shared_ptr<ColorJsonObject>>& DataManager::ColorData() {
+  if (!colorDataRead_) {
+    colorDataRead_ = true;
+    ColorDataHelper();
+  }
+  return colorData_;
+}
+
+void DataManager::ColorDataHelper() {
+  auto text = platform::Resources::LoadText("total_color");
+  if (!text) throw std::runtime_error("the palette resource total_color is missing");
+  const auto lines = SplitLines(*text);
+  for (std::size_t n = 1; n + 1 < lines.size(); ++n) {
+    std::shared_ptr<ColorJsonObject> color;
+    try {
+      color = RecordFromJson<ColorJsonObject>(lines[n]);
+    } catch (const JsonFormatError& e) {
+      throw JsonFormatError("total_color line " + std::to_string(n + 1) + ": " + e.what());
+    }
+    colorData_.Add(color->rowId, color);
+  }
+}
+
+std::string DataManager::ShareUrl() {
+  return platform::Settings::Text("storeHost") + "/store/apps/details?id=" +
+         platform::Settings::Text("shareApplicationId", "com.quarrow.game.dressup");
+}
+
+int DataManager::GetSavePrice(const std::string& saveName) {
+  if (!platform::Prefs::HasKey(saveName)) platform::Prefs::SetInt(saveName, kSlotPriceStep);
+  return platform::Prefs::GetInt(saveName);
+}
+
+void DataManager::SetSavePrice(const std::string& saveName) {
+  if (platform::Prefs::HasKey(saveName))
+    platform::Prefs::SetInt(saveName, platform::Prefs::GetInt(saveName) + kSlotPriceStep);
+  else
+    platform::Prefs::SetInt(saveName, kSlotPriceStep);
+}
+
+void DataManager::ResetSaveLine() {
+  SaveLineXMax = 200;
+  SaveLineYMax = 1000;
+}
+
+void DataManager::SetLineXY(platform::Vec2 vector2, int index) {
+  platform::Prefs::SetFloat(kSaveBodyLineX + std::to_string(index), vector2.x);
+  platform::Prefs::SetFloat(kSaveBodyLineY + std::to_string(index), vector2.y);
+}
+
+platform::Vec2 DataManager::GetLineXY(int index) {
+  return {platform::Prefs::GetFloat(kSaveBodyLineX + std::to_string(index), 0.0f),
+          platform::Prefs::GetFloat(kSaveBodyLineY + std::to_string(index), 0.0f)};
+}
+
+// The desktop build keeps outfit pictures in the data folder as the phone does, so saved characters can
+// be shown in the room on every platform.
+std::string DataManager::BodyPngIOPath() {
+  return platform::Files::DataPath() + "/BodyPng/BodyPng";
+}
+
+std::string DataManager::BodyPngWWWPath() {
+  return "file://" + platform::Files::DataPath() + "/BodyPng/BodyPng";
+}

@@ -1,0 +1,234 @@
+#include "data/JsonManager.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "data/DataManager.h"
+#include "data/EventManager.h"
+#include "data/JsonText.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+
+JsonManager* JsonManager::_instance = nullptr;
+
+namespace {
+
+constexpr const char* kTaoSave = "TaoSave.json";
+constexpr const char* kBodyItemSave = "BodyItemSave.json";
+
+std::string SlotFile(const char* prefix, int id) {
+  return JsonManager::JsonSavePath() + "/" + prefix + std::to_string(id) + ".json";
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  platform::Files::CreateDirectory(JsonManager::JsonSavePath());
+  if (!platform::Files::WriteAtomic(path, text)) throw SaveFileError("cannot write " + path);
+}
+
+// Parses a list file that exists. A file that holds no list is kept aside under a name that says so and
+// reads as none, so that one damaged file cannot stop the game or be overwritten by the next save.
+template <class T>
+bool ReadListFile(const std::string& path, std::vector<std::shared_ptr<T>>& list, bool emptyIsNone) {
+  auto text = platform::Files::Read(path);
+  if (!text) {
+    platform::LogError() << "cannot read " << path;
+    return false;
+  }
+  if (emptyIsNone && text->empty()) return false;
+  try {
+    list = ListFromJson<T>(*text);
+    return true;
+  } catch (const JsonFormatError& e) {
+    list.clear();
+    platform::Files::MoveAside(path, std::string("not a saved list: ") + e.what());
+    return false;
+  }
+}
+
+// The purchase files: created empty when absent (or when a damaged one was moved aside).
+template <class T>
+bool ReadPurchaseFile(const char* name, std::vector<std::shared_ptr<T>>& list) {
+  list.clear();
+  if (!platform::Files::DirectoryExists(JsonManager::JsonSavePath())) return false;
+  const std::string path = JsonManager::JsonSavePath() + "/" + name;
+  if (!platform::Files::Exists(path)) {
+    WriteFile(path, "");
+    return false;
+  }
+  if (ReadListFile(path, list, /*emptyIsNone=*/true)) return true;
+  if (!platform::Files::Exists(path)) WriteFile(path, "");
+  return false;
+}
+
+std::string RequireText(const std::optional<std::string>& text, const char* name) {
+  if (!text) throw std::runtime_error(std::string("the catalogue resource ") + name + " is missing");
+  return *text;
+}
+
+template <class T, class Key>
+void AddRecords(const std::vector<std::string>& lines, const char* resource, Key key,
+                OrderedMap<int, std::shared_ptr<T>>& into) {
+  if (lines.size() < 3) return;
+  into.Reserve(into.Count() + lines.size() - 2);
+  for (std::size_t n = 1; n + 1 < lines.size(); ++n) {
+    std::shared_ptr<T> record;
+    try {
+      record = RecordFromJson<T>(lines[n]);
+    } catch (const JsonFormatError& e) {
+      throw JsonFormatError(std::string(resource) + " line " + std::to_string(n + 1) + ": " + e.what());
+    }
+    into.Add(key(*record), std::move(record));
+  }
+}
+
+}  // namespace
+
+JsonManager::~JsonManager() {
+  if (_instance == this) _instance = nullptr;
+}
+
+std::string JsonManager::JsonSavePath() {
+  jsonSavePath = platform::Files::DataPath() + "/BodyJsonSave";
+  return jsonSavePath;
+}
+
+void JsonManager::JsonSavePath(const std::string& value) {
+  jsonSavePath = value;
+}
+
+bool JsonManager::ReadBodyItemJson(int id, BodyList& list) {
+  list.clear();
+  if (!platform::Files::DirectoryExists(JsonSavePath())) {
+    platform::Files::CreateDirectory(JsonSavePath());
+    return false;
+  }
+  const std::string path = SlotFile("BodySave", id);
+  if (!platform::Files::Exists(path)) return false;
+  return ReadListFile(path, list, /*emptyIsNone=*/false);
+}
+
+void JsonManager::WriteBodyItemJson(int id) {
+  if (!hooks.bodyCurrentSaveJson)
+    throw std::logic_error("no outfit to save: the character is not registered");
+  WriteFile(SlotFile("BodySave", id), ToJsonList(hooks.bodyCurrentSaveJson()));
+  EventManager::Instance().OnClickSaveEvent(id);
+}
+
+bool JsonManager::ReadRoomItemJson(int id, RoomList& list) {
+  list.clear();
+  if (!platform::Files::DirectoryExists(JsonSavePath())) return false;
+  const std::string path = SlotFile("RoomSave", id);
+  if (!platform::Files::Exists(path)) return false;
+  return ReadListFile(path, list, /*emptyIsNone=*/false);
+}
+
+void JsonManager::WriteRoomItemJson(int id) {
+  if (!hooks.roomCurrentSaveJson) throw std::logic_error("no room to save: the room is not registered");
+  WriteFile(SlotFile("RoomSave", id), ToJsonList(hooks.roomCurrentSaveJson()));
+  EventManager::Instance().OnClickSaveRoomEvent(id);
+}
+
+JsonManager::RoomList JsonManager::DefualtRoom() {
+  return ListFromJson<RoomJsonObject>(
+      RequireText(platform::Resources::LoadText("RoomSaveInit"), "RoomSaveInit"));
+}
+
+void JsonManager::WriteDefualtRoom(const RoomList& list) {
+  WriteFile(SlotFile("RoomSave", 1), ToJsonList(list));
+}
+
+bool JsonManager::ReadTaoJson(TaoList& list) {
+  return ReadPurchaseFile(kTaoSave, list);
+}
+
+void JsonManager::WriteTaoJson(std::shared_ptr<TaoJsonObject> taojsonItem) {
+  auto& owned = DataManager::Instance().AlreadyTao();
+  owned.push_back(std::move(taojsonItem));
+  WriteFile(JsonSavePath() + "/" + kTaoSave, ToJsonList(owned));
+}
+
+bool JsonManager::ReadBodyBuyItem(BodyList& list) {
+  return ReadPurchaseFile(kBodyItemSave, list);
+}
+
+void JsonManager::WriteBodyBuyItem(std::shared_ptr<BodyJsonObject> bodyjsonItem) {
+  auto& owned = DataManager::Instance().AlreadyBody();
+  owned.push_back(std::move(bodyjsonItem));
+  WriteFile(JsonSavePath() + "/" + kBodyItemSave, ToJsonList(owned));
+}
+
+void JsonManager::AddBodyRecords(const std::vector<std::string>& lines) {
+  AddRecords<BodyJsonObject>(
+      lines, "total_dressup", [](const BodyJsonObject& r) { return int{r.dressupID}; },
+      DataManager::Instance().BodyJson());
+}
+
+void JsonManager::AddRoomRecords(const std::vector<std::string>& lines) {
+  AddRecords<RoomJsonObject>(
+      lines, "total_room", [](const RoomJsonObject& r) { return int{r.dressupId}; },
+      DataManager::Instance().RoomJson());
+}
+
+void JsonManager::Awake() {
+  _instance = this;
+  if (!ReadRoomItemJson(1, SaveRoomJsonObject2)) WriteDefualtRoom(DefualtRoom());
+}
+
+void JsonManager::Start() {
+  StartCoroutine(LoadCatalogue());
+}
+
+platform::Routine JsonManager::LoadCatalogue() {
+  auto& store = DataManager::Instance();
+
+  auto bodyRequest = platform::Resources::LoadTextAsync("total_dressup");
+  co_await std::as_const(bodyRequest);
+  bodyData = SplitLines(RequireText(bodyRequest->text(), "total_dressup"));
+  AddBodyRecords(bodyData);
+  const TaoList owned = store.AlreadyTao();
+  for (auto& [id, record] : store.BodyJson())
+    if (hooks.createBodyItem) hooks.createBodyItem(record, false);
+
+  auto roomRequest = platform::Resources::LoadTextAsync("total_room");
+  co_await std::as_const(roomRequest);
+  roomData = SplitLines(RequireText(roomRequest->text(), "total_room"));
+  AddRoomRecords(roomData);
+  for (auto& [id, record] : store.RoomJson())
+    if (hooks.createRoomItem) hooks.createRoomItem(record, false);
+
+  for (const auto& suit : owned) {
+    if (!suit->group || !suit->group->itemId) continue;  // a suit without members adds no cells
+    for (int id : *suit->group->itemId) {
+      if (suit->dressType == 1) {
+        auto* record = store.RoomJson().TryGet(id);
+        if (!record)
+          throw std::runtime_error("owned suit " + std::to_string(suit->packageId) + " lists room item " +
+                                   std::to_string(id) + ", which is not in the catalogue");
+        if (hooks.createRoomItem) hooks.createRoomItem(*record, true);
+      } else {
+        auto* record = store.BodyJson().TryGet(id);
+        if (!record)
+          throw std::runtime_error("owned suit " + std::to_string(suit->packageId) + " lists item " +
+                                   std::to_string(id) + ", which is not in the catalogue");
+        if (hooks.createBodyItem) hooks.createBodyItem(*record, true);
+      }
+    }
+  }
+
+  const auto suits =
+      ListFromJson<TaoJsonObject>(RequireText(platform::Resources::LoadText("total_suit"), "total_suit"));
+  for (const auto& suit : suits)
+    if (hooks.createSuitItem) hooks.createSuitItem(suit);
+
+  ReadRoomItemJson(1, RoomDefualt);
+  StartCoroutine(UpdateDefualt(RoomDefualt));
+}
+
+platform::Routine JsonManager::UpdateDefualt(RoomList roomJsonObjects) {
+  if (hooks.clearRoom) hooks.clearRoom();
+  co_await platform::NextFrame{};
+  if (hooks.setRoomDefault) hooks.setRoomDefault();
+  for (const auto& record : roomJsonObjects)
+    if (hooks.roomChangeImage) hooks.roomChangeImage(record);
+}

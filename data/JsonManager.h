@@ -1,0 +1,97 @@
+// Catalogue loading from the text resources, and every JSON save file of the data folder.
+//
+// Save folder: data folder + "/BodyJsonSave", holding "BodySave<n>.json" (outfit slots),
+// "RoomSave<n>.json" (room slots), "TaoSave.json" (bought suits) and "BodyItemSave.json" (bought items),
+// each one compact JSON array, replaced whole and atomically on every write.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/BodyJsonObject.h"
+#include "data/RoomJsonObject.h"
+#include "data/TaoJsonObject.h"
+#include "platform/routines.h"
+#include "platform/scene.h"
+
+// Thrown when a save file cannot be written; the previous file stays whole.
+struct SaveFileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class JsonManager : public platform::Component {
+ public:
+  using BodyList = std::vector<std::shared_ptr<BodyJsonObject>>;
+  using RoomList = std::vector<std::shared_ptr<RoomJsonObject>>;
+  using TaoList = std::vector<std::shared_ptr<TaoJsonObject>>;
+
+  // What the loading and the saves need from the screens; each screen registers its part. An empty
+  // cell or room hook does nothing; an empty save source makes a save fail rather than write nothing.
+  struct SceneHooks {
+    // The outfit and the room as they are to be saved (the character's worn items, the placed objects).
+    std::function<BodyList()> bodyCurrentSaveJson;
+    std::function<RoomList()> roomCurrentSaveJson;
+    // The grid builder: one cell per record (isBuy: owned through a suit), one shop entry per suit.
+    std::function<void(const std::shared_ptr<BodyJsonObject>&, bool isBuy)> createBodyItem;
+    std::function<void(const std::shared_ptr<RoomJsonObject>&, bool isBuy)> createRoomItem;
+    std::function<void(const std::shared_ptr<TaoJsonObject>&)> createSuitItem;
+    // Removes every placed room object; sets the default wall and floor; places one record.
+    std::function<void()> clearRoom;
+    std::function<void()> setRoomDefault;
+    std::function<void(const std::shared_ptr<RoomJsonObject>&)> roomChangeImage;
+  };
+  static inline SceneHooks hooks;
+
+  // The one instance; set when the component is created.
+  static JsonManager* _instance;
+  // Last value of JsonSavePath.
+  static inline std::string jsonSavePath;
+  // Room slot 1 as read when the component was created.
+  RoomList SaveRoomJsonObject2;
+  // Room slot 1 as read at the end of the catalogue loading.
+  RoomList RoomDefualt;
+  // The lines of "total_dressup" and "total_room".
+  std::vector<std::string> bodyData;
+  std::vector<std::string> roomData;
+
+  ~JsonManager() override;
+  // Makes sure room slot 1 exists (from "RoomSaveInit" on the first run).
+  void Awake() override;
+  // Starts the catalogue loading.
+  void Start() override;
+
+  // The save folder, recomputed on each read.
+  static std::string JsonSavePath();
+  static void JsonSavePath(const std::string& value);
+
+  // Outfit slot id: false with an empty list when there is none (creating the save folder if missing).
+  static bool ReadBodyItemJson(int id, BodyList& list);
+  // Saves the current outfit into slot id, then raises the outfit-saved event with id.
+  static void WriteBodyItemJson(int id);
+  // Room slot id: false with an empty list when there is none.
+  static bool ReadRoomItemJson(int id, RoomList& list);
+  // Saves the current room into slot id, then raises the room-saved event with id.
+  static void WriteRoomItemJson(int id);
+  // The initial room, from the resource "RoomSaveInit".
+  static RoomList DefualtRoom();
+  // Writes list as room slot 1.
+  static void WriteDefualtRoom(const RoomList& list);
+  // Rebuilds the room from a list: clear, wait one frame for the removal, default wall and floor, place.
+  platform::Routine UpdateDefualt(RoomList roomJsonObjects);
+  // Bought suits: false with an empty list when none (an absent file is created empty).
+  static bool ReadTaoJson(TaoList& list);
+  // Records a bought suit and rewrites the bought-suits file.
+  static void WriteTaoJson(std::shared_ptr<TaoJsonObject> taojsonItem);
+  // Bought items: false with an empty list when none (an absent file is created empty).
+  static bool ReadBodyBuyItem(BodyList& list);
+  // Records a bought item and rewrites the bought-items file.
+  static void WriteBodyBuyItem(std::shared_ptr<BodyJsonObject> bodyjsonItem);
+
+  // Adds the record lines (all but the first and the last) to the store's dress-up / room catalogue.
+  static void AddBodyRecords(const std::vector<std::string>& lines);
+  static void AddRoomRecords(const std::vector<std::string>& lines);
+
+ private:
+  platform::Routine LoadCatalogue();
+};

@@ -1,0 +1,4 @@
+// Empty common base of the catalogue records that travel through the JSON files.
+#pragma once
+
+class JsonObjectBase {};
