@@ -3,6 +3,7 @@
 //   Routine Fade() { co_await NextFrame{}; co_await WaitSeconds{0.3f}; co_await request; }
 //   StartCoroutine(Fade());
 #pragma once
+#include <concepts>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -27,6 +28,19 @@ class Time {
   static bool fixedStep();
   static constexpr float kFixedStep = 1.0f / 60.0f;
 };
+
+class RoutineHandle;
+
+// Things a routine waits on by polling: shared_ptr to anything with isDone(), and started routines.
+template <class T>
+struct IsPollable : std::false_type {};
+template <class T>
+requires requires(const T& t) {
+  { t.isDone() } -> std::convertible_to<bool>;
+}
+struct IsPollable<std::shared_ptr<T>> : std::true_type {};
+template <>
+struct IsPollable<RoutineHandle> : std::true_type {};
 
 struct RoutineState {
   bool done = false;
@@ -79,7 +93,7 @@ class Routine {
     auto await_transform(const std::shared_ptr<T>& pending);
     auto await_transform(const RoutineHandle& other);
     template <class A>
-    A&& await_transform(A&& awaitable) {
+    requires(!IsPollable<std::remove_cvref_t<A>>::value) A && await_transform(A&& awaitable) {
       return std::forward<A>(awaitable);
     }
   };

@@ -8,7 +8,9 @@
 
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/resources.h"
 #include "platform/routines.h"
+#include "tests/support/temp_dir.h"
 
 using namespace platform;
 
@@ -351,6 +353,29 @@ TEST_F(CoreTest, BackgroundSceneLoadHoldsActivationUntilReleased) {
   EXPECT_TRUE(load_holder->isDone());
   EXPECT_EQ(SceneManager::active()->name(), "Next");
   EXPECT_NE(SceneManager::active()->Find("next-root"), nullptr);
+}
+
+TEST_F(CoreTest, ARoutineWaitsForABackgroundLoadThatCompletesOnALaterFrame) {
+  testing_support::TempDir dir("routine");
+  dir.Write("greeting.txt", "hello");
+  Resources::SetRoot(dir.path());
+  class Reader : public Component {
+   public:
+    long asked = 0, resumed = 0;
+    std::string text;
+    void Start() override { StartCoroutine(Read()); }
+    Routine Read() {
+      asked = Time::frameCount();
+      auto request = Resources::LoadTextAsync("greeting");
+      co_await request;
+      resumed = Time::frameCount();
+      text = request->text().value_or("");
+    }
+  };
+  auto* r = scene().CreateRoot("n")->AddComponent<Reader>();
+  Engine::Get().RunFrames(3);
+  EXPECT_EQ(r->text, "hello");
+  EXPECT_GT(r->resumed, r->asked);
 }
 
 }  // namespace
