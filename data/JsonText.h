@@ -9,6 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "data/BodyJsonObject.h"
+#include "data/ColorJsonObject.h"
+#include "data/FontJsonObejct.h"
+#include "data/RoomJsonObject.h"
+#include "data/TaoJsonObject.h"
+
 struct JsonFormatError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
