@@ -78,7 +78,8 @@ void AddRecords(const std::vector<std::string>& lines, const char* resource, Key
     } catch (const JsonFormatError& e) {
       throw JsonFormatError(std::string(resource) + " line " + std::to_string(n + 1) + ": " + e.what());
     }
-    into.Add(key(*record), std::move(record));
+    const int id = key(*record);
+    into.Add(id, std::move(record));
   }
 }
 

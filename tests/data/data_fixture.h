@@ -21,7 +21,15 @@
 namespace data_test {
 
 // The key text of the shipped settings; tests use their own so they never depend on it.
-inline constexpr const char* kTestKey = "dGVzdGtleS1mb3ItbHVtb3JpYQ==";
+inline constexpr const char* kTestKey = "bHVtb3JpYS10ZXN0LWtleQ==";
+
+// The whole content of a file; empty when it cannot be read.
+inline std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 class DataTest : public ::testing::Test {
  protected:
@@ -64,12 +72,6 @@ class DataTest : public ::testing::Test {
   }
   std::string SaveDir() const { return dir_.File("data/BodyJsonSave"); }
   std::string SaveFile(const std::string& name) const { return SaveDir() + "/" + name; }
-  static std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   std::string LogText() const { return Slurp(dir_.File("log.txt")); }
   platform::Scene& scene() { return *platform::SceneManager::active(); }
 
