@@ -14,17 +14,17 @@ using namespace platform;
 
 namespace {
 
-struct Run {
+struct Outcome {
   int code = -1;
   std::string out;
 };
 
 // Runs the built binary with arguments (no shell: each argument is quoted for popen's sh as a literal).
-Run RunBinary(const std::vector<std::string>& args) {
+Outcome RunBinary(const std::vector<std::string>& args) {
   std::string command = "'" LUMORIA_BINARY "'";
   for (const auto& a : args) command += " '" + a + "'";
   command += " 2>&1";
-  Run run;
+  Outcome run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   std::array<char, 512> buffer;
@@ -64,13 +64,13 @@ TEST(CommandLine, ParsesOptionsAndRejectsWhatItDoesNotKnow) {
 }
 
 TEST(CommandLine, TheBinaryAnswersHelpVersionAndBadInput) {
-  Run help = RunBinary({"--help"});
+  Outcome help = RunBinary({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("--data-dir"), std::string::npos);
-  Run version = RunBinary({"--version"});
+  Outcome version = RunBinary({"--version"});
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out.rfind("lumoria ", 0), 0u);
-  Run unknown = RunBinary({"--frobnicate"});
+  Outcome unknown = RunBinary({"--frobnicate"});
   EXPECT_EQ(unknown.code, 2);
   EXPECT_NE(unknown.out.find("usage:"), std::string::npos);
 }
@@ -79,7 +79,7 @@ TEST(CommandLine, AMissingOrBrokenSettingsFileStopsWithItsName) {
   testing_support::TempDir dir("cli");
   std::string broken = dir.Write("broken.json", "{ not json");
   for (const std::string& file : {dir.File("absent.json"), broken}) {
-    Run run = RunBinary({"--headless", "--data-dir", dir.path(), "--settings", file});
+    Outcome run = RunBinary({"--headless", "--data-dir", dir.path(), "--settings", file});
     EXPECT_EQ(run.code, 2) << run.out;
     EXPECT_NE(run.out.find(file), std::string::npos) << run.out;
   }
