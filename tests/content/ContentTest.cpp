@@ -1,0 +1,304 @@
+// The built Resources/ folder is consistent: every catalogue entry has its pictures, suits name real
+// items, the fixed ids exist, pictures have the sizes the screens rely on, and the text resources
+// are in the layout the game reads.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const fs::path kResources = fs::path(LUMORIA_BUILD_DIR) / "Resources";
+const fs::path kSource = fs::path(LUMORIA_SOURCE_DIR) / "assets" / "Resources";
+
+std::string Slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// One record per line; the first and the last line are skipped whatever they hold.
+std::vector<json> RecordLines(const fs::path& file) {
+  const std::string text = Slurp(file);
+  std::vector<std::string> lines;
+  std::stringstream ss(text);
+  for (std::string line; std::getline(ss, line, '\n');) lines.push_back(line);
+  if (!text.empty() && text.back() == '\n') lines.push_back("");  // getline drops a final empty line
+  std::vector<json> out;
+  for (size_t i = 1; i + 1 < lines.size(); ++i) {
+    const auto end = lines[i].rfind('}');
+    EXPECT_NE(end, std::string::npos) << file << " line " << i + 1 << " holds no record";
+    if (end == std::string::npos) continue;
+    out.push_back(json::parse(lines[i].substr(0, end + 1)));
+  }
+  return out;
+}
+
+struct Size {
+  uint32_t w = 0, h = 0;
+  bool operator==(const Size&) const = default;
+};
+
+// Width and height from the PNG header; {0,0} when the file is missing or not a PNG.
+Size PngSize(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return {};
+  if (head[1] != 'P' || head[2] != 'N' || head[3] != 'G') return {};
+  auto be = [&](int at) {
+    return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 |
+           head[at + 3];
+  };
+  return {be(16), be(20)};
+}
+
+std::ostream& operator<<(std::ostream& os, const Size& s) {
+  return os << s.w << "x" << s.h;
+}
+
+std::vector<std::string> Keys(const json& obj) {
+  std::vector<std::string> keys;
+  for (auto it = obj.begin(); it != obj.end(); ++it) keys.push_back(it.key());
+  return keys;
+}
+
+// nlohmann sorts keys, so the written order is checked on the text of each record.
+void ExpectKeyOrder(const std::string& text, const std::vector<std::string>& order, const std::string& what) {
+  size_t at = 0;
+  for (const auto& key : order) {
+    const std::string quoted = std::string(1, '"').append(key).append("\":");
+    const size_t found = text.find(quoted, at);
+    ASSERT_NE(found, std::string::npos) << what << ": key " << key << " missing or out of order in " << text;
+    at = found;
+  }
+}
+
+const std::vector<std::string> kBodyKeys = {"dressupID", "BigEquipTypeID", "isShowStore",  "SmallEquipType",
+                                            "isNew",     "isUnlock",       "productPrice", "colorR",
+                                            "colorG",    "colorB",         "layerIndex01", "layerIndex02",
+                                            "tag",       "tagValue",       "colorId"};
+const std::vector<std::string> kRoomKeys = {"dressupId", "categoryId", "name",       "myScale",
+                                            "isShow",    "layerIndex", "xPos",       "yPos",
+                                            "ratio",     "FlipDir",    "repeatLimit"};
+const std::vector<std::string> kSuitKeys = {"packageId", "shopImg",   "dressType",     "price",
+                                            "sort",      "discount",  "discountPrice", "isNew",
+                                            "isDressup", "isDiamond", "group",         "isShowIcon"};
+
+class Content : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const auto& r : RecordLines(kResources / "total_dressup.json")) dress[r["dressupID"].get<int>()] = r;
+    for (const auto& r : RecordLines(kResources / "total_room.json")) room[r["dressupId"].get<int>()] = r;
+    for (const auto& r : RecordLines(kResources / "total_color.json")) colors[r["rowId"].get<int>()] = r;
+    suits = json::parse(Slurp(kResources / "total_suit.json"));
+    init = json::parse(Slurp(kResources / "RoomSaveInit.json"));
+  }
+  static inline std::map<int, json> dress, room, colors;
+  static inline json suits, init;
+
+  static fs::path DressPic(int id, const char* suffix) {
+    return kResources / ("SoureImage/store_dressup_thumb/" + std::to_string(id) + suffix + ".png");
+  }
+  static fs::path RoomPic(int id, const char* suffix) {
+    return kResources / ("SoureImage/store_room_thumb/" + std::to_string(id) + suffix + ".png");
+  }
+};
+
+TEST_F(Content, TextResourcesAreCopiedAndInTheLineLayout) {
+  for (const char* name : {"total_dressup.json", "total_room.json", "total_color.json"}) {
+    const std::string text = Slurp(kResources / name);
+    EXPECT_EQ(text, Slurp(kSource / name)) << name << " differs from its source";
+    ASSERT_FALSE(text.empty()) << name;
+    // A final line feed would leave "]" on a record line.
+    EXPECT_NE(text.back(), '\n') << name << " must not end with a line feed";
+    const auto first = text.substr(0, text.find('\n'));
+    EXPECT_EQ(first, "[") << name;
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), "]") << name;
+    // The whole text is also a valid JSON array with one element per record line.
+    const json all = json::parse(text);
+    EXPECT_EQ(all.size(), RecordLines(kResources / name).size()) << name;
+  }
+  for (const char* name : {"total_suit.json", "RoomSaveInit.json"}) {
+    EXPECT_EQ(Slurp(kResources / name), Slurp(kSource / name)) << name;
+    EXPECT_TRUE(json::parse(Slurp(kResources / name)).is_array()) << name;
+  }
+}
+
+TEST_F(Content, RecordsCarryEveryFieldInOrder) {
+  std::stringstream lines(Slurp(kResources / "total_dressup.json"));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line) && line != "]") ExpectKeyOrder(line, kBodyKeys, "total_dressup");
+  std::stringstream roomLines(Slurp(kResources / "total_room.json"));
+  std::getline(roomLines, line);
+  while (std::getline(roomLines, line) && line != "]") ExpectKeyOrder(line, kRoomKeys, "total_room");
+  for (const auto& s : suits)
+    ExpectKeyOrder(s.dump(), {"group", "isDiamond"}, "sorted dump");  // sanity of dump
+  const std::string suitText = Slurp(kResources / "total_suit.json");
+  size_t at = 0;
+  for (size_t i = 0; i < suits.size(); ++i) {
+    const size_t start = suitText.find("{\"packageId\"", at);
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = suitText.find("\"isShowIcon\"", start);
+    ExpectKeyOrder(suitText.substr(start, end - start + 20), kSuitKeys, "total_suit");
+    at = end;
+  }
+}
+
+TEST_F(Content, FixedIdsExist) {
+  ASSERT_TRUE(dress.count(899));
+  EXPECT_EQ(dress[899]["BigEquipTypeID"], 2);
+  ASSERT_TRUE(dress.count(990));
+  EXPECT_EQ(dress[990]["BigEquipTypeID"], 6);
+  ASSERT_TRUE(dress.count(991));
+  EXPECT_EQ(dress[991]["BigEquipTypeID"], 10);
+  EXPECT_TRUE(colors.count(18));
+  EXPECT_TRUE(colors.count(19));
+  bool rate = false;
+  for (const auto& s : suits) rate = rate || s["packageId"] == 13;
+  EXPECT_TRUE(rate);
+  int hair = 0;
+  for (const auto& [id, c] : colors) hair += c["type"] == 0;
+  EXPECT_GE(hair, 24);
+  EXPECT_EQ(colors[18]["type"], 0) << "the no-tint swatch belongs to the hair palette";
+}
+
+TEST_F(Content, DressUpItemsHaveTheirPictures) {
+  const Size canvas{640, 1280}, thumb{200, 200}, scene{1080, 1920};
+  for (const auto& [id, r] : dress) {
+    const int cat = r["BigEquipTypeID"];
+    EXPECT_EQ(PngSize(DressPic(id, "thumb")), thumb) << id;
+    EXPECT_EQ(PngSize(DressPic(id, "img")), cat == 3 ? scene : canvas) << id;
+    if (cat == 2 || cat == 6 || cat == 10) {
+      EXPECT_EQ(PngSize(DressPic(id, "white")), canvas) << id << " white";
+      EXPECT_EQ(PngSize(DressPic(id, "line")), canvas) << id << " line";
+    }
+    EXPECT_TRUE(colors.count(r["colorId"].get<int>())) << id << " names a missing palette row";
+  }
+}
+
+TEST_F(Content, DressUpSlotsAndOrdersMakeSense) {
+  std::map<int, std::set<int>> slotsOfCategory;
+  std::map<int, std::set<int>> ordersOfCategory;
+  std::set<int> hairAndCoatOrders;
+  for (const auto& [id, r] : dress) {
+    const int cat = r["BigEquipTypeID"];
+    slotsOfCategory[cat].insert(r["SmallEquipType"].get<int>());
+    ordersOfCategory[cat].insert(r["layerIndex01"].get<int>());
+    if (cat == 2 || cat == 6 || cat == 10) hairAndCoatOrders.insert(r["layerIndex01"].get<int>());
+    if (cat == 10) {
+      EXPECT_EQ(r["layerIndex02"], r["layerIndex01"]) << id;
+    }
+    const int unlock = r["isUnlock"], price = r["productPrice"];
+    if (unlock == 0) {
+      EXPECT_TRUE(price >= 20 && price <= 200) << id;
+    }
+    if (unlock == 2) {
+      EXPECT_TRUE(price >= 5 && price <= 50) << id;
+    }
+  }
+  auto slot = [&](int cat) { return *slotsOfCategory[cat].begin(); };
+  auto order = [&](int cat) { return *ordersOfCategory[cat].begin(); };
+  EXPECT_EQ(slot(5), slot(9)) << "skirts and trousers share one slot";
+  EXPECT_NE(slot(11), slot(12)) << "socks and shoes stack";
+  EXPECT_LT(order(6), order(0)) << "back hair behind the body";
+  EXPECT_GT(order(2), order(1)) << "fringe in front of the face";
+  EXPECT_GT(order(12), order(11)) << "shoes over socks";
+  EXPECT_GT(order(10), order(8)) << "coat over top";
+  // The tint (+1) and line (+2) overlays must not collide with another layer's order.
+  std::set<int> all;
+  for (const auto& [cat, orders] : ordersOfCategory) all.insert(orders.begin(), orders.end());
+  for (int base : hairAndCoatOrders)
+    for (int k : {1, 2}) EXPECT_FALSE(all.count(base + k)) << base;
+}
+
+TEST_F(Content, RoomItemsHaveTheirPictures) {
+  for (const auto& [id, r] : room) {
+    const int cat = r["categoryId"];
+    EXPECT_EQ(PngSize(RoomPic(id, "thumb")), (Size{200, 200})) << id;
+    const Size img = PngSize(RoomPic(id, "img"));
+    if (cat == 13) {
+      EXPECT_EQ(img, (Size{1080, 1240})) << id;
+    }
+    if (cat == 14) {
+      EXPECT_EQ(img, (Size{1080, 680})) << id;
+    }
+    EXPECT_GT(img.w, 0u) << id;
+    EXPECT_GE(r["repeatLimit"].get<int>(), 1) << id;
+    if (cat == 13 || cat == 14 || cat == 17) {
+      EXPECT_EQ(r["repeatLimit"], 1) << id;
+    }
+  }
+}
+
+TEST_F(Content, SuitsNameRealItemsAndHaveBanners) {
+  int dressSuits = 0, roomSuits = 0;
+  bool coins = false, diamonds = false, hidden = false;
+  for (const auto& s : suits) {
+    const int pid = s["packageId"], type = s["dressType"];
+    EXPECT_GT(PngSize(kResources / ("SoureImage/tao/" + std::to_string(pid) + "img.png")).w, 0u) << pid;
+    for (int id : s["group"]["itemId"].get<std::vector<int>>()) {
+      EXPECT_TRUE(type == 1 ? room.count(id) : dress.count(id)) << "suit " << pid << " member " << id;
+    }
+    EXPECT_EQ(s["group"]["itemId"].size(), s["group"]["type"].size()) << pid;
+    (type == 1 ? roomSuits : dressSuits)++;
+    (s["isDiamond"].get<bool>() ? diamonds : coins) = true;
+    hidden = hidden || !s["isShowIcon"].get<bool>();
+  }
+  EXPECT_GE(dressSuits, 6);
+  EXPECT_GE(roomSuits, 3);
+  EXPECT_TRUE(coins && diamonds && hidden);
+  // Items left out of the grids must be reachable through a suit.
+  std::set<int> inDressSuit, inRoomSuit;
+  for (const auto& s : suits)
+    for (int id : s["group"]["itemId"].get<std::vector<int>>())
+      (s["dressType"] == 1 ? inRoomSuit : inDressSuit).insert(id);
+  for (const auto& [id, r] : dress)
+    if (r["isShowStore"] == 0) {
+      EXPECT_TRUE(inDressSuit.count(id)) << id;
+    }
+  for (const auto& [id, r] : room)
+    if (r["isShow"] == 0) {
+      EXPECT_TRUE(inRoomSuit.count(id)) << id;
+    }
+}
+
+TEST_F(Content, FirstRoomUsesCatalogueItems) {
+  ASSERT_FALSE(init.empty());
+  bool wall = false, floor = false;
+  for (const auto& r : init) {
+    const int id = r["dressupId"];
+    ASSERT_TRUE(room.count(id)) << id;
+    EXPECT_EQ(r["categoryId"], room[id]["categoryId"]) << id;
+    EXPECT_EQ(Keys(r).size(), kRoomKeys.size()) << id;
+    wall = wall || r["categoryId"] == 13;
+    floor = floor || r["categoryId"] == 14;
+  }
+  EXPECT_TRUE(wall && floor);
+}
+
+TEST_F(Content, FontsAndSoundsAreThere) {
+  for (const char* font :
+       {"Font/DroidSansFallbackFull.ttf", "Font/DejaVuSans-Bold.ttf", "Font/ComicNeue-Bold.otf",
+        "Font/LiberationSerif-BoldItalic.ttf", "Font/LiberationSans-Bold.ttf"})
+    EXPECT_GT(fs::file_size(kResources / font), 10000u) << font;
+  for (const char* wav : {"Audio/music.wav", "Audio/click.wav"}) {
+    const std::string data = Slurp(kResources / wav);
+    ASSERT_GT(data.size(), 44u) << wav;
+    EXPECT_EQ(data.substr(0, 4), "RIFF");
+    EXPECT_EQ(data.substr(8, 4), "WAVE");
+  }
+}
+
+}  // namespace
