@@ -1,0 +1,44 @@
+// Analytics sinks: each service appends one JSON line per event to Files::DataPath()/analytics/NAME.jsonl
+// ({"time": seconds since 1970, "event": name, "params": {...}}). Writes never fail the caller.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+namespace platform {
+
+// The attribution service.
+class Attribution {
+ public:
+  static void SetDeveloperKey(const std::string& key);
+  static void SetCollectIMEI(bool value);
+  static void SetCollectAndroidId(bool value);
+  static void SetAppId(const std::string& appId);
+  static void Init();
+  static bool initialized();
+  static void TrackEvent(const std::string& name, const std::map<std::string, std::string>& values);
+};
+
+// The event analytics service.
+class EventAnalytics {
+ public:
+  static void LogEvent(const std::string& name);
+  static void LogEvent(const std::string& name, const std::string& parameter, const std::string& value);
+  static void LogEvent(const std::string& name, const std::string& parameter, double value);
+};
+
+// The social SDK.
+class SocialSdk {
+ public:
+  static bool IsInitialized();
+  // Completes at once; done runs on the caller's thread.
+  static void Init(std::function<void()> done);
+  static void ActivateApp();
+  static void LogEvent(const std::string& name);
+  static void Reset();
+};
+
+// The file a sink writes ("events", "attribution", "social").
+std::string AnalyticsFile(const std::string& sink);
+
+}  // namespace platform

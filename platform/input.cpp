@@ -1,0 +1,384 @@
+// Input state built from SDL events once per frame; window events; the pause while minimized.
+#include "platform/input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <set>
+
+#include "platform/app.h"
+#include "platform/log.h"
+
+namespace platform {
+
+namespace {
+
+// Marks events made by InjectMouse*: their coordinates are already logical-screen pixels.
+constexpr Uint32 kInjected = 0x7FFFFFF0u;
+
+struct InputState {
+  SDL_Window* window = nullptr;
+  int width = 1080, height = 1920;
+  bool down[3] = {false, false, false};
+  bool pressed[3] = {false, false, false};
+  bool released[3] = {false, false, false};
+  Vec2 pos;       // top-left origin
+  Vec2 prev_pos;  // at the end of the previous frame
+  Vec2 press_delta_base;
+  Vec2 wheel;
+  std::set<KeyCode> held, went_down, went_up;
+  std::string text;
+  std::deque<SDL_Event> pending;
+  std::vector<bool> focus_events;
+  std::vector<bool> pause_events;
+};
+InputState S;
+
+KeyCode FromSdl(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_LEFT:
+      return KeyCode::Left;
+    case SDLK_RIGHT:
+      return KeyCode::Right;
+    case SDLK_UP:
+      return KeyCode::Up;
+    case SDLK_DOWN:
+      return KeyCode::Down;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_a:
+      return KeyCode::A;
+    case SDLK_z:
+      return KeyCode::Z;
+    default:
+      return KeyCode::None;
+  }
+}
+
+SDL_Keycode ToSdl(KeyCode k) {
+  switch (k) {
+    case KeyCode::Escape:
+      return SDLK_ESCAPE;
+    case KeyCode::Space:
+      return SDLK_SPACE;
+    case KeyCode::Return:
+      return SDLK_RETURN;
+    case KeyCode::Backspace:
+      return SDLK_BACKSPACE;
+    case KeyCode::Tab:
+      return SDLK_TAB;
+    case KeyCode::Left:
+      return SDLK_LEFT;
+    case KeyCode::Right:
+      return SDLK_RIGHT;
+    case KeyCode::Up:
+      return SDLK_UP;
+    case KeyCode::Down:
+      return SDLK_DOWN;
+    case KeyCode::Delete:
+      return SDLK_DELETE;
+    case KeyCode::A:
+      return SDLK_a;
+    case KeyCode::Z:
+      return SDLK_z;
+    default:
+      return SDLK_UNKNOWN;
+  }
+}
+
+int ButtonIndex(Uint8 b) {
+  return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1;
+}
+
+// Window points -> logical-screen pixels, undoing the letterbox.
+Vec2 ToLogical(int x, int y, Uint32 which) {
+  if (which == kInjected || !S.window) return {float(x), float(y)};
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(S.window, &ww, &wh);
+  if (ww <= 0 || wh <= 0) return {float(x), float(y)};
+  float scale = std::min(float(ww) / S.width, float(wh) / S.height);
+  float ox = (ww - S.width * scale) * 0.5f, oy = (wh - S.height * scale) * 0.5f;
+  return {(x - ox) / scale, (y - oy) / scale};
+}
+
+// Applies one event; false when it must wait for the next frame (a second change of the same button,
+// or a move after a release, would otherwise be lost within one frame).
+bool Apply(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION: {
+      if (S.released[0]) return false;
+      S.pos = ToLogical(e.motion.x, e.motion.y, e.motion.which);
+      return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int b = ButtonIndex(e.button.button);
+      if (b < 0) return true;
+      if (S.pressed[b] || S.released[b]) return false;
+      S.pos = ToLogical(e.button.x, e.button.y, e.button.which);
+      bool isDown = e.type == SDL_MOUSEBUTTONDOWN;
+      if (isDown == S.down[b]) return true;
+      S.down[b] = isDown;
+      (isDown ? S.pressed : S.released)[b] = true;
+      if (b == 0 && isDown) S.prev_pos = S.pos;  // a new touch starts without movement
+      return true;
+    }
+    case SDL_MOUSEWHEEL:
+      S.wheel.x += e.wheel.preciseX;
+      S.wheel.y += e.wheel.preciseY;
+      return true;
+    case SDL_KEYDOWN: {
+      KeyCode k = FromSdl(e.key.keysym.sym);
+      if (k == KeyCode::None || e.key.repeat) return true;
+      if (S.went_down.count(k) || S.went_up.count(k)) return false;
+      S.held.insert(k);
+      S.went_down.insert(k);
+      return true;
+    }
+    case SDL_KEYUP: {
+      KeyCode k = FromSdl(e.key.keysym.sym);
+      if (k == KeyCode::None) return true;
+      if (S.went_up.count(k)) return false;
+      S.held.erase(k);
+      S.went_up.insert(k);
+      return true;
+    }
+    case SDL_TEXTINPUT:
+      S.text += e.text.text;
+      return true;
+    case SDL_QUIT:
+      Engine::Get().Quit();
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          S.focus_events.push_back(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          S.focus_events.push_back(false);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          S.pause_events.push_back(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          S.pause_events.push_back(false);
+          break;
+        default:
+          break;
+      }
+      return true;
+    default:
+      return true;
+  }
+}
+
+void Push(SDL_Event& e) {
+  if (SDL_WasInit(SDL_INIT_EVENTS))
+    SDL_PushEvent(&e);
+  else
+    S.pending.push_back(e);
+}
+
+class InputModule : public EngineModule {
+ public:
+  void PollEvents() override {
+    // Minimized: sleep on the event queue instead of drawing frames nobody sees.
+    while (S.window && (SDL_GetWindowFlags(S.window) & SDL_WINDOW_MINIMIZED) &&
+           !Engine::Get().quitRequested()) {
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, 200)) S.pending.push_back(e);
+      if (!S.pending.empty() && S.pending.back().type == SDL_QUIT) Engine::Get().Quit();
+      if (!(SDL_GetWindowFlags(S.window) & SDL_WINDOW_MINIMIZED)) break;
+    }
+    Input::BeginFrame();
+  }
+  void EndFrame() override {
+    // Focus and pause reach components between frames.
+    auto focus = std::move(S.focus_events);
+    auto pause = std::move(S.pause_events);
+    S.focus_events.clear();
+    S.pause_events.clear();
+    for (bool f : focus) Engine::Get().SendFocus(f);
+    for (bool p : pause) Engine::Get().SendPause(p);
+    S.prev_pos = S.pos;
+  }
+};
+
+}  // namespace
+
+bool Input::simulateMouseWithTouches = true;
+
+std::unique_ptr<EngineModule> MakeInputModule(SDL_Window* window, int logicalW, int logicalH) {
+  S = InputState();
+  S.window = window;
+  S.width = logicalW;
+  S.height = logicalH;
+  SDL_StartTextInput();
+  return std::make_unique<InputModule>();
+}
+
+void Input::BeginFrame() {
+  for (int b = 0; b < 3; ++b) S.pressed[b] = S.released[b] = false;
+  S.went_down.clear();
+  S.went_up.clear();
+  S.text.clear();
+  S.wheel = {};
+  if (SDL_WasInit(SDL_INIT_EVENTS)) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) S.pending.push_back(e);
+  }
+  while (!S.pending.empty()) {
+    if (!Apply(S.pending.front())) break;
+    S.pending.pop_front();
+  }
+}
+
+void Input::Reset() {
+  SDL_Window* w = S.window;
+  int width = S.width, height = S.height;
+  S = InputState();
+  S.window = w;
+  S.width = width;
+  S.height = height;
+}
+
+bool Input::GetMouseButtonDown(int button) {
+  return button >= 0 && button < 3 && S.pressed[button];
+}
+bool Input::GetMouseButton(int button) {
+  return button >= 0 && button < 3 && S.down[button];
+}
+bool Input::GetMouseButtonUp(int button) {
+  return button >= 0 && button < 3 && S.released[button];
+}
+Vec2 Input::mousePosition() {
+  return {S.pos.x, float(S.height) - S.pos.y};
+}
+Vec2 Input::mouseScrollDelta() {
+  return S.wheel;
+}
+
+int Input::touchCount() {
+  return (S.down[0] || S.released[0]) ? 1 : 0;
+}
+
+Touch Input::GetTouch(int index) {
+  Touch t;
+  if (index != 0 || touchCount() == 0) return t;
+  t.fingerId = 0;
+  t.position = mousePosition();
+  t.deltaPosition = {S.pos.x - S.prev_pos.x, -(S.pos.y - S.prev_pos.y)};
+  if (S.pressed[0])
+    t.phase = TouchPhase::Began;
+  else if (S.released[0])
+    t.phase = TouchPhase::Ended;
+  else
+    t.phase = (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) ? TouchPhase::Moved : TouchPhase::Stationary;
+  return t;
+}
+
+bool Input::GetKeyDown(KeyCode key) {
+  return S.went_down.count(key) > 0;
+}
+bool Input::GetKey(KeyCode key) {
+  return S.held.count(key) > 0;
+}
+bool Input::GetKeyUp(KeyCode key) {
+  return S.went_up.count(key) > 0;
+}
+const std::string& Input::inputString() {
+  return S.text;
+}
+
+void Input::InjectMouseMove(float x, float y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.which = kInjected;
+  e.motion.x = int(std::lround(x));
+  e.motion.y = int(std::lround(y));
+  Push(e);
+}
+
+void Input::InjectMouseButton(float x, float y, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.which = kInjected;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = int(std::lround(x));
+  e.button.y = int(std::lround(y));
+  Push(e);
+}
+
+void Input::InjectWheel(float dy) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.which = kInjected;
+  e.wheel.y = int(dy);
+  e.wheel.preciseY = dy;
+  Push(e);
+}
+
+void Input::InjectKey(KeyCode key, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = ToSdl(key);
+  Push(e);
+}
+
+void Input::InjectText(const std::string& utf8) {
+  // SDL carries at most 31 bytes per event; split on code point boundaries.
+  size_t i = 0;
+  while (i < utf8.size()) {
+    size_t n = 0;
+    while (i + n < utf8.size()) {
+      size_t len = 1;
+      unsigned char c = utf8[i + n];
+      if (c >= 0xF0)
+        len = 4;
+      else if (c >= 0xE0)
+        len = 3;
+      else if (c >= 0xC0)
+        len = 2;
+      if (n + len > 28) break;
+      n += len;
+    }
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::memcpy(e.text.text, utf8.data() + i, std::min(n, sizeof(e.text.text) - 1));
+    Push(e);
+    i += n;
+  }
+}
+
+KeyCode Input::KeyFromName(const std::string& name) {
+  static const std::pair<const char*, KeyCode> names[] = {
+      {"escape", KeyCode::Escape}, {"back", KeyCode::Escape},  {"space", KeyCode::Space},
+      {"return", KeyCode::Return}, {"enter", KeyCode::Return}, {"backspace", KeyCode::Backspace},
+      {"tab", KeyCode::Tab},       {"left", KeyCode::Left},    {"right", KeyCode::Right},
+      {"up", KeyCode::Up},         {"down", KeyCode::Down},    {"delete", KeyCode::Delete},
+      {"a", KeyCode::A},           {"z", KeyCode::Z}};
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (auto& [n, k] : names)
+    if (lower == n) return k;
+  return KeyCode::None;
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+// Engine-internal drawing helpers shared by the render, UI and overlay modules. Not for game code.
+#pragma once
+#include <SDL.h>
+
+#include <functional>
+
+#include "platform/render.h"
+
+namespace platform {
+class Canvas;
+}
+
+namespace platform::backend {
+
+// How world points map to the pixels of the current target.
+struct View {
+  float cx = 0, cy = 0;  // camera position in world units
+  float ppu = 100;       // target pixels per world unit
+  float width = 1080, height = 1920;
+  SDL_FPoint ToPixels(float wx, float wy) const {
+    return {(wx - cx) * ppu + width * 0.5f, height * 0.5f - (wy - cy) * ppu};
+  }
+  Vec2 ToWorld(float px, float py) const {
+    return {(px - width * 0.5f) / ppu + cx, (height * 0.5f - py) / ppu + cy};
+  }
+};
+
+SDL_Renderer* Renderer();
+bool Headless();
+long Frame();
+const View& CurrentView();
+void SetView(const View& v);
+View ViewOf(const Camera* camera, int targetWidth, int targetHeight);
+// The logical screen's target texture.
+SDL_Texture* ScreenTarget();
+
+// Draws src (texture pixels, origin top-left) of texture onto the quad with world corners bl, tl, tr, br.
+void DrawQuad(Texture* texture, SDL_FRect src, const Vec3 corners[4], Color color, bool flipX, bool flipY);
+// Draws a nine-slice sprite into an axis-aligned quad.
+// borderScale: target pixels per border pixel.
+void DrawSliced(const Sprite& sprite, const Vec3 corners[4], Color color, float borderScale);
+// Fills an axis-aligned pixel rect of the current target.
+void FillRect(SDL_FRect r, Color c);
+
+// Clip stack in target pixels (intersecting).
+void PushClip(SDL_Rect r);
+void PopClip();
+
+// Renders the scene through a camera into a target of w x h (null target = current).
+void RenderView(const Camera* camera, SDL_Texture* target, int w, int h, bool drawCanvases);
+// The canvas pass, implemented by the UI module.
+void DrawCanvas(Canvas* canvas);
+// Called by the UI module before a frame's canvases are drawn.
+extern std::function<void()> layoutCanvases;
+
+// Texture registry hooks.
+void RegisterTexture(Texture* t);
+void UnregisterTexture(Texture* t);
+void EvictIdleTextures(long frame, long idleFrames);
+void DropAllNativeTextures();
+
+}  // namespace platform::backend

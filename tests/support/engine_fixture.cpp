@@ -1,0 +1,77 @@
+#include "tests/support/engine_fixture.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace lumoria_test {
+
+void EngineFixture::SetUp() {
+  platform::LogQuietStderr(true);
+  char pattern[] = "/tmp/lumoria-test-XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a temporary folder");
+  dataDir = std::string(pattern) + "/data";
+  picturesDir = std::string(pattern) + "/pictures";
+  std::filesystem::create_directories(dataDir);
+  std::filesystem::create_directories(picturesDir);
+  platform::Files::SetDataPath(dataDir);
+  platform::Files::SetPicturesPath(picturesDir);
+  std::string resources = std::string(LUMORIA_BUILD_DIR) + "/Resources";
+  if (std::filesystem::is_directory(resources)) platform::Resources::SetRoot(resources);
+  options.headless = true;
+  options.fixedStep = true;
+  options.dataDir = dataDir;
+  options.picturesDir = picturesDir;
+  platform::Engine::Get().Init(options);
+  if (presentation) platform::StartPresentation(options);
+}
+
+void EngineFixture::TearDown() {
+  platform::Engine::Get().Reset();
+  std::error_code ec;
+  std::filesystem::remove_all(std::filesystem::path(dataDir).parent_path(), ec);
+}
+
+platform::Scene& EngineFixture::LoadScene(const std::function<void(platform::Scene&)>& build,
+                                          const std::string& name) {
+  platform::SceneManager::Register(name, [build](platform::Scene& s) {
+    if (build) build(s);
+  });
+  platform::SceneManager::LoadScene(name);
+  if (!platform::SceneManager::active()) throw std::runtime_error("scene did not load");
+  return *platform::SceneManager::active();
+}
+
+platform::Scene& EngineFixture::scene() {
+  return *platform::SceneManager::active();
+}
+
+void EngineFixture::Frames(int n) {
+  platform::Engine::Get().RunFrames(n);
+}
+
+std::string EngineFixture::FontFile(const std::string& name) {
+  std::string built = std::string(LUMORIA_BUILD_DIR) + "/Resources/Font/" + name + ".ttf";
+  if (std::filesystem::exists(built)) return built;
+  for (const char* dir :
+       {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/droid/",
+        "/usr/share/fonts/truetype/liberation2/", "/usr/share/fonts/truetype/comic-neue/"}) {
+    std::string p = std::string(dir) + name + ".ttf";
+    if (std::filesystem::exists(p)) return p;
+  }
+  return "";
+}
+
+std::shared_ptr<platform::Sprite> SolidSprite(int w, int h, platform::Color c, const std::string& name) {
+  auto t = platform::Texture::Create(w, h, true);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) t->SetPixel(x, y, c);
+  t->Apply();
+  t->name(name);
+  return platform::Sprite::Create(t, {0, 0, float(w), float(h)}, {0.5f, 0.5f}, 100.0f, name);
+}
+
+}  // namespace lumoria_test
