@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "data/JsonText.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -137,8 +138,10 @@ TEST(JsonWrite, FloatsAreTheShortestTextThatReadsBackWithDotZeroWhenIntegral) {
     EXPECT_EQ(std::signbit(color->zRot), std::signbit(value)) << text;
   }
   // JSON has no NaN or infinity: they are saved as 0.0 so the file stays readable.
+  platform::LogQuietStderr(true);
   EXPECT_EQ(JsonFloat(std::numeric_limits<float>::quiet_NaN()), "0.0");
   EXPECT_EQ(JsonFloat(-std::numeric_limits<float>::infinity()), "0.0");
+  platform::LogQuietStderr(false);
 }
 
 TEST(JsonWrite, StringEscapes) {
