@@ -1,13 +1,20 @@
 #include "app/Game.h"
 
+#include "app/LoadingScene.h"
+#include "app/StartScene.h"
+#include "app/UiArt.h"
+#include "dressup/CatalogueHooks.h"
+#include "dressup/DressupTemplates.h"
 #include "platform/scene.h"
 
 namespace app {
 
 void RegisterGame() {
-  platform::SceneManager::Register("Loading",
-                                   [](platform::Scene& scene) { scene.CreateRoot("Main Camera"); });
-  platform::SceneManager::Register("Start", [](platform::Scene& scene) { scene.CreateRoot("Main Camera"); });
+  ui_art::RegisterBorders();
+  dressup::RegisterTemplates();
+  dressup::InstallCatalogueHooks();
+  platform::SceneManager::Register("Loading", BuildLoadingScene);
+  platform::SceneManager::Register("Start", BuildStartScene, StartPreload());
 }
 
 }  // namespace app

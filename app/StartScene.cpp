@@ -1,0 +1,129 @@
+#include "app/StartScene.h"
+
+#include <string>
+#include <vector>
+
+#include "app/AudioManager.h"
+#include "app/PanelGate.h"
+#include "app/PlayerManager.h"
+#include "app/ReturnButton.h"
+#include "app/SmallTools.h"
+#include "app/Tools.h"
+#include "app/UiArt.h"
+#include "app/UiKit.h"
+#include "data/JsonManager.h"
+#include "data/JsonText.h"
+#include "dressup/AssetsManager.h"
+#include "dressup/DressupScreen.h"
+#include "platform/audio.h"
+#include "platform/render.h"
+#include "platform/resources.h"
+#include "platform/ui.h"
+
+using namespace platform;
+using namespace ui_kit;
+
+namespace app {
+namespace {
+
+TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
+  Node* panel = Fill(canvas, "ExitPanel");
+  auto* group = panel->AddComponent<CanvasGroup>();
+  group->alpha = 0;
+  group->interactable = false;
+  group->blocksRaycasts = false;
+  panel->AddComponent<PanelGate>();
+  AddImage(panel, ui_art::Or("UI/Panel/dim", nullptr), {1, 1, 1, 1});
+  auto* fade = panel->AddComponent<TweenAnimation>();
+  fade->kind = TweenAnimation::Kind::Fade;
+  fade->endValue = {1, 0, 0};
+  fade->duration = 0.2f;
+
+  Node* card = Box(panel, "Card", {0.5f, 0.5f}, {0, 40}, {800, 560});
+  AddImage(card, ui_art::Or("UI/Panel/white", ui_art::Panel(ui_art::kWhite, 40)), {1, 1, 1, 1}, true);
+  Node* title = Box(card, "Title", {0.5f, 1}, {0, -70}, {720, 90});
+  AddText(title, "Leaving already?", 60, ui_art::kInk, TextAnchor::MiddleCenter, true);
+  Node* line = Box(card, "Line", {0.5f, 1}, {0, -180}, {720, 110});
+  Text* body =
+      AddText(line, "Your doll will be waiting for her next outfit.", 36, ui_art::Shade(ui_art::kInk, -0.3f));
+  body->wrap = true;
+
+  Node* stay = Box(card, "Stay", {0.5f, 0}, {-190, 70}, {320, 120});
+  AddImage(stay, ui_art::Or("UI/Button/mint", ui_art::Pill(ui_art::kMint, 56)), {1, 1, 1, 1}, true);
+  AddButton(stay)->onClick.AddListener([fade] { fade->DOPlayBackwards(); });
+  Label(stay, "Stay", 44, ui_art::kInk, true);
+
+  Node* quit = Box(card, "Quit", {0.5f, 0}, {190, 70}, {320, 120});
+  AddImage(quit, ui_art::Or("UI/Button/pink", ui_art::Pill(ui_art::kPink, 56)), {1, 1, 1, 1}, true);
+  AddButton(quit)->onClick.AddListener([player] { player->ExitGame(); });
+  Label(quit, "Quit", 44, ui_art::kWhite, true);
+  return fade;
+}
+
+}  // namespace
+
+std::vector<std::string> StartPreload() {
+  // Every grid thumbnail and the character's first pictures: what the screen shows first.
+  std::vector<std::string> paths;
+  auto text = Resources::LoadText("total_dressup");
+  if (!text) return paths;
+  for (const std::string& line : SplitLines(*text)) {
+    auto at = line.find("\"dressupID\":");
+    if (at == std::string::npos) continue;
+    const std::string id = std::to_string(std::atoi(line.c_str() + at + 12));
+    paths.push_back(std::string(AssetsManager::kDressupPath) + id + "thumb");
+  }
+  for (int id : {101, 899, 990, 991})
+    paths.push_back(std::string(AssetsManager::kDressupPath) + std::to_string(id) + "img");
+  return paths;
+}
+
+void BuildStartScene(Scene& scene) {
+  Node* cameraNode = scene.CreateRoot("Main Camera");
+  cameraNode->tag("MainCamera");
+  cameraNode->localPosition({0, 0, -10});
+  auto* camera = cameraNode->AddComponent<Camera>();
+  camera->backgroundColor = ui_art::kCream;
+
+  Node* managers = scene.CreateRoot("Managers");
+  managers->AddComponent<JsonManager>();
+  auto* player = managers->AddComponent<PlayerManager>();
+  managers->AddComponent<SmallTools>();
+  auto* tools = managers->AddComponent<Tools>();
+  auto* music = managers->AddComponent<AudioSource>();
+  music->clip = AudioClip::Load("Audio/music");
+  music->loop = true;
+  music->playOnAwake = true;
+  music->volume = 0.6f;
+
+  Node* bgCanvas = scene.CreateRoot("BGCanvas");
+  bgCanvas->AddComponent<Canvas>()->sortingOrder = -1000;
+  Node* canvas = scene.CreateRoot("Canvas");
+  canvas->AddComponent<Canvas>()->sortingOrder = 20000;
+
+  dressup::DressupScreen screen = dressup::BuildDressupScreen(scene, bgCanvas, canvas);
+  player->PlayerTransform = screen.character;
+  tools->ColorPanel = screen.palette;
+
+  // Top left: the on-screen back key.
+  Node* back = Box(canvas, "Back", {0, 1}, {60, -70}, {132, 140});
+  AddImage(back, ui_art::Or("UI/Icon/back", ui_art::IconButton(ui_art::Glyph::Back)));
+  AddButton(back);
+  back->AddComponent<ReturnButton>();
+
+  // Top right: the music switch.
+  Node* sound = Box(canvas, "Music", {1, 1}, {-60, -70}, {132, 140});
+  auto on = ui_art::Or("UI/Icon/music_on", ui_art::IconButton(ui_art::Glyph::MusicOn));
+  auto off = ui_art::Or("UI/Icon/music_off", ui_art::IconButton(ui_art::Glyph::MusicOff));
+  AddImage(sound, on);
+  AddButton(sound);
+  auto* audio = sound->AddComponent<AudioManager>();
+  audio->Open = on;
+  audio->Close = off;
+  audio->ClickClip = AudioClip::Load("Audio/click");
+  audio->MainAudio = music;
+
+  player->ExitTween = ExitPanel(canvas, player);
+}
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#include "app/mRotate.h"
+
+#include "platform/routines.h"
+
+void mRotate::Update() {
+  node()->RotateZ(speed * platform::Time::deltaTime());
+}

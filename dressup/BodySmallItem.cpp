@@ -1,0 +1,112 @@
+#include "dressup/BodySmallItem.h"
+
+#include <string>
+
+#include "app/PlayerManager.h"
+#include "app/ReturnButton.h"
+#include "data/DataManager.h"
+#include "data/EventManager.h"
+#include "data/JsonManager.h"
+#include "dressup/AssetsManager.h"
+#include "dressup/BodyItem.h"
+#include "services/EventContent.h"
+#include "services/FireBasemgr.h"
+
+using namespace platform;
+
+void BodySmallItem::Awake() {
+  myImage = node()->GetComponent<Image>();
+  button = node()->GetComponent<Button>();
+  if (button) button->onClick.AddListener([this] { OnClickButton(); });
+}
+
+void BodySmallItem::OnClickButton() {
+  if (!MyDataFormJson) return;
+  auto& conflicts = DataManager::Instance().BodyGridChongTu();
+  const std::int16_t slot = MyDataFormJson->SmallEquipType;
+  if (State) {
+    if (locked()) {
+      if (noBuyButton)
+        if (ReturnButton* decline = noBuyButton()) decline->Register();
+      EventManager::Instance().OnClickPayGrid(MyDataFormJson->productPrice, this);
+      return;
+    }
+    if (myImage) myImage->sprite = selectImage;
+    Node* player = PlayerManager::Instance ? PlayerManager::Instance->PlayerTransform.get() : nullptr;
+    EventManager::Instance().CreateBodyItemAtTransform(MyDataFormJson, player, false);
+    if (auto it = conflicts.find(slot); it != conflicts.end() && it->second && it->second.get() != this)
+      it->second->OnClickButton();
+    conflicts[slot] = Ref<BodySmallItem>(this);
+    State = false;
+    return;
+  }
+  if (!TakeOff()) return;
+  if (myImage) myImage->sprite = noSelectImage;
+  conflicts.erase(slot);
+  State = true;
+}
+
+// Removes the layers that show this cell's item; false when the category cannot be taken off.
+bool BodySmallItem::TakeOff() {
+  Node* player = PlayerManager::Instance ? PlayerManager::Instance->PlayerTransform.get() : nullptr;
+  if (!player) return true;
+  const int count = player->childCount();
+  for (int i = 0; i < count; ++i) {
+    Node* child = player->GetChild(i);
+    BodyItem* item = child->GetComponent<BodyItem>();
+    if (!item || !item->myJsonObject) continue;
+    if (item->myJsonObject->SmallEquipType != MyDataFormJson->SmallEquipType ||
+        item->myJsonObject->dressupID != MyDataFormJson->dressupID)
+      continue;
+    switch (MyDataFormJson->BigEquipTypeID) {
+      case BigEquipTypeID::五官:
+      case BigEquipTypeID::刘海:
+      case BigEquipTypeID::后头发:
+      case BigEquipTypeID::身体:
+        return false;
+      default:
+        Destroy(child);
+    }
+  }
+  return true;
+}
+
+void BodySmallItem::SetChildImage(std::shared_ptr<Sprite> sprite) {
+  if (childImage) childImage->sprite = std::move(sprite);
+}
+
+void BodySmallItem::SetLockImage(bool state) {
+  if (lockImage) lockImage->enabled(state);
+}
+
+void BodySmallItem::SetNew(bool state) {
+  if (newImage) newImage->enabled(state);
+  if (newLabel) newLabel->enabled(state);
+}
+
+CoinType BodySmallItem::BuyType() {
+  return MyDataFormJson && MyDataFormJson->isUnlock == 2 ? CoinType::Diamond : CoinType::Gold;
+}
+
+void BodySmallItem::OnClickBuySucceed() {
+  const std::string name = std::string(EventContent::PopularProduct) + "_" +
+                           EnumName(MyDataFormJson->BigEquipTypeID) + "_" +
+                           std::to_string(MyDataFormJson->dressupID);
+  SetLockImage(false);
+  if (JsonManager::_instance) JsonManager::_instance->WriteBodyBuyItem(MyDataFormJson);
+  FireBasemgr::Instance().FirebaseEvnet(name);
+}
+
+std::shared_ptr<Sprite> BodySmallItem::GetMySprite() {
+  return MyDataFormJson ? AssetsManager::Instance().GetGridSprite(*MyDataFormJson) : nullptr;
+}
+
+Vec2 BodySmallItem::GetScale() {
+  return {1, 1};
+}
+
+void BodySmallItem::DumpFields(FieldWriter& w) const {
+  w.Number("dressupID", MyDataFormJson ? MyDataFormJson->dressupID : 0);
+  w.Bool("selected", !State);
+  w.Bool("locked", locked());
+}

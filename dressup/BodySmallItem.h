@@ -1,0 +1,51 @@
+// A dress-up grid cell: wears or takes off its item, keeps one selected cell per layer slot, and offers
+// a locked item to the purchase dialog.
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "data/BodyJsonObject.h"
+#include "economy/IBuyBase.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+class ReturnButton;
+
+class BodySmallItem : public platform::Component, public IBuyBase {
+ public:
+  platform::Ref<platform::Image> childImage;                     // the thumbnail
+  std::shared_ptr<platform::Sprite> selectImage, noSelectImage;  // frame while selected / not
+  platform::Ref<platform::Image> lockImage;                      // enabled: the item is locked
+  platform::Ref<platform::Image> newImage;                       // the "new" badge
+  platform::Ref<platform::Text> newLabel;                        // its text, shown with it
+  BodyJsonObjectPtr MyDataFormJson;
+
+  // The purchase dialog's decline button, pushed on the back-key stack with an offer; the dialog
+  // installs it. None: the offer goes out without a close action.
+  static inline std::function<ReturnButton*()> noBuyButton;
+
+  void Awake() override;
+  void OnClickButton();
+  void SetChildImage(std::shared_ptr<platform::Sprite> sprite);
+  void SetLockImage(bool state);
+  void SetNew(bool state);
+  bool selected() const { return !State; }
+  bool locked() const { return lockImage && lockImage->enabled(); }
+  void DumpFields(platform::FieldWriter& w) const override;
+
+  // IBuyBase
+  std::shared_ptr<platform::Sprite> BuyIcon() override { return nullptr; }
+  std::shared_ptr<platform::Sprite> BucceedIcon() override { return nullptr; }
+  CoinType BuyType() override;
+  void OnClickBuySucceed() override;
+  void OnClickBuyFile() override {}
+  std::shared_ptr<platform::Sprite> GetMySprite() override;
+  platform::Vec2 GetScale() override;
+
+ private:
+  bool TakeOff();
+  platform::Ref<platform::Button> button;
+  platform::Ref<platform::Image> myImage;
+  bool State = true;  // true: not selected
+};

@@ -1,0 +1,22 @@
+// The clear button: takes off everything but the four fixed layers and puts the default hair back.
+#pragma once
+#include "platform/render.h"
+#include "platform/scene.h"
+
+class BodyItem;
+
+class ClearDressup : public platform::Component {
+ public:
+  static ClearDressup* _instance;
+
+  platform::Ref<BodyItem> FrontHairItem, backHairItem, clothesItem;
+  platform::Ref<platform::SpriteRenderer> FrontHairItemsr, backHairItemsr, clothesItemsr;
+
+  ~ClearDressup() override;
+  void Awake() override;
+  void Start() override;
+  void Clear();
+  void OnClickClear(platform::Node* targetParent, bool clearBody);
+  // Removes every child from index 4 on (at the end of the frame).
+  void CloneClear(platform::Node* targetParent);
+};

@@ -1,0 +1,312 @@
+#include "dressup/DressupScreen.h"
+
+#include <map>
+#include <string>
+
+#include "app/PlayerManager.h"
+#include "app/ReturnButton.h"
+#include "app/Tools.h"
+#include "app/UiArt.h"
+#include "app/UiKit.h"
+#include "data/ConstNumber.h"
+#include "data/JsonText.h"
+#include "dressup/AssetsManager.h"
+#include "dressup/BGCtr.h"
+#include "dressup/BodyColorCtr.h"
+#include "dressup/BodyItem.h"
+#include "dressup/ButtonSpriteChange.h"
+#include "dressup/ClearDressup.h"
+#include "dressup/ColorManager.h"
+#include "dressup/DressupTemplates.h"
+#include "dressup/InitColor.h"
+#include "dressup/MyColor.h"
+#include "dressup/PaletteBack.h"
+#include "dressup/ResetBody.h"
+#include "dressup/ScrollItem.h"
+#include "dressup/SelectBGctr.h"
+#include "dressup/SelectButton.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+
+using namespace platform;
+using namespace ui_kit;
+
+namespace dressup {
+namespace {
+
+constexpr TabInfo kTabs[] = {
+    {0, "Body", "body"},         {1, "Face", "face"},
+    {2, "Fringe", "fringe"},     {6, "Back hair", "backhair"},
+    {8, "Tops", "top"},          {5, "Skirts", "skirt"},
+    {9, "Trousers", "trousers"}, {10, "Coats", "coat"},
+    {11, "Socks", "socks"},      {12, "Shoes", "shoes"},
+    {13, "Bags", "bag"},         {7, "Face deco", "facedeco"},
+    {14, "Extras", "accessory"}, {3, "Backdrops", "background"},
+};
+
+// Catalogue values the scene gives the fixed layers before anything is worn (copies; the grids use the
+// shared records of the store).
+std::map<int, BodyJsonObjectPtr> SceneRecords() {
+  std::map<int, BodyJsonObjectPtr> out;
+  auto text = Resources::LoadText("total_dressup");
+  if (!text) return out;
+  try {
+    for (auto& r : RecordsFromLines<BodyJsonObject>(SplitLines(*text))) out[r->dressupID] = r;
+  } catch (const std::exception& e) {
+    LogError() << "the dress-up catalogue does not read: " << e.what();
+  }
+  return out;
+}
+
+BodyJsonObjectPtr SceneRecord(std::map<int, BodyJsonObjectPtr>& records, int id, BigEquipTypeID type,
+                              int slot, int order) {
+  if (auto it = records.find(id); it != records.end()) return std::make_shared<BodyJsonObject>(*it->second);
+  auto r = std::make_shared<BodyJsonObject>();
+  r->dressupID = static_cast<std::int16_t>(id);
+  r->BigEquipTypeID = type;
+  r->SmallEquipType = static_cast<std::int16_t>(slot);
+  r->layerIndex01 = static_cast<std::int16_t>(order);
+  r->colorId = ConstNumber::DefaultColor;
+  return r;
+}
+
+// One fixed layer: base renderer, BodyItem, and for the tintable ones the tint and outline overlays with
+// their colour controller.
+void FixedLayer(Node* character, const char* name, const BodyJsonObjectPtr& record, bool tintable) {
+  Node* layer = character->AddChild(name);
+  auto* renderer = layer->AddComponent<SpriteRenderer>();
+  renderer->sprite = AssetsManager::Instance().GetBodySprite(*record);
+  renderer->sortingOrder = record->layerIndex01;
+  renderer->color = {record->colorR, record->colorG, record->colorB, 1};
+  layer->AddComponent<BodyItem>()->myJsonObject = record;
+  if (!tintable) return;
+  layer->AddChild("white")->AddComponent<SpriteRenderer>();
+  layer->AddChild("line")->AddComponent<SpriteRenderer>();
+  layer->AddComponent<BodyColorCtr>();
+}
+
+Node* Character(Scene& scene) {
+  auto records = SceneRecords();
+  // The stage maps canvas-sized pixels to world units, so positions below read as reference pixels.
+  Node* stage = scene.CreateRoot("Stage");
+  stage->localScale({0.01f, 0.01f, 1});
+  Node* body = stage->AddChild("Body");
+  body->localPosition({0, 250, 0});
+  body->localScale({80, 80, 1});
+  FixedLayer(body, "body", SceneRecord(records, 101, BigEquipTypeID::身体, 1, 100), false);
+  FixedLayer(body, "backHair",
+             SceneRecord(records, ConstNumber::DefaultBackHairID, BigEquipTypeID::后头发, 4, 10), true);
+  FixedLayer(body, "FrontHair",
+             SceneRecord(records, ConstNumber::DefaultFrontHairID, BigEquipTypeID::刘海, 3, 400), true);
+  FixedLayer(body, "clothes", SceneRecord(records, ConstNumber::transparencyID, BigEquipTypeID::外套, 8, 300),
+             true);
+  return body;
+}
+
+// A scrolling grid panel for one category; hidden until its tab is chosen.
+Node* CategoryPanel(Node* area, BigEquipTypeID type) {
+  Node* panel = Fill(area, "Panel_" + std::to_string(static_cast<int>(type)));
+  auto* group = panel->AddComponent<CanvasGroup>();
+  group->alpha = 0;
+  group->interactable = false;
+  group->blocksRaycasts = false;
+  AddImage(panel, nullptr, {0, 0, 0, 0});  // takes the drags between cells
+  Node* content = Box(panel, "Content", {0.5f, 1}, {0, 0}, {1080, 100});
+  auto* grid = content->AddComponent<GridLayoutGroup>();
+  grid->cellSize = {kCellSize, kCellSize};
+  grid->spacing = {24, 24};
+  grid->padding[0] = grid->padding[1] = 48;
+  grid->padding[2] = 16;
+  grid->padding[3] = 40;
+  grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  grid->constraintCount = 4;
+  auto* scroll = panel->AddComponent<ScrollRect>();
+  scroll->content = content->GetComponent<RectTransform>();
+  scroll->horizontal = false;
+  scroll->vertical = true;
+  auto* item = panel->AddComponent<ScrollItem>();
+  item->myEquipType = type;
+  item->targetParent = content;
+  return content;
+}
+
+void NonePanel(Node* area) {
+  Node* panel = Fill(area, "Panel_None");
+  panel->AddComponent<CanvasGroup>();
+  auto* item = panel->AddComponent<ScrollItem>();
+  item->myEquipType = BigEquipTypeID::None;
+  item->targetParent = panel;
+  Node* card = Box(panel, "Hint", {0.5f, 0.5f}, {0, 20}, {860, 220});
+  AddImage(card, ui_art::Or("UI/Panel/cream", ui_art::Panel(ui_art::kCream, 32)), {1, 1, 1, 1}, true);
+  Node* title = Box(card, "Title", {0.5f, 1}, {0, -40}, {800, 70});
+  AddText(title, "Let's play dress-up!", 52, ui_art::kInk, TextAnchor::MiddleCenter, true);
+  Node* line = Box(card, "Line", {0.5f, 0}, {0, 40}, {800, 70});
+  AddText(line, "Pick a category above to start", 36, ui_art::Shade(ui_art::kInk, -0.3f));
+}
+
+std::shared_ptr<Sprite> TabIcon(const TabInfo& tab) {
+  if (auto icon = LoadSprite(std::string("UI/Tab/") + tab.art)) return icon;
+  const int category = tab.category;
+  // The category's first item stands in for its icon.
+  auto text = Resources::LoadText("total_dressup");
+  if (!text) return nullptr;
+  const std::string key = "\"BigEquipTypeID\":" + std::to_string(category) + ",";
+  for (auto& line : SplitLines(*text)) {
+    if (line.find(key) == std::string::npos || line.find("\"isShowStore\":0") != std::string::npos) continue;
+    auto id = line.find("\"dressupID\":");
+    if (id == std::string::npos) continue;
+    int value = std::atoi(line.c_str() + id + 12);
+    if (value == ConstNumber::transparencyID) continue;
+    return LoadSprite(std::string(AssetsManager::kDressupPath) + std::to_string(value) + "thumb");
+  }
+  return nullptr;
+}
+
+void TabRow(Node* panel) {
+  Node* row = Box(panel, "Tabs", {0.5f, 1}, {0, -24}, {1080, 184});
+  AddImage(row, nullptr, {0, 0, 0, 0});
+  Node* content = Box(row, "Content", {0, 0.5f}, {0, 0}, {100, 184});
+  auto* grid = content->AddComponent<GridLayoutGroup>();
+  grid->cellSize = {150, 176};
+  grid->spacing = {10, 0};
+  grid->padding[0] = grid->padding[1] = 36;
+  grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
+  grid->constraintCount = 1;
+  auto* scroll = row->AddComponent<ScrollRect>();
+  scroll->content = content->GetComponent<RectTransform>();
+  scroll->horizontal = true;
+  scroll->vertical = false;
+
+  auto normal = ui_art::Clear();
+  for (const TabInfo& tab : kTabs) {
+    Node* slot = Box(content, "Tab_" + std::to_string(tab.category), {0, 1}, {0, 0}, {150, 176});
+    AddImage(slot, normal, {1, 1, 1, 1}, true);
+    Node* button = Fill(slot, "Button", 6, 6, 6, 6);
+    AddImage(button, nullptr, {0, 0, 0, 0});
+    Button* tap = AddButton(button);
+    if (tab.category == 2 || tab.category == 6)
+      tap->onClick.AddListener([] {
+        if (PlayerManager::Instance) PlayerManager::Instance->SetColorBodyPos();
+      });
+    Node* icon = Box(button, "Icon", {0.5f, 1}, {0, -4}, {120, 120});
+    Image* iconImage = AddImage(icon, TabIcon(tab));
+    iconImage->preserveAspect = true;
+    iconImage->raycastTarget = false;
+    Node* label = Box(button, "Label", {0.5f, 0}, {0, 8}, {150, 40});
+    AddText(label, tab.label, 24, ui_art::kInk, TextAnchor::MiddleCenter, true);
+    button->AddComponent<SelectButton>()->myEquipType = static_cast<BigEquipTypeID>(tab.category);
+  }
+}
+
+// The hair palette on the left; slides in for the hair tabs.
+TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
+  Node* panel = Box(canvas, "ColorPanel", {0, 0.5f}, {-300, 230}, {236, 940});
+  AddImage(panel, ui_art::Or("UI/Panel/white", ui_art::Panel(ui_art::kWhite, 32)), {1, 1, 1, 0.94f}, true);
+  auto* tween = panel->AddComponent<TweenAnimation>();
+  tween->kind = TweenAnimation::Kind::LocalMove;
+  tween->isRelative = true;
+  tween->endValue = {330, 0, 0};
+  tween->duration = 0.25f;
+  tween->ease = Ease::OutBack;
+
+  Node* title = Box(panel, "Title", {0.5f, 1}, {0, -28}, {220, 60});
+  AddText(title, "Hair colour", 32, ui_art::kInk, TextAnchor::MiddleCenter, true);
+
+  Node* view = Fill(panel, "Swatches", 10, 130, 10, 100);
+  AddImage(view, nullptr, {0, 0, 0, 0});
+  Node* content = Box(view, "Content", {0.5f, 1}, {0, 0}, {216, 100});
+  auto* grid = content->AddComponent<GridLayoutGroup>();
+  grid->cellSize = {88, 88};
+  grid->spacing = {16, 16};
+  grid->padding[0] = grid->padding[1] = 12;
+  grid->padding[2] = grid->padding[3] = 8;
+  grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  grid->constraintCount = 2;
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->content = content->GetComponent<RectTransform>();
+  content->AddComponent<MyColor>()->sprite = ui_art::Or("UI/Icon/notint", ui_art::NoTint(68));
+
+  Node* close = Box(panel, "Close", {0.5f, 0}, {0, 20}, {100, 100});
+  AddImage(close, ui_art::Or("UI/Icon/close", ui_art::IconButton(ui_art::Glyph::Close, 100)));
+  AddButton(close);
+  auto* back = close->AddComponent<ReturnButton>();
+  back->doBack1 = tween;
+  back->resetBody = reset;
+
+  auto* door = panel->AddComponent<PaletteBack>();
+  door->panel = tween;
+  door->close = back;
+  return tween;
+}
+
+}  // namespace
+
+const TabInfo* Tabs(int& count) {
+  count = static_cast<int>(std::size(kTabs));
+  return kTabs;
+}
+
+DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
+  DressupScreen out;
+  // Background, behind everything.
+  Node* bg = Fill(bgCanvas, "BodyBG");
+  auto defaultBg =
+      ui_art::Or("UI/Dressup/bg", ui_art::Wash({1.0f, 0.93f, 0.95f, 1}, {0.86f, 0.93f, 1.0f, 1}));
+  Image* bgImage = AddImage(bg, defaultBg);
+  bgImage->raycastTarget = false;
+  auto* bgCtr = bg->AddComponent<BGCtr>();
+  bgCtr->bodyBgSprite = bgImage;
+  bgCtr->DefaultBodyBGSprite = defaultBg;
+
+  out.character = Character(scene);
+
+  // Tool column, top right: music, reset, clear (music is added by the app shell).
+  Node* reset = Box(canvas, "Reset", {1, 1}, {-60, -230}, {132, 140});
+  AddImage(reset, ui_art::Or("UI/Icon/reset", ui_art::IconButton(ui_art::Glyph::Reset)));
+  AddButton(reset);
+  out.reset = reset->AddComponent<ResetBody>();
+  out.reset->Body = out.character;
+  Node* clear = Box(canvas, "Clear", {1, 1}, {-60, -390}, {132, 140});
+  AddImage(clear, ui_art::Or("UI/Icon/clear", ui_art::IconButton(ui_art::Glyph::Clear)));
+  AddButton(clear);
+  clear->AddComponent<ClearDressup>();
+
+  // Item panel along the bottom, foldable.
+  Node* panel = Box(canvas, "ItemPanel", {0.5f, 0}, {0, -40}, {1080, 760});
+  AddImage(panel, ui_art::Or("UI/Panel/white", ui_art::Panel(ui_art::kWhite, 48)), {1, 1, 1, 0.94f}, true);
+  auto* fold = panel->AddComponent<TweenAnimation>();
+  fold->kind = TweenAnimation::Kind::LocalMove;
+  fold->isRelative = true;
+  fold->endValue = {0, -500, 0};
+  fold->duration = 0.25f;
+
+  Node* foldButton = Box(panel, "Fold", {0.5f, 1}, {0, 70}, {132, 140});
+  foldButton->tag("poston");
+  auto down = ui_art::Or("UI/Icon/fold", ui_art::IconButton(ui_art::Glyph::FoldDown));
+  auto up = ui_art::Or("UI/Icon/unfold", ui_art::IconButton(ui_art::Glyph::FoldUp));
+  AddImage(foldButton, down);
+  AddButton(foldButton);
+  auto* folder = foldButton->AddComponent<ButtonSpriteChange>();
+  folder->dta = fold;
+  folder->suo = down;
+  folder->shen = up;
+  folder->bodyPos = out.character;
+
+  TabRow(panel);
+  Node* area = Fill(panel, "Grids", 0, 40, 0, 224);
+  NonePanel(area);
+  for (const TabInfo& tab : kTabs) {
+    Node* content = CategoryPanel(area, static_cast<BigEquipTypeID>(tab.category));
+    // Skin tones: shortly after start the last tone's cell is pressed, which sets the body colour.
+    if (tab.category == static_cast<int>(BigEquipTypeID::身体)) content->AddComponent<InitColor>();
+  }
+  auto* highlight = panel->AddComponent<SelectBGctr>();
+  highlight->selectBG = ui_art::RingPanel({0, 0, 0, 0}, ui_art::kPink, 34, 8);
+  highlight->unSelectBG = ui_art::Clear();
+
+  out.palette = Palette(canvas, out.reset);
+  canvas->AddComponent<ColorManager>();
+  return out;
+}
+
+}  // namespace dressup

@@ -1,0 +1,29 @@
+// Builds the dress-up screen into the main scene: background, character, tabs, grids, palette, tools.
+#pragma once
+#include "platform/scene.h"
+
+class ResetBody;
+namespace platform {
+class TweenAnimation;
+}
+
+namespace dressup {
+
+struct DressupScreen {
+  platform::Node* character = nullptr;  // the character node (worn layers below it)
+  ResetBody* reset = nullptr;
+  platform::TweenAnimation* palette = nullptr;  // the palette's opening tween
+};
+
+// bgCanvas draws behind the character, canvas in front of it.
+DressupScreen BuildDressupScreen(platform::Scene& scene, platform::Node* bgCanvas, platform::Node* canvas);
+
+// Tabs in the order they are shown, with their labels.
+struct TabInfo {
+  int category;
+  const char* label;
+  const char* art;  // "UI/Tab/" + art
+};
+const TabInfo* Tabs(int& count);
+
+}  // namespace dressup

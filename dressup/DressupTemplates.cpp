@@ -1,0 +1,71 @@
+#include "dressup/DressupTemplates.h"
+
+#include "app/UiArt.h"
+#include "app/UiKit.h"
+#include "dressup/BodyItem.h"
+#include "dressup/BodySmallItem.h"
+
+using namespace platform;
+using namespace ui_kit;
+
+namespace dressup {
+namespace {
+
+void BuildCell(Node& root) {
+  auto* rt = root.AddComponent<RectTransform>();
+  rt->sizeDelta = {kCellSize, kCellSize};
+  auto unselected = ui_art::Or("UI/Cell/frame", ui_art::Panel(ui_art::kWhite, 28));
+  auto selected =
+      ui_art::Or("UI/Cell/selected", ui_art::RingPanel({1.0f, 0.94f, 0.97f, 1}, ui_art::kPink, 28, 8));
+  AddImage(&root, unselected, {1, 1, 1, 1}, true);
+  Button* button = AddButton(&root);
+  button->pressedColor = {0.93f, 0.9f, 0.96f, 1};
+
+  Node* thumb = Fill(&root, "Thumb", 14, 14, 14, 14);
+  Image* thumbImage = AddImage(thumb, nullptr, {1, 1, 1, 1});
+  thumbImage->preserveAspect = true;
+  thumbImage->raycastTarget = false;
+
+  Node* lock = Box(&root, "Lock", {1, 0}, {-10, 10}, {64, 64});
+  Image* lockImage = AddImage(lock, ui_art::Or("UI/Badge/lock", ui_art::Padlock(64)));
+  lockImage->raycastTarget = false;
+
+  Node* fresh = Box(&root, "New", {0, 1}, {6, -8}, {96, 44});
+  Image* newImage = AddImage(fresh, ui_art::Or("UI/Badge/new", ui_art::Pill(ui_art::kPink, 22)));
+  newImage->raycastTarget = false;
+  newImage->enabled(false);
+  Text* newText = Label(fresh, "NEW", 24, ui_art::kWhite, true);
+  newText->enabled(false);
+
+  auto* cell = root.AddComponent<BodySmallItem>();
+  cell->childImage = thumbImage;
+  cell->lockImage = lockImage;
+  cell->newImage = newImage;
+  cell->selectImage = selected;
+  cell->noSelectImage = unselected;
+  cell->newLabel = newText;
+}
+
+void BuildLayer(Node& root) {
+  root.AddComponent<SpriteRenderer>();
+  root.AddComponent<BodyItem>();
+}
+
+void BuildSwatch(Node& root) {
+  auto* rt = root.AddComponent<RectTransform>();
+  rt->sizeDelta = {88, 88};
+  AddImage(&root, ui_art::Disc(88, ui_art::kWhite, ui_art::Shade(ui_art::kCream, 0.08f), 4));
+  AddButton(&root);
+  Node* face = Fill(&root, "Color", 10, 10, 10, 10);
+  AddImage(face, ui_art::Disc(68, ui_art::kWhite))->raycastTarget = false;
+}
+
+}  // namespace
+
+void RegisterTemplates() {
+  Templates::Register("Prefabs/SmallEquipItem", BuildCell);
+  Templates::Register("Prefabs/BodyItem", BuildLayer);
+  Templates::Register("Prefabs/ColorItem", BuildSwatch);
+}
+
+}  // namespace dressup

@@ -1,0 +1,10 @@
+// A dress-up category panel: registers its canvas group and grid node for its category.
+#pragma once
+#include "data/Enums.h"
+#include "dressup/EquipBase.h"
+
+class ScrollItem : public EquipBase {
+ public:
+  BigEquipTypeID myEquipType = BigEquipTypeID::None;
+  void Start() override;
+};

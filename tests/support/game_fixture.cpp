@@ -1,0 +1,80 @@
+#include "tests/support/game_fixture.h"
+
+#include <filesystem>
+
+#include "app/Game.h"
+#include "data/DataManager.h"
+#include "data/EventManager.h"
+#include "dressup/AssetsManager.h"
+#include "dressup/PanelManager.h"
+#include "platform/automation.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/settings.h"
+#include "services/FireBasemgr.h"
+
+namespace lumoria_test {
+
+void GameFixture::SetUp() {
+  EngineFixture::SetUp();
+  platform::Settings::Load(platform::Resources::Root() + "/settings.json");
+  platform::Prefs::Open(dataDir + "/prefs.db");
+  ResetGameState();
+  app::RegisterGame();
+}
+
+void GameFixture::TearDown() {
+  EngineFixture::TearDown();
+  ResetGameState();
+  platform::Prefs::Close();
+}
+
+void GameFixture::ResetGameState() {
+  DataManager::ResetInstance();
+  EventManager::ResetInstance();
+  PanelManager::ResetInstance();
+  AssetsManager::ResetInstance();
+  FireBasemgr::ResetInstance();
+}
+
+void GameFixture::Boot(double settle) {
+  platform::SceneManager::LoadScene(app::kFirstScene);
+  for (int i = 0; i < 600 && platform::SceneManager::active()->name() != "Start"; ++i) Frames(1);
+  ASSERT_EQ(platform::SceneManager::active()->name(), "Start") << "the main scene never came up";
+  Wait(settle);
+}
+
+void GameFixture::Restart() {
+  platform::Engine::Get().Reset();
+  ResetGameState();
+  platform::Prefs::Close();
+  platform::Engine::Get().Init(options);
+  platform::StartPresentation(options);
+  platform::Prefs::Open(dataDir + "/prefs.db");
+  app::RegisterGame();
+}
+
+void GameFixture::Script(const std::string& lines) {
+  std::string error;
+  ASSERT_EQ(platform::RunAutomationText(lines, "test", &error), 0) << error;
+}
+
+void GameFixture::Tap(const std::string& path) {
+  Script("tap " + path + "\nframes 1\n");
+}
+
+void GameFixture::Key(const std::string& name) {
+  Script("key " + name + "\nframes 1\n");
+}
+
+void GameFixture::Wait(double seconds) {
+  platform::Engine::Get().RunFor(seconds);
+}
+
+platform::Node* GameFixture::At(const std::string& path) {
+  platform::Node* n = platform::SceneManager::active()->Find(path);
+  EXPECT_NE(n, nullptr) << "no node at " << path;
+  return n;
+}
+
+}  // namespace lumoria_test

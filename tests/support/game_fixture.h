@@ -1,0 +1,33 @@
+// Drives the real game headless: "Loading", then "Start" with its catalogue, and taps through the
+// automation input path (press and release on a node's centre), like a player.
+#pragma once
+#include <string>
+
+#include "tests/support/engine_fixture.h"
+
+namespace lumoria_test {
+
+class GameFixture : public EngineFixture {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Opens the app from the loading scene and waits until "Start" has its grids and palette (seconds of
+  // game time after the switch).
+  void Boot(double settle = 1.2);
+  // Quits and opens the app again on the same data folder.
+  void Restart();
+  // Runs automation lines; fails the test with the runner's message on error.
+  void Script(const std::string& lines);
+  void Tap(const std::string& path);
+  void Key(const std::string& name);
+  void Wait(double seconds);
+  // A node of the active scene by "/"-joined path; fails the test when missing.
+  platform::Node* At(const std::string& path);
+
+ private:
+  void StartEngine();
+  void ResetGameState();
+};
+
+}  // namespace lumoria_test
