@@ -159,7 +159,8 @@ class Tweens {
 };
 
 // A tween set up in the scene: plays forward (towards the end value) and backward (to the start),
-// can be paused. The start value is what the node has when the component is created.
+// can be paused. The start value is what the node has on the component's first frame (or at its first
+// play, if that comes sooner); CaptureStart takes it again.
 class TweenAnimation : public Component {
  public:
   enum class Kind { LocalMove, Move, AnchorPos, Scale, Fade, LocalRotate };

@@ -7,11 +7,12 @@
 
 namespace platform {
 
-void TweenAnimation::Awake() {
-  if (!captured_) CaptureStart();
-}
+// The start is taken on the first frame (or the first play, if sooner), so that the fields set right
+// after the component was added are in place.
+void TweenAnimation::Awake() {}
 
 void TweenAnimation::Start() {
+  if (!captured_) CaptureStart();
   if (autoPlay) DOPlayForward();
 }
 
