@@ -98,8 +98,10 @@ void DumpNode(const Node& n, json& nodes) {
   e["localScale"] = Vec(n.localScale());
   e["rotation"] = Vec(n.localEulerAngles());
   e["worldRotation"] = n.rotationZ();
+  // Hundredths of a pixel: enough for a tester, free of float noise.
+  auto round = [](float v) { return std::round(double(v) * 100.0) / 100.0; };
   if (auto r = ScreenRectOf(n))
-    e["screenRect"] = json::array({r->x, r->y, r->width, r->height});
+    e["screenRect"] = json::array({round(r->x), round(r->y), round(r->width), round(r->height)});
   else
     e["screenRect"] = nullptr;
   json comps = json::array();

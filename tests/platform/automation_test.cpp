@@ -1,0 +1,153 @@
+// The automation interface: script commands in-process, the scene dump, and a script through the binary.
+#include "platform/automation.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/capture.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace platform;
+using json = nlohmann::json;
+
+namespace {
+
+struct DragLog : Component, IBeginDragHandler, IDragHandler, IEndDragHandler {
+  int begins = 0, drags = 0, ends = 0;
+  Vec2 total;
+  void OnBeginDrag(PointerEventData&) override { ++begins; }
+  void OnDrag(PointerEventData& e) override {
+    ++drags;
+    total.x += e.delta.x;
+    total.y += e.delta.y;
+  }
+  void OnEndDrag(PointerEventData&) override { ++ends; }
+  void DumpFields(FieldWriter& w) const override { w.Number("drags", drags); }
+};
+
+class AutomationTest : public lumoria_test::EngineFixture {
+ protected:
+  int clicks = 0;
+  Node* canvas = nullptr;
+  DragLog* drag = nullptr;
+  InputField* field = nullptr;
+  void SetUp() override {
+    EngineFixture::SetUp();
+    LoadScene([&](Scene& s) {
+      canvas = s.CreateRoot("Canvas");
+      Node* world = s.CreateRoot("World");
+      world->AddChild("Hidden")->SetActive(false);
+    });
+    canvas->AddComponent<Canvas>();
+    Node* button = canvas->AddChild("Button");
+    button->AddComponent<Image>();
+    button->GetComponent<RectTransform>()->SetSize(200, 100);
+    button->GetComponent<RectTransform>()->anchoredPosition({-300, 500});
+    button->AddComponent<Button>()->onClick.AddListener([this] { ++clicks; });
+    Node* pad = canvas->AddChild("Pad");
+    pad->AddComponent<Image>()->color = {0, 1, 0, 1};
+    pad->GetComponent<RectTransform>()->SetSize(400, 400);
+    drag = pad->AddComponent<DragLog>();
+    Node* input = canvas->AddChild("Input");
+    input->AddComponent<Image>();
+    input->GetComponent<RectTransform>()->SetSize(400, 80);
+    input->GetComponent<RectTransform>()->anchoredPosition({0, -600});
+    field = input->AddComponent<InputField>();
+  }
+  std::string Run(const std::string& script, int want) {
+    std::string error;
+    EXPECT_EQ(RunAutomationText(script, "test.script", &error), want) << error;
+    return error;
+  }
+};
+
+TEST_F(AutomationTest, TapDragTypeDumpAndShoot) {
+  std::string dump = dataDir + "/scene.json", shot = dataDir + "/screen.png";
+  Run("# comment and blank lines are skipped\n\n"
+      "frames 2\n"
+      "tap Canvas/Button\n"
+      "tap-at 240 460\n"
+      "drag 440 860 640 1060 10\n"
+      "tap Canvas/Input\n"
+      "text hello there\n"
+      "key Backspace\n"
+      "wait 0.5\n"
+      "dump " +
+          dump +
+          "\n"
+          "shot " +
+          shot + "\n",
+      0);
+  EXPECT_EQ(clicks, 2) << "tap by path and tap at the button's centre";
+  EXPECT_EQ(drag->begins, 1);
+  EXPECT_EQ(drag->ends, 1);
+  EXPECT_NEAR(drag->total.x, 200, 0.5);
+  EXPECT_NEAR(drag->total.y, -200, 0.5) << "down the screen is negative y";
+  EXPECT_EQ(field->text(), "hello ther");
+
+  auto doc = json::parse(*Files::Read(dump));
+  EXPECT_EQ(doc["screen"], json::array({1080, 1920}));
+  EXPECT_GT(doc["frame"].get<long>(), 30);
+  EXPECT_GT(doc["time"].get<double>(), 0.5);
+  std::map<std::string, json> byPath;
+  for (auto& n : doc["nodes"]) byPath[n["path"]] = n;
+  ASSERT_TRUE(byPath.count("Canvas/Button"));
+  json b = byPath["Canvas/Button"];
+  EXPECT_EQ(b["name"], "Button");
+  EXPECT_EQ(b["siblingIndex"], 0);
+  EXPECT_EQ(b["activeInHierarchy"], true);
+  EXPECT_EQ(b["screenRect"], json::array({140, 410, 200, 100}));
+  std::vector<std::string> types;
+  for (auto& c : b["components"]) types.push_back(c["type"]);
+  EXPECT_EQ(types, (std::vector<std::string>{"Image", "RectTransform", "Button"}))
+      << "in the order they were added";
+  EXPECT_EQ(b["components"][2]["interactable"], true);
+  EXPECT_TRUE(b["components"][1]["sprite"].is_null());
+  EXPECT_EQ(byPath["Canvas/Pad"]["components"][2]["type"], "DragLog")
+      << "game components by their class name";
+  EXPECT_EQ(byPath["Canvas/Input"]["components"][2]["text"], "hello ther");
+  EXPECT_EQ(byPath["World/Hidden"]["active"], false);
+  EXPECT_TRUE(byPath["World"]["screenRect"].is_null());
+  // Hierarchy order: a node's children follow it.
+  std::vector<std::string> paths;
+  for (auto& n : doc["nodes"]) paths.push_back(n["path"]);
+  EXPECT_EQ(paths.front(), "Canvas");
+  EXPECT_EQ(paths.back(), "World/Hidden");
+
+  Picture pic = Picture::Load(shot);
+  ASSERT_EQ(pic.width(), 1080);
+  EXPECT_NEAR(pic.GetPixel(540, 960).g, 1, 0.01) << "the pad in the shot";
+}
+
+TEST_F(AutomationTest, FailingCommandsStopWithTheLineNamed) {
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"frames 1\ntap Canvas/Nope\nframes 1\n", "test.script:2: no node at path Canvas/Nope"},
+      {"frames x\n", "test.script:1: not a number: x"},
+      {"tap-at 10\n", "test.script:1: tap-at takes 2 arguments, got 1"},
+      {"frames 1\n\nfly away\n", "test.script:3: unknown command fly"},
+      {"key Hyper\n", "test.script:1: unknown key Hyper"},
+      {"focus maybe\n", "test.script:1: focus takes lost or gained"},
+      {"dump /nonexistent-dir/x/y.json\n", "test.script:1: cannot write"},
+  };
+  for (auto& c : cases) {
+    std::string error = Run(c.script, 1);
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+  }
+  long before = Time::frameCount();
+  Run("frames 3\nquit\nframes 100\n", 0);
+  EXPECT_EQ(Time::frameCount(), before + 3) << "quit ends the script";
+}
+
+}  // namespace

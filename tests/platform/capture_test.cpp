@@ -1,0 +1,83 @@
+// Captures: a camera rendered off-screen at a given size, read back, encoded as 24-bit PNG.
+#include "platform/capture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "platform/render.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace platform;
+using lumoria_test::SolidSprite;
+
+namespace {
+
+class CaptureTest : public lumoria_test::EngineFixture {};
+
+TEST_F(CaptureTest, CaptureDecodesAsPngOfTheRequestedSizeWithTheExpectedPixels) {
+  Node* world = nullptr;
+  LoadScene([&](Scene& s) { world = s.CreateRoot("World"); });
+  Node* camNode = world->AddChild("Main Camera");
+  camNode->tag("MainCamera");
+  camNode->localPosition({0, 0, -10});
+  auto* cam = camNode->AddComponent<Camera>();
+  cam->backgroundColor = {0, 0, 1, 1};
+  Node* red = world->AddChild("Red");
+  red->localPosition({-1, 0, 0});
+  red->AddComponent<SpriteRenderer>()->sprite = SolidSprite(100, 100, {1, 0, 0, 0.5f});
+  Frames(1);
+
+  // A square of the screen width: the camera keeps its height of 19.2 units, so 1 unit is 56.25 pixels.
+  Picture pic = Capture::CaptureCamera(cam, {0, 0, 1080, 1080});
+  ASSERT_EQ(pic.width(), 1080);
+  ASSERT_EQ(pic.height(), 1080);
+  std::string png = Capture::EncodeToPNG(pic);
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  SDL_RWops* rw = SDL_RWFromConstMem(png.data(), int(png.size()));
+  SDL_Surface* s = IMG_Load_RW(rw, 1);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->w, 1080);
+  EXPECT_EQ(s->h, 1080);
+  EXPECT_EQ(s->format->BytesPerPixel, 3) << "24-bit colour, no alpha";
+  SDL_FreeSurface(s);
+
+  Picture back = Picture::Decode(png);
+  auto px = [&](int x, int y) { return back.GetPixel(x, y); };
+  Color corner = px(5, 5);
+  EXPECT_NEAR(corner.b, 1, 0.01) << "background";
+  EXPECT_NEAR(corner.r, 0, 0.01);
+  // Red at half alpha over blue, centred 56 pixels left of the middle.
+  Color mid = px(540 - 56, 540);
+  EXPECT_NEAR(mid.r, 0.5, 0.02);
+  EXPECT_NEAR(mid.b, 0.5, 0.02);
+  EXPECT_NEAR(mid.a, 1, 0.001) << "opaque picture";
+  EXPECT_NEAR(px(540 - 56 - 20, 540).r, 0.5, 0.02) << "inside the half-unit";
+  EXPECT_NEAR(px(540 - 56 - 35, 540).r, 0, 0.02) << "outside it";
+
+  // Reading part of the target: the rectangle counts rows from the bottom.
+  Picture part = Capture::CaptureCamera(cam, 200, 100, {0, 50, 200, 50});
+  EXPECT_EQ(part.width(), 200);
+  EXPECT_EQ(part.height(), 50);
+
+  std::string file = dataDir + "/shot.jpg";
+  ASSERT_TRUE(Capture::SavePNG(pic, file));
+  EXPECT_EQ(Picture::Load(file).width(), 1080);
+}
+
+TEST_F(CaptureTest, OffScreenCaptureLeavesTheScreenAlone) {
+  Node* world = nullptr;
+  LoadScene([&](Scene& s) { world = s.CreateRoot("World"); });
+  world->AddComponent<SpriteRenderer>()->sprite = SolidSprite(100, 100, {0, 1, 0, 1});
+  Frames(1);
+  Picture before = ReadScreen();
+  Picture pic = RenderCameraToPicture(nullptr, 64, 64);
+  EXPECT_EQ(pic.width(), 64);
+  Picture after = ReadScreen();
+  EXPECT_EQ(std::vector<uint8_t>(before.data(), before.data() + 4 * 1080 * 1920),
+            std::vector<uint8_t>(after.data(), after.data() + 4 * 1080 * 1920));
+}
+
+}  // namespace
