@@ -7,9 +7,11 @@
 
 #include "app/Game.h"
 #include "platform/app.h"
+#include "platform/automation.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
 
@@ -56,12 +58,19 @@ int main(int argc, char** argv) {
 
   Engine& engine = Engine::Get();
   engine.Init(options);
+  StartPresentation(options);
   app::RegisterGame();
   SceneManager::LoadScene(app::kFirstScene);
-  engine.Run();
+  int code = 0;
+  if (!options.scriptPath.empty()) {
+    code = RunAutomationScript(options.scriptPath);
+  } else {
+    engine.Run();
+  }
 
   Log() << "quit";
+  engine.Reset();
   Prefs::Close();
   LogCloseFile();
-  return 0;
+  return code;
 }
