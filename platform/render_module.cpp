@@ -28,6 +28,8 @@ struct Presentation {
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* surface = nullptr;  // headless back buffer
   SDL_Texture* screen = nullptr;   // the logical screen
+  SDL_Texture* capture = nullptr;  // kept between captures of one size
+  int captureW = 0, captureH = 0;
   bool headless = true;
   bool started = false;
   int width = 1080, height = 1920;
@@ -137,6 +139,7 @@ class RenderModule : public EngineModule {
     Input::Reset();
     Audio::Close();
     backend::DropAllNativeTextures();
+    if (P.capture) SDL_DestroyTexture(P.capture);
     if (P.screen) SDL_DestroyTexture(P.screen);
     if (P.renderer) SDL_DestroyRenderer(P.renderer);
     if (P.surface) SDL_FreeSurface(P.surface);
@@ -210,6 +213,9 @@ void DrawQuad(Texture* texture, SDL_FRect src, const Vec3 corners[4], Color colo
                          Uint8(std::clamp(color.g, 0.f, 1.f) * 255 + 0.5f),
                          Uint8(std::clamp(color.b, 0.f, 1.f) * 255 + 0.5f));
   SDL_SetTextureAlphaMod(tex, Uint8(std::clamp(color.a, 0.f, 1.f) * 255 + 0.5f));
+  // Sizes a hair off a whole pixel would send the software renderer to its scaling blit.
+  if (std::abs(w - std::round(w)) < 0.01f) w = std::round(w);
+  if (std::abs(h - std::round(h)) < 0.01f) h = std::round(h);
   SDL_FRect dst{mid.x - w * 0.5f, mid.y - h * 0.5f, w, h};
   SDL_Rect isrc{int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.w)),
                 int(std::lround(src.h))};
@@ -454,31 +460,33 @@ Picture RenderCameraToPicture(Camera* camera, int width, int height, bool includ
     return Picture(std::max(width, 0), std::max(height, 0), false);
   if (!camera) camera = Camera::main();
   if (backend::layoutCanvases) backend::layoutCanvases();
-  SDL_Texture* old = SDL_GetRenderTarget(P.renderer);
-  SDL_Texture* target =
-      SDL_CreateTexture(P.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-  Picture pic(width, height, false);
-  if (target) {
-    backend::RenderView(camera, target, width, height, camera->drawCanvases);
-    if (includeOverlays) {
-      backend::View saved = backend::CurrentView();
-      backend::SetView(backend::ViewOf(camera, width, height));
-      Toasts::Draw();
-      backend::SetView(saved);
-    }
-    Picture rgba(width, height);
-    SDL_RenderReadPixels(P.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4);
-    const uint8_t* s = rgba.data();
-    uint8_t* d = pic.data();
-    for (size_t i = 0, n = size_t(width) * height; i < n; ++i, s += 4, d += 4) {
-      d[0] = s[0];
-      d[1] = s[1];
-      d[2] = s[2];
-      d[3] = 255;
-    }
-    SDL_SetRenderTarget(P.renderer, old);
-    SDL_DestroyTexture(target);
+  // One off-screen target is kept for captures of the same size (every capture of a run, usually).
+  if (P.capture && (P.captureW != width || P.captureH != height)) {
+    SDL_DestroyTexture(P.capture);
+    P.capture = nullptr;
   }
+  if (!P.capture) {
+    P.capture =
+        SDL_CreateTexture(P.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    P.captureW = width;
+    P.captureH = height;
+  }
+  SDL_Texture* target = P.capture;
+  Picture pic(width, height, false);
+  if (!target) return pic;
+  SDL_Texture* old = SDL_GetRenderTarget(P.renderer);
+  backend::RenderView(camera, target, width, height, camera->drawCanvases);
+  if (includeOverlays) {
+    backend::View saved = backend::CurrentView();
+    backend::SetView(backend::ViewOf(camera, width, height));
+    Toasts::Draw();
+    backend::SetView(saved);
+  }
+  SDL_RenderReadPixels(P.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pic.data(), width * 4);
+  // 24-bit picture: whatever the clear left in alpha does not count.
+  uint8_t* d = pic.data();
+  for (size_t i = 3, n = size_t(width) * height * 4; i < n; i += 4) d[i] = 255;
+  SDL_SetRenderTarget(P.renderer, old);
   return pic;
 }
 

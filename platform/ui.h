@@ -162,7 +162,8 @@ class CanvasGroup : public Component {
   void DumpFields(FieldWriter& w) const override;
 };
 
-// Base of everything the UI draws.
+// Base of everything the UI draws. A graphic adds a RectTransform to its node in its creation handler
+// when there is none; scene builders (whose creation handlers run after the build) add it first.
 class Graphic : public Component {
  public:
   Color color;

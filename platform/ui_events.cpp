@@ -1,5 +1,7 @@
 // The UI event system: hit-testing canvases, press / click / drag / wheel delivery, keyboard focus.
 #include <cmath>
+#include <typeindex>
+#include <unordered_map>
 
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -23,25 +25,89 @@ PointerState g_pointer;
 Ref<InputField> g_focus;
 constexpr float kDragThreshold = 10.0f;
 
-// Topmost graphic under the point within one canvas: the last one drawn wins.
-void HitNode(const Node& n, const Node* canvasRoot, Vec2 screen, const Camera* cam, bool blocks,
-             Graphic*& best) {
-  if (!n.activeInHierarchy()) return;
-  if (&n != canvasRoot)
-    if (auto* c = n.GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) return;
-  for (auto* cg : n.GetComponents<CanvasGroup>())
-    if (cg->enabled()) blocks = cg->ignoreParentGroups ? cg->blocksRaycasts : blocks && cg->blocksRaycasts;
-  if (blocks)
-    for (auto* g : n.GetComponents<Graphic>())
-      if (g->enabled() && g->raycastTarget)
-        if (RectTransformUtility::RectangleContainsScreenPoint(g->rectTransform(), screen, cam)) best = g;
+// What a component is, as far as hit-testing cares; worked out once per class.
+enum : unsigned { kGroup = 1, kRect = 2, kCanvas = 4, kMask = 8, kScroll = 16, kGraphic = 32 };
+unsigned KindOf(const Component& c) {
+  static std::unordered_map<std::type_index, unsigned> kinds;
+  std::type_index type(typeid(c));
+  auto it = kinds.find(type);
+  if (it != kinds.end()) return it->second;
+  unsigned k = 0;
+  if (dynamic_cast<const CanvasGroup*>(&c)) k |= kGroup;
+  if (dynamic_cast<const RectTransform*>(&c)) k |= kRect;
+  if (dynamic_cast<const Canvas*>(&c)) k |= kCanvas;
+  if (dynamic_cast<const RectMask2D*>(&c)) k |= kMask;
+  if (dynamic_cast<const ScrollRect*>(&c)) k |= kScroll;
+  if (dynamic_cast<const Graphic*>(&c)) k |= kGraphic;
+  kinds.emplace(type, k);
+  return k;
+}
+
+// Topmost graphic under the point within one canvas: the last one drawn wins. The point is carried down
+// the tree in each node's own space (one inverse local transform per node), with the parent's rect, so a
+// grid of hundreds of cells costs one pass.
+void HitNode(const Node& n, const Node* canvasRoot, Vec2 p, Rect parentRect, bool blocks, Graphic*& best) {
+  if (!n.activeSelf()) return;
+  if (&n != canvasRoot) {
+    Vec3 lp = n.localPosition(), ls = n.localScale();
+    float x = p.x - lp.x, y = p.y - lp.y;
+    float angle = n.localEulerAngles().z;
+    if (angle != 0) {
+      float rad = -angle * 3.14159265358979f / 180.0f, c = std::cos(rad), s = std::sin(rad);
+      float rx = c * x - s * y, ry = s * x + c * y;
+      x = rx;
+      y = ry;
+    }
+    if (ls.x == 0 || ls.y == 0) return;  // collapsed: nothing under it can be hit
+    p = {x / ls.x, y / ls.y};
+  }
+  Canvas* canvas = nullptr;
+  RectTransform* rt = nullptr;
+  bool mask = false, scroller = false;
+  bool hasGraphic = false;
+  for (auto& c : n.components()) {
+    Component* comp = c.get();
+    unsigned kind = KindOf(*comp);
+    if (!kind) continue;
+    if (kind & kGroup) {
+      auto* cg = static_cast<CanvasGroup*>(comp);
+      if (cg->enabled()) blocks = cg->ignoreParentGroups ? cg->blocksRaycasts : blocks && cg->blocksRaycasts;
+    } else if (kind & kRect) {
+      rt = static_cast<RectTransform*>(comp);
+    } else if (kind & kCanvas) {
+      canvas = static_cast<Canvas*>(comp);
+    } else if (kind & kMask) {
+      mask = mask || comp->enabled();
+    } else if (kind & kScroll) {
+      auto* sr = dynamic_cast<ScrollRect*>(comp);
+      scroller = sr->enabled() && !sr->viewport;
+    } else if (kind & kGraphic) {
+      hasGraphic = true;
+    }
+  }
+  if (canvas && &n != canvasRoot && canvas->enabled() && canvas->overrideSorting) return;
+  Rect r = parentRect;
+  if (rt && &n == canvasRoot) {
+    r = rt->rect();
+  } else if (rt) {
+    Vec2 size = rt->sizeDelta;
+    size.x += parentRect.width * (rt->anchorMax.x - rt->anchorMin.x);
+    size.y += parentRect.height * (rt->anchorMax.y - rt->anchorMin.y);
+    r = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+  }
+  bool inside = p.x >= r.x && p.y >= r.y && p.x <= r.x + r.width && p.y <= r.y + r.height;
+  if (blocks && rt && inside && hasGraphic)
+    for (auto& c : n.components())
+      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->raycastTarget) best = g;
   if (n.children().empty()) return;
+  if (!mask && !scroller)
+    if (Node* parent = n.parent())
+      if (auto* sr = parent->GetComponent<ScrollRect>();
+          sr && sr->enabled() && sr->viewport && sr->viewport->node() == &n)
+        mask = true;
   // Clipped children cannot be hit outside the clip.
-  if (ClipsChildren(n))
-    if (auto* rt = n.GetComponent<RectTransform>();
-        rt && !RectTransformUtility::RectangleContainsScreenPoint(rt, screen, cam))
-      return;
-  for (auto& child : n.children()) HitNode(*child, canvasRoot, screen, cam, blocks, best);
+  if ((mask || scroller) && rt && !inside) return;
+  for (auto& child : n.children()) HitNode(*child, canvasRoot, p, r, blocks, best);
 }
 
 template <class I>
@@ -93,9 +159,13 @@ Graphic* EventSystem::RaycastUI(Vec2 screen) {
   auto canvases = CanvasesInDrawOrder();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Canvas* c = *it;
+    Node* root = c->node();
+    if (!root->activeInHierarchy()) continue;
     Graphic* best = nullptr;
-    bool blocks = c->node()->parent() ? GroupsOf(c->node()->parent()).blocksRaycasts : true;
-    HitNode(*c->node(), c->node(), screen, c->camera(), blocks, best);
+    bool blocks = root->parent() ? GroupsOf(root->parent()).blocksRaycasts : true;
+    Vec3 world = c->camera()->ScreenToWorldPoint({screen.x, screen.y, 0});
+    Vec3 local = root->InverseTransformPoint({world.x, world.y, root->position().z});
+    HitNode(*root, root, {local.x, local.y}, {}, blocks, best);
     if (best) return best;
   }
   return nullptr;

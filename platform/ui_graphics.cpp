@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app.h"
 #include "platform/render_backend.h"
+#include "platform/routines.h"
 #include "platform/ui.h"
 #include "platform/ui_internal.h"
 
@@ -187,9 +189,19 @@ void DrawCanvas(Canvas* canvas) {
 }  // namespace backend
 
 std::vector<Canvas*> CanvasesInDrawOrder() {
+  // Within a frame the list is reused: every pointer event asks for it.
+  static long cachedFrame = -1;
+  static Scene* cachedScene = nullptr;
+  static std::vector<Ref<Canvas>> cached;
   std::vector<Canvas*> out;
   Scene* scene = SceneManager::active();
   if (!scene) return out;
+  bool inFrame = Engine::Get().inFrame();
+  if (inFrame && cachedFrame == Time::frameCount() && cachedScene == scene) {
+    for (auto& r : cached)
+      if (Canvas* c = r.get(); c && c->enabled()) out.push_back(c);
+    return out;
+  }
   for (auto* c : scene->FindObjectsOfType<Canvas>()) {
     if (!c->enabled()) continue;
     Node* p = c->node()->parent();
@@ -198,6 +210,9 @@ std::vector<Canvas*> CanvasesInDrawOrder() {
   }
   std::stable_sort(out.begin(), out.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  cached.assign(out.begin(), out.end());
+  cachedFrame = inFrame ? Time::frameCount() : -1;
+  cachedScene = scene;
   return out;
 }
 

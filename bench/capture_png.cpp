@@ -1,0 +1,78 @@
+// A 1080 x 1920 capture encoded as PNG (render, read back, encode), against IMG_SavePNG of an equal
+// surface alone.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+
+#include "platform/app.h"
+#include "platform/capture.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/render.h"
+
+using namespace platform;
+
+namespace {
+
+void StartScene() {
+  LogQuietStderr(true);
+  Engine::Get().Reset();
+  EngineOptions o;
+  o.headless = true;
+  o.fixedStep = true;
+  Files::SetDataPath("/tmp/lumoria-bench");
+  Engine::Get().Init(o);
+  StartPresentation(o);
+  SceneManager::Register("Shot", [](Scene& s) {
+    Node* root = s.CreateRoot("World");
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> x(-5, 5), y(-9, 9), c(0, 1);
+    for (int i = 0; i < 60; ++i) {
+      auto t = Texture::Create(128, 128);
+      for (int py = 0; py < 128; ++py)
+        for (int px = 0; px < 128; ++px) t->SetPixel(px, py, {c(rng), c(rng), c(rng), 1});
+      t->Apply();
+      Node* n = root->AddChild("s");
+      n->localPosition({x(rng), y(rng), 0});
+      n->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(t, {0, 0, 128, 128}, {0.5f, 0.5f});
+    }
+  });
+  SceneManager::LoadScene("Shot");
+  Engine::Get().RunFrames(2);
+}
+
+void BM_CaptureToPngVsSavePngAlone(benchmark::State& state) {
+  StartScene();
+  // The reference: the same picture as a surface, saved by SDL_image alone.
+  Picture reference = Capture::CaptureCamera(nullptr, {0, 0, 1080, 1920});
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 24, SDL_PIXELFORMAT_RGB24);
+  for (int yy = 0; yy < 1920; ++yy) {
+    auto* row = static_cast<uint8_t*>(surface->pixels) + yy * surface->pitch;
+    for (int xx = 0; xx < 1080; ++xx) std::memcpy(row + xx * 3, reference.data() + (yy * 1080 + xx) * 4, 3);
+  }
+  double ours = 0, alone = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    Picture pic = Capture::CaptureCamera(nullptr, {0, 0, 1080, 1920});
+    benchmark::DoNotOptimize(Capture::EncodeToPNG(pic));
+    auto t1 = std::chrono::steady_clock::now();
+    IMG_SavePNG(surface, "/tmp/lumoria-bench/reference.png");
+    auto t2 = std::chrono::steady_clock::now();
+    ours += std::chrono::duration<double>(t1 - t0).count();
+    alone += std::chrono::duration<double>(t2 - t1).count();
+  }
+  SDL_FreeSurface(surface);
+  state.counters["capture_ms"] = ours * 1000 / state.iterations();
+  state.counters["savepng_ms"] = alone * 1000 / state.iterations();
+  state.counters["ratio"] = ours / alone;  // target: at most 1.2
+  Engine::Get().Reset();
+}
+BENCHMARK(BM_CaptureToPngVsSavePngAlone)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+}  // namespace
+
+BENCHMARK_MAIN();

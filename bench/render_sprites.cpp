@@ -1,0 +1,140 @@
+// Sprites per frame on the headless software renderer, against a bare SDL loop drawing the same
+// textures in the same order; and how the sorted sprite pass grows with the sprite count.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+#include "platform/app.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/render_backend.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::shared_ptr<Sprite>> Textures(int count) {
+  std::vector<std::shared_ptr<Sprite>> out;
+  for (int i = 0; i < count; ++i) {
+    auto t = Texture::Create(64, 64);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x)
+        t->SetPixel(x, y, {i / float(count), (x ^ y) / 64.0f, 0.5f, (x + y) < 100 ? 1.0f : 0.5f});
+    t->Apply();
+    out.push_back(Sprite::Create(t, {0, 0, 64, 64}, {0.5f, 0.5f}));
+  }
+  return out;
+}
+
+// An engine with n sprites scattered over the screen (or far off it, to time only the sorted pass).
+std::vector<SpriteRenderer*> StartEngine(int n, bool offScreen) {
+  LogQuietStderr(true);
+  Engine::Get().Reset();
+  EngineOptions o;
+  o.headless = true;
+  o.fixedStep = true;
+  Files::SetDataPath("/tmp/lumoria-bench");
+  Engine::Get().Init(o);
+  StartPresentation(o);
+  static std::vector<SpriteRenderer*> renderers;
+  renderers.clear();
+  SceneManager::Register("Bench", [n, offScreen](Scene& s) {
+    auto sprites = Textures(8);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(-5, 5), y(-9, 9);
+    std::uniform_int_distribution<int> order(-1000, 1000);
+    Node* root = s.CreateRoot("World");
+    Node* cam = s.CreateRoot("Main Camera");
+    cam->localPosition({0, 0, -10});
+    // Without the clear the off-screen case times only the walk, the sort and the culling.
+    cam->AddComponent<Camera>()->clearColor = !offScreen;
+    for (int i = 0; i < n; ++i) {
+      Node* node = root->AddChild("s");
+      node->localPosition({x(rng) + (offScreen ? 1000.0f : 0.0f), y(rng), 0});
+      auto* r = node->AddComponent<SpriteRenderer>();
+      r->sprite = sprites[i % sprites.size()];
+      r->sortingOrder = order(rng);
+      renderers.push_back(r);
+    }
+  });
+  SceneManager::LoadScene("Bench");
+  Engine::Get().RunFrames(2);
+  return renderers;
+}
+
+// The same draws without the engine: precomputed rectangles in sorted order.
+struct BareDraw {
+  SDL_Texture* tex;
+  SDL_FRect dst;
+  Uint8 r, g, b, a;
+};
+
+std::vector<BareDraw> BareList(const std::vector<SpriteRenderer*>& renderers) {
+  std::vector<SpriteRenderer*> sorted = renderers;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<BareDraw> out;
+  backend::View v = backend::ViewOf(Camera::main(), ScreenWidth(), ScreenHeight());
+  for (auto* r : sorted) {
+    Vec3 p = r->node()->position();
+    SDL_FPoint c = v.ToPixels(p.x, p.y);
+    auto* tex = static_cast<SDL_Texture*>(r->sprite->texture()->native(0));
+    out.push_back({tex, {c.x - 32, c.y - 32, 64, 64}, 255, 255, 255, 255});
+  }
+  return out;
+}
+
+void BareFrame(const std::vector<BareDraw>& draws) {
+  SDL_Renderer* ren = backend::Renderer();
+  SDL_SetRenderTarget(ren, backend::ScreenTarget());
+  SDL_SetRenderDrawColor(ren, 0, 0, 0, 0);
+  SDL_RenderClear(ren);
+  SDL_Rect src{0, 0, 64, 64};
+  for (auto& d : draws) {
+    SDL_SetTextureColorMod(d.tex, d.r, d.g, d.b);
+    SDL_SetTextureAlphaMod(d.tex, d.a);
+    SDL_RenderCopyF(ren, d.tex, &src, &d.dst);
+  }
+  SDL_RenderFlush(ren);
+}
+
+void BM_EngineFrameVsBareLoop(benchmark::State& state) {
+  auto renderers = StartEngine(int(state.range(0)), false);
+  auto bare = BareList(renderers);
+  double engine = 0, loop = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    Engine::Get().RunFrame();
+    auto t1 = std::chrono::steady_clock::now();
+    BareFrame(bare);
+    auto t2 = std::chrono::steady_clock::now();
+    engine += std::chrono::duration<double>(t1 - t0).count();
+    loop += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["engine_ms"] = engine * 1000 / state.iterations();
+  state.counters["bare_ms"] = loop * 1000 / state.iterations();
+  state.counters["ratio"] = engine / loop;  // target: at most 1.3
+  Engine::Get().Reset();
+}
+BENCHMARK(BM_EngineFrameVsBareLoop)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Sprites off screen draw nothing, so the frame is the walk, the sort and the culling.
+void BM_SortedPass(benchmark::State& state) {
+  StartEngine(int(state.range(0)), true);
+  for (auto _ : state) Engine::Get().RunFrame();
+  state.SetComplexityN(state.range(0));
+  Engine::Get().Reset();
+}
+BENCHMARK(BM_SortedPass)
+    ->RangeMultiplier(2)
+    ->Range(500, 8000)
+    ->Complexity(benchmark::oNLogN)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
