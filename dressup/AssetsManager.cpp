@@ -62,6 +62,8 @@ Node* AssetsManager::CreateSmallItem(const BodyJsonObjectPtr& J, bool isBuy) {
   if (grid == data.GridEquipToTransform.end() || !grid->second) return nullptr;
   Node* cellNode = Templates::Instantiate("Prefabs/SmallEquipItem", grid->second.get());
   if (!cellNode) return nullptr;
+  // Named by item so scripts and testers can find a cell.
+  cellNode->name("Item" + std::to_string(J->dressupID));
   if (isBuy) cellNode->SetSiblingIndex(1);
   BodySmallItem* cell = cellNode->GetComponent<BodySmallItem>();
   cell->MyDataFormJson = J;

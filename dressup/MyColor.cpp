@@ -1,5 +1,7 @@
 #include "dressup/MyColor.h"
 
+#include <string>
+
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
@@ -22,6 +24,7 @@ void MyColor::WaitInit() {
   for (auto& [rowId, colour] : DataManager::Instance().ColorData()) {
     if (colour->type != 0) continue;
     Node* swatch = Templates::Instantiate(kSwatch, node());
+    swatch->name("Color" + std::to_string(rowId));
     Node* face = swatch->GetChild(0);
     Image* faceImage = face ? face->GetComponent<Image>() : nullptr;
     if (faceImage) faceImage->color = ParseHtmlColor("#" + colour->colorLabel.value_or("")).value_or(Color{});

@@ -9,6 +9,11 @@ namespace lumoria_test {
 
 class GameFixture : public EngineFixture {
  protected:
+  // A small logical screen keeps the software renderer quick; the layout scales from 1080 x 1920.
+  GameFixture() {
+    options.screenWidth = 360;
+    options.screenHeight = 640;
+  }
   void SetUp() override;
   void TearDown() override;
 

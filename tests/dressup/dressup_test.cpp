@@ -1,0 +1,272 @@
+// The dress-up screen driven like a player: taps on tabs, cells, swatches and tools of the real scene.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/PlayerManager.h"
+#include "data/ConstNumber.h"
+#include "data/DataManager.h"
+#include "data/EventManager.h"
+#include "dressup/BGCtr.h"
+#include "dressup/BodyItem.h"
+#include "dressup/BodySmallItem.h"
+#include "platform/render.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "tests/support/game_fixture.h"
+
+namespace lumoria_test {
+namespace {
+
+using platform::Node;
+using platform::SpriteRenderer;
+
+class Dressup : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    Boot();
+  }
+  static std::string Tab(int c) {
+    return "Canvas/ItemPanel/Tabs/Content/Tab_" + std::to_string(c) + "/Button";
+  }
+  static std::string Cell(int c, int id) {
+    return "Canvas/ItemPanel/Grids/Panel_" + std::to_string(c) + "/Content/Item" + std::to_string(id);
+  }
+  // Scrolls the tab row so the tab is on screen, then taps it.
+  void TapTab(int c) {
+    auto* row = At("Canvas/ItemPanel/Tabs")->GetComponent<platform::ScrollRect>();
+    const bool late = c == 10 || c == 11 || c == 12 || c == 13 || c == 7 || c == 14 || c == 3;
+    row->horizontalNormalizedPosition(late ? 1.0f : 0.0f);
+    Script("frames 1\n");
+    Tap(Tab(c));
+  }
+  void TapCell(int c, int id) { Tap(Cell(c, id)); }
+  BodySmallItem* CellOf(int c, int id) { return At(Cell(c, id))->GetComponent<BodySmallItem>(); }
+  Node* Character() { return At("Stage/Body"); }
+  // Layers (children) whose record has this id.
+  int Layers(int id) {
+    int n = 0;
+    for (auto& child : Character()->children())
+      if (auto* item = child->GetComponent<BodyItem>();
+          item && item->myJsonObject && item->myJsonObject->dressupID == id && !child->destroyPending())
+        ++n;
+    return n;
+  }
+  Node* LayerOf(int id) {
+    for (auto& child : Character()->children())
+      if (auto* item = child->GetComponent<BodyItem>();
+          item && item->myJsonObject && item->myJsonObject->dressupID == id)
+        return child.get();
+    return nullptr;
+  }
+  BodyJsonObjectPtr Record(const char* layer) {
+    return At(std::string("Stage/Body/") + layer)->GetComponent<BodyItem>()->myJsonObject;
+  }
+  SpriteRenderer* Overlay(const char* layer, int child) {
+    return At(std::string("Stage/Body/") + layer)->GetChild(child)->GetComponent<SpriteRenderer>();
+  }
+};
+
+TEST_F(Dressup, WearingAppendsANewSlotAndReplacesTheSameSlotInPlace) {
+  const int before = Character()->childCount();
+  TapTab(8);
+  TapCell(8, 801);
+  ASSERT_EQ(Character()->childCount(), before + 1);
+  Node* top = Character()->GetChild(before);
+  EXPECT_EQ(top->GetComponent<BodyItem>()->myJsonObject, DataManager::Instance().BodyJson()[801]);
+  EXPECT_EQ(top->GetComponent<SpriteRenderer>()->sortingOrder, 240);
+  EXPECT_EQ(top->GetComponent<SpriteRenderer>()->sprite->name(), "801img");
+
+  TapCell(8, 802);  // same SmallEquipType: the layer is replaced, no new child
+  EXPECT_EQ(Character()->childCount(), before + 1);
+  EXPECT_EQ(top->GetComponent<BodyItem>()->myJsonObject->dressupID, 802);
+  EXPECT_EQ(top->GetComponent<SpriteRenderer>()->sprite->name(), "802img");
+
+  // Skirts and trousers share a slot across categories; the trousers take the skirt's layer.
+  TapTab(5);
+  TapCell(5, 501);
+  EXPECT_EQ(Character()->childCount(), before + 2);
+  TapTab(9);
+  TapCell(9, 901);
+  EXPECT_EQ(Character()->childCount(), before + 2);
+  EXPECT_EQ(Layers(501), 0);
+  ASSERT_NE(LayerOf(901), nullptr);
+  EXPECT_EQ(LayerOf(901)->GetComponent<SpriteRenderer>()->sortingOrder, 180);
+
+  // A fringe replaces the fixed "FrontHair" layer in place: no node is made, overlays stay.
+  TapTab(2);
+  TapCell(2, 201);
+  EXPECT_EQ(Character()->childCount(), before + 2);
+  EXPECT_EQ(Record("FrontHair")->dressupID, 201);
+  EXPECT_EQ(At("Stage/Body/FrontHair")->childCount(), 2);
+}
+
+TEST_F(Dressup, OneSelectedCellPerSlot) {
+  TapTab(8);
+  TapCell(8, 801);
+  TapCell(8, 804);
+  EXPECT_FALSE(CellOf(8, 801)->selected());
+  EXPECT_TRUE(CellOf(8, 804)->selected());
+  auto& map = DataManager::Instance().BodyGridChongTu();
+  ASSERT_EQ(map.count(6), 1u);
+  EXPECT_EQ(map[6].get(), CellOf(8, 804));
+  EXPECT_EQ(Layers(801), 0);
+  EXPECT_EQ(Layers(804), 1);
+}
+
+TEST_F(Dressup, SecondTapTakesOffABagButNotBodyFaceOrHair) {
+  TapTab(13);
+  TapCell(13, 1301);
+  ASSERT_EQ(Layers(1301), 1);
+  TapCell(13, 1301);
+  EXPECT_EQ(Layers(1301), 0);
+  EXPECT_FALSE(CellOf(13, 1301)->selected());
+  EXPECT_EQ(DataManager::Instance().BodyGridChongTu().count(11), 0u);
+
+  struct Fixed {
+    int category, id;
+  };
+  for (Fixed f : {Fixed{0, 102}, Fixed{1, 111}, Fixed{2, 201}, Fixed{6, 601}}) {
+    SCOPED_TRACE(f.id);
+    TapTab(f.category);
+    TapCell(f.category, f.id);
+    TapCell(f.category, f.id);
+    EXPECT_EQ(Layers(f.id), 1);
+    EXPECT_TRUE(CellOf(f.category, f.id)->selected());
+  }
+}
+
+TEST_F(Dressup, LockedCellOffersItsPriceThroughTheHub) {
+  static int price = -1;
+  static IBuyBase* offered = nullptr;
+  struct Listener {
+    static void Pay(int p, IBuyBase* item) {
+      price = p;
+      offered = item;
+    }
+  };
+  EventManager::Instance().OnClickPayGridEvent.Subscribe(&Listener::Pay);
+  TapTab(8);
+  BodySmallItem* locked = nullptr;
+  int id = 0;
+  for (auto& [key, record] : DataManager::Instance().BodyJson())
+    if (record->BigEquipTypeID == BigEquipTypeID::上衣 && record->isUnlock == 2 && record->isShowStore) {
+      id = key;
+      break;
+    }
+  ASSERT_NE(id, 0);
+  locked = CellOf(8, id);
+  ASSERT_TRUE(locked->locked());
+  TapCell(8, id);
+  EXPECT_EQ(price, DataManager::Instance().BodyJson()[id]->productPrice);
+  EXPECT_EQ(offered, locked);
+  EXPECT_EQ(locked->BuyType(), CoinType::Diamond);
+  EXPECT_FALSE(locked->selected());
+  EXPECT_EQ(Layers(id), 0);
+}
+
+TEST_F(Dressup, HairSwatchTintsBothHairLayersAndNoTintRemovesThem) {
+  TapTab(2);
+  TapCell(2, 201);
+  TapTab(6);
+  TapCell(6, 601);
+  // The palette is open for the hair tabs.
+  Wait(0.4);
+  EXPECT_GT(At("Canvas/ColorPanel")->GetComponent<platform::TweenAnimation>()->progress(), 0.99f);
+  Tap("Canvas/ColorPanel/Swatches/Content/Color3");
+
+  auto& catalogue = DataManager::Instance().BodyJson();
+  const platform::Color brown{0x8B / 255.f, 0x5E / 255.f, 0x3C / 255.f, 1};
+  for (const char* layer : {"FrontHair", "backHair"}) {
+    SCOPED_TRACE(layer);
+    BodyJsonObjectPtr r = Record(layer);
+    EXPECT_EQ(r, catalogue[r->dressupID]) << "the worn record is the shared catalogue record";
+    EXPECT_EQ(r->colorId, 3);
+    SpriteRenderer* white = Overlay(layer, 0);
+    SpriteRenderer* line = Overlay(layer, 1);
+    ASSERT_TRUE(white->sprite && line->sprite);
+    EXPECT_EQ(white->sprite->name(), std::to_string(r->dressupID) + "white");
+    EXPECT_EQ(white->sortingOrder, r->layerIndex01 + 1);
+    EXPECT_EQ(line->sortingOrder, r->layerIndex01 + 2);
+    EXPECT_NEAR(white->color.r, brown.r, 1e-3);
+    EXPECT_NEAR(white->color.g, brown.g, 1e-3);
+    EXPECT_NEAR(white->color.b, brown.b, 1e-3);
+  }
+
+  // The no-tint swatch sits further down the palette: scroll to it as a player would.
+  auto* view = At("Canvas/ColorPanel/Swatches")->GetComponent<platform::ScrollRect>();
+  view->verticalNormalizedPosition(0);
+  Script("frames 2\n");
+  Tap("Canvas/ColorPanel/Swatches/Content/Color18");
+  for (const char* layer : {"FrontHair", "backHair"}) {
+    SCOPED_TRACE(layer);
+    EXPECT_EQ(Record(layer)->colorId, ConstNumber::DefaultColor);
+    EXPECT_EQ(Overlay(layer, 0)->sprite, nullptr);
+    EXPECT_EQ(Overlay(layer, 1)->sprite, nullptr);
+  }
+}
+
+TEST_F(Dressup, ClearPutsBackDefaultHairAndMakesTheCoatSeeThrough) {
+  TapTab(2);
+  TapCell(2, 201);
+  TapTab(6);
+  TapCell(6, 601);
+  TapTab(10);
+  TapCell(10, 1001);
+  EXPECT_EQ(Record("clothes")->dressupID, 1001);
+  EXPECT_NE(Overlay("clothes", 0)->sprite, nullptr);
+  EXPECT_EQ(Overlay("clothes", 0)->sortingOrder, 301);  // layerIndex02 + 1
+  EXPECT_EQ(Overlay("clothes", 1)->sortingOrder, 302);
+  TapTab(13);
+  TapCell(13, 1301);
+  ASSERT_GT(Character()->childCount(), 4);
+
+  Tap("Canvas/Clear");
+  EXPECT_EQ(Character()->childCount(), 4);
+  EXPECT_EQ(Record("FrontHair")->dressupID, ConstNumber::DefaultFrontHairID);
+  EXPECT_EQ(Record("backHair")->dressupID, ConstNumber::DefaultBackHairID);
+  EXPECT_EQ(Record("clothes")->dressupID, ConstNumber::transparencyID);
+  EXPECT_EQ(At("Stage/Body/clothes")->GetComponent<SpriteRenderer>()->sprite->name(), "991img");
+  for (const char* layer : {"FrontHair", "backHair", "clothes"}) {
+    SCOPED_TRACE(layer);
+    EXPECT_EQ(Overlay(layer, 0)->sprite, nullptr);
+    EXPECT_EQ(Overlay(layer, 1)->sprite, nullptr);
+  }
+  EXPECT_EQ(DataManager::Instance().BodyJson()[1001]->colorId, 30) << "the coat never writes its colour";
+}
+
+TEST_F(Dressup, BackgroundCellSetsTheBackgroundAndItsRecord) {
+  const int before = Character()->childCount();
+  TapTab(3);
+  TapCell(3, 301);
+  EXPECT_EQ(BGCtr::_instance->bodyBgSprite->sprite->name(), "301img");
+  EXPECT_EQ(BGCtr::_instance->CurrentBGJsonObject, DataManager::Instance().BodyJson()[301]);
+  EXPECT_EQ(Character()->childCount(), before);
+  TapCell(3, 301);  // unselecting leaves the background
+  EXPECT_EQ(BGCtr::_instance->CurrentBGJsonObject->dressupID, 301);
+  BGCtr::_instance->SetBodyDefaultBG();
+  EXPECT_EQ(BGCtr::_instance->CurrentBGJsonObject->dressupID, 0);
+}
+
+TEST_F(Dressup, ResetButtonBringsTheCharacterHome) {
+  Character()->localPosition({120, -40, 0});
+  Tap("Canvas/Reset");
+  EXPECT_EQ(Character()->localPosition(), (platform::Vec3{0, 250, 0}));
+}
+
+TEST_F(Dressup, FoldButtonFoldsAndATabUnfolds) {
+  Node* panel = At("Canvas/ItemPanel");
+  const float open = panel->localPosition().y;
+  Tap("Canvas/ItemPanel/Fold");
+  Wait(0.4);
+  EXPECT_NEAR(panel->localPosition().y, open - 500, 1);
+  EXPECT_NEAR(Character()->localPosition().y, 50, 0.5);
+  TapTab(1);
+  Wait(0.4);
+  EXPECT_NEAR(panel->localPosition().y, open, 1);
+  EXPECT_NEAR(Character()->localPosition().y, 250, 0.5);
+}
+
+}  // namespace
+}  // namespace lumoria_test
