@@ -150,4 +150,36 @@ TEST_F(AutomationTest, FailingCommandsStopWithTheLineNamed) {
   EXPECT_EQ(Time::frameCount(), before + 3) << "quit ends the script";
 }
 
+TEST_F(AutomationTest, ScriptThroughTheRealBinary) {
+  namespace fs = std::filesystem;
+  std::string script = dataDir + "/run.script", dump = dataDir + "/dump.json", shot = dataDir + "/shot.png";
+  std::ofstream(script) << "frames 5\ntap-at 540 960\ndrag 300 1000 700 1000 8\ndump " << dump << "\nshot "
+                        << shot << "\nquit\n";
+  std::string cmd = std::string(LUMORIA_BINARY) + " --headless --script " + script + " --data-dir " +
+                    dataDir + "/bin-data --pictures-dir " + dataDir + "/bin-pictures 2>" + dataDir +
+                    "/stderr.txt";
+  int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << Files::Read(dataDir + "/stderr.txt").value_or("");
+  ASSERT_TRUE(fs::exists(dump));
+  auto doc = json::parse(*Files::Read(dump));
+  EXPECT_EQ(doc["screen"], json::array({1080, 1920}));
+  EXPECT_GE(doc["frame"].get<long>(), 5);
+  EXPECT_FALSE(doc["nodes"].empty());
+  for (auto& n : doc["nodes"]) {
+    ASSERT_TRUE(n.contains("components"));
+    for (const char* key : {"path", "name", "active", "activeInHierarchy", "siblingIndex", "localPosition",
+                            "position", "localScale", "rotation", "screenRect"})
+      EXPECT_TRUE(n.contains(key)) << key;
+  }
+  EXPECT_EQ(Picture::Load(shot).width(), 1080);
+
+  // A bad line fails the run with exit 1 and names the line.
+  std::ofstream(script) << "frames 1\ntap No/Such/Node\n";
+  rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  EXPECT_NE(Files::Read(dataDir + "/stderr.txt").value_or("").find("run.script:2"), std::string::npos);
+}
+
 }  // namespace
