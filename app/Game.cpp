@@ -5,6 +5,7 @@
 #include "app/UiArt.h"
 #include "dressup/CatalogueHooks.h"
 #include "dressup/DressupTemplates.h"
+#include "economy/EconomyUi.h"
 #include "platform/scene.h"
 
 namespace app {
@@ -12,6 +13,7 @@ namespace app {
 void RegisterGame() {
   ui_art::RegisterBorders();
   dressup::RegisterTemplates();
+  economy::RegisterEconomyTemplates();
   dressup::InstallCatalogueHooks();
   platform::SceneManager::Register("Loading", BuildLoadingScene);
   platform::SceneManager::Register("Start", BuildStartScene, StartPreload());

@@ -15,6 +15,7 @@
 #include "data/JsonText.h"
 #include "dressup/AssetsManager.h"
 #include "dressup/DressupScreen.h"
+#include "economy/EconomyUi.h"
 #include "platform/audio.h"
 #include "platform/render.h"
 #include "platform/resources.h"
@@ -123,6 +124,7 @@ void BuildStartScene(Scene& scene) {
   audio->ClickClip = AudioClip::Load("Audio/click");
   audio->MainAudio = music;
 
+  economy::BuildEconomyUi(canvas);
   player->ExitTween = ExitPanel(canvas, player);
 }
 

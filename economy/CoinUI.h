@@ -1,0 +1,13 @@
+// The coin counter: shows the coin balance and follows every change of it.
+#pragma once
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+class CoinUI : public platform::Component {
+ public:
+  void Awake() override;
+  void UpdateShow(int coinSum);
+
+ private:
+  platform::Ref<platform::Text> mText;
+};

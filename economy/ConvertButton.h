@@ -1,0 +1,27 @@
+// A diamond-to-coin offer of the shop: sold through the purchase dialog for diamondNum diamonds.
+#pragma once
+#include "economy/IBuyBase.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+class ConvertButton : public platform::Component, public IBuyBase {
+ public:
+  // Coins granted and diamonds charged.
+  int coinNum = 0;
+  int diamondNum = 0;
+
+  void Start() override;
+  void ConvertClick();
+
+  std::shared_ptr<platform::Sprite> BuyIcon() override { return nullptr; }
+  std::shared_ptr<platform::Sprite> BucceedIcon() override { return nullptr; }
+  CoinType BuyType() override { return CoinType::Diamond; }
+  void OnClickBuySucceed() override;
+  void OnClickBuyFile() override {}
+  std::shared_ptr<platform::Sprite> GetMySprite() override;
+  platform::Vec2 GetScale() override { return {1, 1}; }
+  void DumpFields(platform::FieldWriter& w) const override;
+
+ private:
+  platform::Ref<platform::Button> button;
+};

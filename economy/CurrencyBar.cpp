@@ -1,0 +1,59 @@
+// The top bar: the coin and diamond counters and the shop button.
+#include "app/UiArt.h"
+#include "economy/CoinUI.h"
+#include "economy/DiamondUI.h"
+#include "economy/EconomyArt.h"
+#include "economy/EconomyParts.h"
+#include "economy/OpenShopButton.h"
+#include "economy/PanelFader.h"
+#include "economy/UiKit.h"
+
+using namespace platform;
+
+namespace economy {
+namespace {
+
+using namespace ui;
+
+// The counters sit in the row of the back key and the music switch; the shop button under the back key.
+constexpr float kRow = 140;  // centre, from the top
+
+// A counter pill with its currency icon overlapping its left end; the label carries the counter. Returns
+// the icon: the pictures of a flight land on it.
+Node* Counter(Node* bar, const std::string& name, float x, CoinType type) {
+  Node* pill = Box(bar, name, {0, 1}, {x, -kRow}, {240, 92});
+  Paint(pill, ui_art::Or("UI/Panel/white", ui_art::Panel(art::kWhite, 40)), art::kWhite, true)
+      ->raycastTarget = false;
+  Node* icon = Box(pill, "Icon", {0, 0.5f}, {6, 2}, {108, 108});
+  Paint(icon, art::CurrencyIcon(type), art::kWhite)->raycastTarget = false;
+  Node* label = Box(pill, "Num", {0, 0.5f}, {148, 4}, {170, 86});
+  Label(label, "0", 56, art::kInk, TextAnchor::MiddleCenter)->wrap = false;
+  if (type == CoinType::Diamond)
+    label->AddComponent<DiamondUI>();
+  else
+    label->AddComponent<CoinUI>();
+  return icon;
+}
+
+}  // namespace
+
+CounterParts BuildCurrencyBar(Node* canvas, const ShopParts& shop) {
+  CounterParts parts;
+  Node* bar = Fill(canvas, "CurrencyBar");
+  parts.coin = Counter(bar, "CoinCounter", 380, CoinType::Gold);
+  parts.diamond = Counter(bar, "DiamondCounter", 690, CoinType::Diamond);
+
+  Node* shopButton = Box(bar, "ShopButton", {0, 1}, {126, -300}, {132, 140});
+  shopButton->AddComponent<CanvasGroup>();
+  Paint(shopButton, art::ShopIcon(), art::kWhite);
+  shopButton->AddComponent<Button>();
+  auto* open = shopButton->AddComponent<OpenShopButton>();
+  open->storeAnim = shop.tween;
+  open->storePanel = shop.fader;
+  // While a purchase panel is up, the shop stays shut beneath it.
+  for (const char* panel : {"PayPanel", "PaySucceed", "BuyFail"})
+    if (Node* n = canvas->Find(panel)) open->blockers.emplace_back(n->GetComponent<PanelFader>());
+  return parts;
+}
+
+}  // namespace economy

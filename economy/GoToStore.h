@@ -1,0 +1,24 @@
+// "To the shop" from a stacked panel: closes the panel and the one beneath it, then opens the shop.
+#pragma once
+#include "platform/routines.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+
+class ReturnButton;
+
+class GoToStore : public platform::Component {
+ public:
+  // Opens the shop when played forward (the shop's own tween; set in the scene).
+  platform::Ref<platform::TweenAnimation> storeAnim;
+
+  void Start() override;
+  void GotoShop();
+  // Closes the topmost panel.
+  void DiamondAddToStroe();
+
+ private:
+  platform::Routine GotoShopSteps();
+  platform::Ref<platform::Button> button;
+  platform::Ref<ReturnButton> storeBack;
+};

@@ -1,0 +1,36 @@
+#include "economy/PanelFader.h"
+
+#include <algorithm>
+
+#include "platform/tween.h"
+
+using namespace platform;
+
+void PanelFader::Awake() {
+  group = node()->GetComponent<CanvasGroup>();
+  Apply();
+}
+
+void PanelFader::Update() {
+  Apply();
+}
+
+float PanelFader::shown() const {
+  return group ? group->alpha : 1.0f;
+}
+
+bool PanelFader::isOpen() const {
+  return shown() >= 0.999f;
+}
+
+void PanelFader::Apply() {
+  if (!group) return;
+  // Only a panel that has (nearly) finished opening takes taps, so a closing one never swallows them.
+  const bool live = group->alpha > 0.9f;
+  group->interactable = live;
+  group->blocksRaycasts = live;
+  if (card) {
+    const float s = 0.86f + 0.14f * EaseValue(Ease::OutBack, std::clamp(group->alpha, 0.0f, 1.0f));
+    card->localScale({s, s, 1});
+  }
+}

@@ -1,0 +1,146 @@
+#include "economy/PayController.h"
+
+#include <algorithm>
+
+#include "app/ReturnButton.h"
+#include "data/DataManager.h"
+#include "data/EventManager.h"
+#include "dressup/BodySmallItem.h"
+#include "economy/EconomyArt.h"
+#include "economy/ShopButton.h"
+
+using namespace platform;
+
+PayController* PayController::_instance = nullptr;
+
+namespace {
+
+// Shows a picture in its frame at most at twice its own size, so a small icon stays crisp.
+void ShowPicture(Image* image, std::shared_ptr<Sprite> picture, float frame) {
+  image->sprite = std::move(picture);
+  auto* rt = image->rectTransform();
+  if (!rt) return;
+  float side = frame;
+  if (image->sprite) {
+    const Rect r = image->sprite->rect();
+    side = std::min(frame, 2 * std::max(r.width, r.height));
+  }
+  rt->sizeDelta = {side, side};
+}
+
+}  // namespace
+
+PayController::~PayController() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void PayController::Start() {
+  payAnim = node()->GetComponent<TweenAnimation>();
+  _instance = this;
+  EventManager::Instance().OnClickPayGridEvent.Subscribe(this, &PayController::PayEvent);
+  if (BuyButton) BuyButton->onClick.AddListener([this] { BuyButtonClick(); });
+  if (NoBuyButton) NoBuyButton->onClick.AddListener([this] { NoBuyButtonClick(); });
+  coinSprite = economy::art::CurrencyIcon(CoinType::Gold);
+  diamondSprite = economy::art::CurrencyIcon(CoinType::Diamond);
+  // A locked grid cell pushes the dialog's close action along with its offer.
+  BodySmallItem::noBuyButton = [] { return _instance ? _instance->NoBuyReturn() : nullptr; };
+}
+
+IBuyBase* PayController::currentItem() const {
+  if (currentLife && !currentLife->alive) return nullptr;
+  return currentBuyBase;
+}
+
+void PayController::PayEvent(int offerPrice, IBuyBase* buyItem) {
+  currentBuyBase = buyItem;
+  auto* object = dynamic_cast<Object*>(buyItem);
+  currentLife = object ? object->life() : nullptr;
+  price = offerPrice;
+  offerOpen = buyItem != nullptr;
+  if (payAnim) payAnim->DOPlayForward();
+  if (!buyItem) return;
+  const Vec2 scale = buyItem->GetScale();
+  if (showImage) {
+    showImage->node()->localScale({scale.x, scale.y, 1});
+    auto icon = buyItem->BuyIcon();
+    ShowPicture(showImage.get(), icon ? icon : buyItem->GetMySprite(), kShowFrame);
+  }
+  SetPrice(std::to_string(offerPrice));
+}
+
+void PayController::SetPrice(const std::string& text) {
+  if (PriceText) PriceText->text(text);
+  IBuyBase* item = currentItem();
+  if (coinImage)
+    coinImage->sprite = item && item->BuyType() == CoinType::Diamond ? diamondSprite : coinSprite;
+}
+
+void PayController::BuyButtonClick() {
+  IBuyBase* item = currentItem();
+  // One purchase per offer: a second tap while the dialog fades out must not charge again.
+  if (!item || !offerOpen) return;
+  DataManager& store = DataManager::Instance();
+  const bool diamonds = item->BuyType() == CoinType::Diamond;
+  const int balance = diamonds ? store.Diamond() : store.Coin();
+  if (balance < price) {
+    ToBuyDiamond();
+    return;
+  }
+  offerOpen = false;
+  if (diamonds)
+    store.Diamond(balance - price);
+  else
+    store.Coin(balance - price);
+  auto icon = item->BucceedIcon();
+  ShowSuccess(item->GetScale(), icon ? icon : item->GetMySprite());
+  item->OnClickBuySucceed();
+}
+
+void PayController::ShowSuccess(Vec2 scale, std::shared_ptr<Sprite> picture) {
+  if (autoSprite) {
+    autoSprite->node()->localScale({scale.x, scale.y, 1});
+    ShowPicture(autoSprite.get(), std::move(picture), kSuccessFrame);
+  }
+  // The top entry is the decline handler the item pushed with its offer: the dialog's own entry.
+  EventManager::Instance().OnAndroidReturn();
+  if (payAnimSuced) payAnimSuced->DOPlayForward();
+  if (ReturnButton* back = SuccessReturn()) back->Register();
+  if (payAnim) payAnim->DOPlayBackwards();
+}
+
+void PayController::NoBuyButtonClick() {}
+
+void PayController::ToBuyDiamond() {
+  if (ReturnButton* back = BuyFailReturn()) back->Register();
+  if (BuyFail) BuyFail->DOPlayForward();
+  if (OpenGold && OpenGold->toggle) OpenGold->toggle->isOn(true);
+}
+
+void PayController::PayAnimPlay(bool isPlay) {
+  if (!payAnim) return;
+  if (isPlay)
+    payAnim->DOPlayForward();
+  else
+    payAnim->DOPlayBackwards();
+}
+
+void PayController::Good(IBuyBase* taoItem) {
+  if (taoItem) ShowSuccess(taoItem->GetScale(), taoItem->GetMySprite());
+}
+
+ReturnButton* PayController::NoBuyReturn() const {
+  return NoBuyButton ? NoBuyButton->node()->GetComponent<ReturnButton>() : nullptr;
+}
+
+ReturnButton* PayController::SuccessReturn() const {
+  return paySucedauto ? paySucedauto->node()->GetComponent<ReturnButton>() : nullptr;
+}
+
+ReturnButton* PayController::BuyFailReturn() const {
+  return BuyFail ? BuyFail->node()->GetComponentInChildren<ReturnButton>(true) : nullptr;
+}
+
+void PayController::DumpFields(FieldWriter& w) const {
+  w.Number("price", price);
+  w.Bool("offerOpen", offerOpen);
+}

@@ -1,0 +1,117 @@
+// The purchase dialog with its success and not-enough panels.
+#include "app/ReturnButton.h"
+#include "app/UiArt.h"
+#include "app/mRotate.h"
+#include "economy/EconomyArt.h"
+#include "economy/EconomyParts.h"
+#include "economy/GoToStore.h"
+#include "economy/PanelFader.h"
+#include "economy/PayController.h"
+#include "economy/ShopButton.h"
+#include "economy/UiKit.h"
+
+using namespace platform;
+
+namespace economy {
+namespace {
+
+using namespace ui;
+
+Image* Picture(Node* parent, const std::string& name, Vec2 pos, float size) {
+  Image* image = Paint(Box(parent, name, {0.5f, 0.5f}, pos, {size, size}), nullptr, art::kWhite);
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  return image;
+}
+
+void Sparkles(Node* parent, std::initializer_list<Vec3> spots) {
+  const Color tints[] = {art::kButterDark, art::kPink, art::kSky, art::kLilac};
+  int i = 0;
+  for (Vec3 s : spots) {
+    Node* n = Box(parent, "Sparkle" + std::to_string(i), {0.5f, 0.5f}, {s.x, s.y}, {s.z, s.z});
+    Paint(n, art::Sparkle(), tints[i++ % 4])->raycastTarget = false;
+    n->AddComponent<mRotate>()->speed = 25;
+  }
+}
+
+// The offer: the picture in a frame, the price with its currency icon, decline and buy.
+PayController* Dialog(Node* canvas) {
+  Panel p = ModalPanel(canvas, "PayPanel", {780, 900});
+  Ribbon(p.card, "Get it now!", "pink", 900);
+  Node* frame = Box(p.card, "Frame", {0.5f, 0.5f}, {0, 110}, {460, 460});
+  Paint(frame, ui_art::Or("UI/Panel/cream", ui_art::Panel(art::kCream, 40)), art::kWhite, true)
+      ->raycastTarget = false;
+  Image* shine = Picture(frame, "Shine", {0, 0}, 440);
+  shine->sprite = art::Shine();
+  shine->color = Color{art::kLilac.r, art::kLilac.g, art::kLilac.b, 0.55f};
+  shine->node()->AddComponent<mRotate>()->speed = 12;
+  Image* show = Picture(frame, "ShowImage", {0, 0}, PayController::kShowFrame);
+
+  Node* pill = Box(p.card, "Price", {0.5f, 0.5f}, {0, -200}, {400, 116});
+  Paint(pill, ui_art::Or("UI/Panel/cream", ui_art::Panel(art::kCream, 40)), art::kWhite, true)
+      ->raycastTarget = false;
+  Image* icon = Picture(pill, "CoinImage", {-118, 2}, 92);
+  Text* price = Label(Box(pill, "PriceText", {0.5f, 0.5f}, {46, 4}, {240, 100}), "0", 70, art::kInk);
+
+  Button* no = PillButton(p.card, "NoBuyButton", {-185, -350}, {330, 128}, "grey", "Later");
+  CloseAction(no->node(), p.tween);
+  Button* buy = PillButton(p.card, "BuyButton", {185, -350}, {330, 128}, "pink", "Buy");
+
+  auto* pay = p.root->AddComponent<PayController>();
+  pay->showImage = show;
+  pay->coinImage = icon;
+  pay->PriceText = price;
+  pay->NoBuyButton = no;
+  pay->BuyButton = buy;
+  return pay;
+}
+
+void Success(Node* canvas, PayController* pay) {
+  Panel p = ModalPanel(canvas, "PaySucceed", {760, 860});
+  Ribbon(p.card, "Unlocked!", "mint", 860);
+  Image* shine = Picture(p.card, "Shine", {0, 90}, 640);
+  shine->sprite = art::Shine();
+  shine->color = Color{art::kButter.r, art::kButter.g, art::kButter.b, 0.9f};
+  shine->node()->AddComponent<mRotate>()->speed = 30;
+  Image* picture = Picture(p.card, "AutoSprite", {0, 90}, PayController::kSuccessFrame);
+  Sparkles(p.card, {{-250, 260, 70}, {240, 200, 54}, {-210, -60, 44}, {260, -40, 64}});
+  Label(Box(p.card, "Message", {0.5f, 0.5f}, {0, -200}, {660, 90}), "It's yours now!", 56, art::kInk);
+  Button* ok = PillButton(p.card, "OK", {0, -325}, {380, 128}, "mint", "Great!");
+  CloseAction(ok->node(), p.tween);
+
+  pay->payAnimSuced = p.tween;
+  pay->paySucedauto = ok;
+  pay->autoSprite = picture;
+}
+
+void NotEnough(Node* canvas, PayController* pay, const ShopParts& shop) {
+  Panel p = ModalPanel(canvas, "BuyFail", {760, 820});
+  Ribbon(p.card, "Oops!", "butter", 820);
+  Node* coins = Box(p.card, "Coins", {0.5f, 0.5f}, {-95, 150}, {180, 180});
+  Paint(coins, art::CurrencyIcon(CoinType::Gold), art::kWhite)->raycastTarget = false;
+  coins->localEulerAngles({0, 0, 12});
+  Node* gems = Box(p.card, "Diamonds", {0.5f, 0.5f}, {95, 150}, {180, 180});
+  Paint(gems, art::CurrencyIcon(CoinType::Diamond), art::kWhite)->raycastTarget = false;
+  gems->localEulerAngles({0, 0, -12});
+  Text* message = Label(Box(p.card, "Message", {0.5f, 0.5f}, {0, -40}, {640, 170}),
+                        "Not enough coins or diamonds.\nGet more in the shop!", 48, art::kInk);
+  message->wrap = true;
+  Button* close = PillButton(p.card, "Close", {-185, -290}, {330, 128}, "grey", "Close");
+  CloseAction(close->node(), p.tween);
+  Button* toShop = PillButton(p.card, "ToShop", {185, -290}, {330, 128}, "pink", "Shop");
+  toShop->node()->AddComponent<GoToStore>()->storeAnim = shop.tween;
+
+  pay->BuyFail = p.tween;
+  pay->OpenGold = shop.goldTab;
+}
+
+}  // namespace
+
+PayController* BuildPayPanels(Node* canvas, const ShopParts& shop) {
+  PayController* pay = Dialog(canvas);
+  Success(canvas, pay);
+  NotEnough(canvas, pay, shop);
+  return pay;
+}
+
+}  // namespace economy

@@ -1,0 +1,24 @@
+// A shop tab: its toggle shows or hides the tab's content and reports the tab once switched on.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+class ShopButton : public platform::Component {
+ public:
+  // The tab's content, shown while the tab is on.
+  std::vector<platform::Ref<platform::Node>> SelectButtons;
+  // Its own toggle, taken when created.
+  platform::Ref<platform::Toggle> toggle;
+  // Event reported when the tab is switched on (at most twice per installation).
+  std::string Log;
+
+  void Awake() override;
+  void Start() override;
+  void OnValueChange(bool b);
+
+ private:
+  void ShowContent(bool show);
+};

@@ -1,0 +1,170 @@
+// The shop: suit shelves for outfits and rooms, and the coins tab with the diamond-to-coin offers.
+#include <array>
+
+#include "app/ReturnButton.h"
+#include "app/UiArt.h"
+#include "economy/ConvertButton.h"
+#include "economy/EconomyArt.h"
+#include "economy/EconomyParts.h"
+#include "economy/PanelFader.h"
+#include "economy/ShopButton.h"
+#include "economy/ShopShelves.h"
+#include "economy/UiKit.h"
+
+using namespace platform;
+
+namespace economy {
+namespace {
+
+using namespace ui;
+
+// Diamonds charged and coins granted; bigger trades carry a bonus.
+struct Offer {
+  int diamonds;
+  int coins;
+  const char* bonus;
+};
+constexpr std::array<Offer, 4> kOffers{
+    {{10, 50, ""}, {25, 140, "+12%"}, {50, 300, "+20%"}, {100, 650, "+30%"}}};
+
+constexpr float kContentTop = 500;  // from the top of the screen
+constexpr float kContentBottom = 60;
+
+Node* ContentArea(Node* shop, const std::string& name) {
+  const float height = 1920 - kContentTop - kContentBottom;
+  return Box(shop, name, {0.5f, 1}, {0, -(kContentTop + height / 2)}, {1000, height});
+}
+
+// A scrolling shelf of suit cells; returns its content node, the hint in hint.
+Node* Shelf(Node* area, const std::string& contentName, const std::string& hintText, Node** hint) {
+  Node* label = Box(area, "Hint", {0.5f, 1}, {0, -200}, {900, 200});
+  Label(label, hintText, 50, art::kLilacDark)->wrap = true;
+  *hint = label;
+  Node* view = Fill(area, "Viewport");
+  Paint(view, nullptr, Color{1, 1, 1, 0});
+  view->AddComponent<RectMask2D>();
+  Node* content = view->AddChild(contentName);
+  auto* rt = content->AddComponent<RectTransform>();
+  rt->anchorMin = {0, 1};
+  rt->anchorMax = {1, 1};
+  rt->pivot = {0.5f, 1};
+  rt->sizeDelta = {0, 0};
+  auto* grid = content->AddComponent<GridLayoutGroup>();
+  grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  grid->constraintCount = 1;
+  grid->cellSize = {960, 440};
+  grid->spacing = {0, 28};
+  grid->padding[0] = grid->padding[1] = 20;
+  grid->padding[2] = grid->padding[3] = 12;
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->content = rt;
+  return content;
+}
+
+void OfferCard(Node* grid, int index, const Offer& offer) {
+  Node* card = grid->AddChild("Offer" + std::to_string(index));
+  card->AddComponent<RectTransform>();
+  Paint(card, ui_art::Or("UI/Panel/white", ui_art::Panel(art::kWhite, 40)), art::kWhite, true);
+  // A heap of coins: bigger trades, bigger heaps.
+  Node* heap = Box(card, "Heap", {0.5f, 0.5f}, {0, 110}, {300, 220});
+  const std::array<Vec3, 5> spots{
+      {{0, -10, 150}, {-70, -40, 110}, {70, -40, 110}, {-40, 40, 100}, {50, 40, 96}}};
+  const int count = 1 + index;
+  for (int i = count; i >= 0; --i) {
+    if (i >= int(spots.size())) continue;
+    const Vec3 s = spots[std::size_t(i)];
+    Node* coin = Box(heap, "Coin" + std::to_string(i), {0.5f, 0.5f}, {s.x, s.y}, {s.z, s.z});
+    Paint(coin, art::CurrencyIcon(CoinType::Gold), art::kWhite)->raycastTarget = false;
+  }
+  Label(Box(card, "Coins", {0.5f, 0.5f}, {0, -45}, {420, 90}), std::to_string(offer.coins), 80,
+        art::kButterDark);
+  Label(Box(card, "Caption", {0.5f, 0.5f}, {0, -105}, {420, 50}), "coins", 40, art::kInk);
+  Button* buy = PillButton(card, "ConvertButton", {0, -195}, {340, 118}, "sky", "");
+  Node* gem = Box(buy->node(), "Diamond", {0.5f, 0.5f}, {-70, 5}, {78, 78});
+  Paint(gem, art::CurrencyIcon(CoinType::Diamond), art::kWhite)->raycastTarget = false;
+  Label(Box(buy->node(), "Text", {0.5f, 0.5f}, {40, 6}, {180, 90}), std::to_string(offer.diamonds), 60,
+        art::kWhite);
+  auto* convert = buy->node()->AddComponent<ConvertButton>();
+  convert->diamondNum = offer.diamonds;
+  convert->coinNum = offer.coins;
+  if (offer.bonus[0]) {
+    Node* badge = Box(card, "Bonus", {1, 1}, {-40, -40}, {132, 132});
+    Paint(badge, ui_art::Disc(132, art::kPink, art::kWhite, 6), art::kWhite)->raycastTarget = false;
+    Label(Box(badge, "Text", {0.5f, 0.5f}, {0, 2}, {124, 60}), offer.bonus, 36, art::kWhite)->wrap = false;
+    badge->localEulerAngles({0, 0, -14});
+  }
+}
+
+Node* CoinsTab(Node* area) {
+  Label(Box(area, "Caption", {0.5f, 1}, {0, -50}, {960, 80}), "Trade diamonds for coins", 52, art::kInk);
+  Node* grid = Box(area, "Offers", {0.5f, 1}, {0, -120}, {1000, 1200});
+  auto* rt = grid->GetComponent<RectTransform>();
+  rt->pivot = {0.5f, 1};
+  rt->anchoredPosition({0, -120});
+  auto* layout = grid->AddComponent<GridLayoutGroup>();
+  layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  layout->constraintCount = 2;
+  layout->cellSize = {470, 560};
+  layout->spacing = {30, 36};
+  layout->padding[0] = layout->padding[1] = 15;
+  layout->fitContent = false;
+  for (std::size_t i = 0; i < kOffers.size(); ++i) OfferCard(grid, int(i), kOffers[i]);
+  return grid;
+}
+
+ShopButton* Tab(Node* row, ToggleGroup* group, const std::string& name, const std::string& text, float x,
+                Node* content, const std::string& log) {
+  Node* tab = Box(row, name, {0.5f, 0.5f}, {x, 0}, {310, 112});
+  Paint(tab, Pill("lilac"), art::kWhite, true);
+  Node* on = Fill(tab, "On");
+  Image* onImage = Paint(on, Pill("pink"), art::kWhite, true);
+  onImage->raycastTarget = false;
+  Label(Box(tab, "Text", {0.5f, 0.5f}, {0, 5}, {290, 100}), text, 50, art::kWhite);
+  auto* toggle = tab->AddComponent<Toggle>();
+  toggle->graphic = onImage;
+  toggle->group(group);
+  content->SetActive(false);
+  auto* shopTab = tab->AddComponent<ShopButton>();
+  shopTab->SelectButtons = {content};
+  shopTab->Log = log;
+  return shopTab;
+}
+
+}  // namespace
+
+ShopParts BuildShop(Node* canvas) {
+  ShopParts shop;
+  shop.root = Fill(canvas, "Store");
+  shop.tween = FadeTween(shop.root, &shop.fader);
+  Paint(Fill(shop.root, "Backdrop"), nullptr, art::kCream);
+  Node* header = Box(shop.root, "Header", {0.5f, 1}, {0, -300}, {1180, 440});
+  Paint(header, ui_art::Or("UI/Panel/lilac", ui_art::Panel(art::kLilac, 40)), Color{1, 1, 1, 0.55f}, true)
+      ->raycastTarget = false;
+  Label(Box(shop.root, "Title", {0.5f, 1}, {0, -262}, {600, 110}), "Shop", 92, art::kInk);
+
+  Node* close = Box(shop.root, "StoreBack", {1, 1}, {-120, -262}, {120, 120});
+  close->tag("StoreBack");
+  Paint(close, ui_art::Or("UI/Icon/close", ui_art::IconButton(ui_art::Glyph::Close)), art::kWhite);
+  close->AddComponent<Button>();
+  ui::CloseAction(close, shop.tween);
+
+  Node* suits = ContentArea(shop.root, "SuitContent");
+  Node* roomSuits = ContentArea(shop.root, "RoomSuitContent");
+  Node* coins = ContentArea(shop.root, "GoldContent");
+  auto* shelves = shop.root->AddComponent<ShopShelves>();
+  Node* hint = nullptr;
+  shelves->suitContent = Shelf(suits, "TaoTransform", "New outfit sets are on their way!", &hint);
+  shelves->suitHint = hint;
+  shelves->roomSuitContent = Shelf(roomSuits, "RoomTaoTransform", "New room sets are on their way!", &hint);
+  shelves->roomSuitHint = hint;
+  CoinsTab(coins);
+
+  Node* row = Box(shop.root, "Tabs", {0.5f, 1}, {0, -420}, {1000, 120});
+  auto* group = row->AddComponent<ToggleGroup>();
+  Tab(row, group, "Shop", "Outfits", -330, suits, "Shop_Tab_Outfits");
+  Tab(row, group, "RoomShop", "Rooms", 0, roomSuits, "Shop_Tab_Rooms");
+  shop.goldTab = Tab(row, group, "Gold", "Coins", 330, coins, "Shop_Tab_Coins");
+  return shop;
+}
+
+}  // namespace economy

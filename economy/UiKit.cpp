@@ -1,0 +1,110 @@
+#include "economy/UiKit.h"
+
+#include <map>
+
+#include "app/ReturnButton.h"
+#include "app/UiArt.h"
+#include "app/UiKit.h"
+#include "economy/EconomyArt.h"
+#include "economy/PanelFader.h"
+
+using namespace platform;
+
+namespace economy::ui {
+
+Node* Box(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+  Node* n = parent->AddChild(name);
+  auto* rt = n->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->pivot = {0.5f, 0.5f};
+  rt->sizeDelta = size;
+  rt->anchoredPosition(pos);
+  return n;
+}
+
+Node* Fill(Node* parent, const std::string& name) {
+  Node* n = parent->AddChild(name);
+  n->AddComponent<RectTransform>()->Stretch();
+  return n;
+}
+
+Image* Paint(Node* node, std::shared_ptr<Sprite> sprite, Color color, bool sliced) {
+  auto* image = node->AddComponent<Image>();
+  image->sprite = std::move(sprite);
+  image->color = color;
+  image->type = sliced ? Image::Type::Sliced : Image::Type::Simple;
+  return image;
+}
+
+Text* Label(Node* node, const std::string& text, int size, Color color, TextAnchor alignment) {
+  auto* label = node->AddComponent<Text>();
+  label->font = ui_kit::BoldFont();
+  label->fontSize = size;
+  label->color = color;
+  label->alignment = alignment;
+  label->raycastTarget = false;
+  label->text(text);
+  return label;
+}
+
+std::shared_ptr<Sprite> Pill(const std::string& colour) {
+  static const std::map<std::string, Color> faces{
+      {"butter", ui_art::kButter}, {"grey", {0.82f, 0.79f, 0.86f, 1}},
+      {"lilac", ui_art::kLilac},   {"mint", ui_art::kMint},
+      {"pink", ui_art::kPink},     {"sky", ui_art::kSky}};
+  auto face = faces.find(colour);
+  return ui_art::Or("UI/Button/" + colour,
+                    ui_art::Pill(face != faces.end() ? face->second : ui_art::kPink, 48));
+}
+
+Button* PillButton(Node* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& colour,
+                   const std::string& text, int fontSize) {
+  Node* n = Box(parent, name, {0.5f, 0.5f}, pos, size);
+  Paint(n, Pill(colour), art::kWhite, true);
+  auto* button = n->AddComponent<Button>();
+  if (!text.empty())
+    Label(Box(n, "Text", {0.5f, 0.5f}, {0, 4}, {size.x - 40, size.y - 10}), text, fontSize, art::kWhite);
+  return button;
+}
+
+TweenAnimation* FadeTween(Node* panel, PanelFader** fader) {
+  auto* group = panel->AddComponent<CanvasGroup>();
+  group->alpha = 0;
+  group->interactable = false;
+  group->blocksRaycasts = false;
+  auto* tween = panel->AddComponent<TweenAnimation>();
+  tween->kind = TweenAnimation::Kind::Fade;
+  tween->endValue = {1, 0, 0};
+  tween->duration = 0.22f;
+  tween->ease = Ease::OutQuad;
+  auto* f = panel->AddComponent<PanelFader>();
+  if (fader) *fader = f;
+  return tween;
+}
+
+Panel ModalPanel(Node* parent, const std::string& name, Vec2 cardSize) {
+  Panel p;
+  p.root = Fill(parent, name);
+  p.tween = FadeTween(p.root, &p.fader);
+  Paint(Fill(p.root, "Dim"), nullptr, Color{0.20f, 0.12f, 0.28f, 0.55f});
+  p.card = Box(p.root, "Card", {0.5f, 0.5f}, {0, 0}, cardSize);
+  // Drawn opaque: nothing of the screen beneath should show through an offer.
+  Paint(p.card, ui_art::Panel(art::kWhite, 40), art::kWhite, true);
+  p.fader->card = p.card;
+  return p;
+}
+
+Node* Ribbon(Node* card, const std::string& text, const std::string& colour, float cardHeight) {
+  Node* ribbon = Box(card, "Ribbon", {0.5f, 0.5f}, {0, cardHeight / 2 - 10}, {560, 120});
+  Paint(ribbon, Pill(colour), art::kWhite, true)->raycastTarget = false;
+  Label(Box(ribbon, "Text", {0.5f, 0.5f}, {0, 4}, {520, 100}), text, 56, art::kWhite);
+  return ribbon;
+}
+
+ReturnButton* CloseAction(Node* buttonNode, TweenAnimation* panelTween) {
+  auto* back = buttonNode->AddComponent<ReturnButton>();
+  back->doBack1 = panelTween;
+  return back;
+}
+
+}  // namespace economy::ui
