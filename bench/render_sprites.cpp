@@ -62,6 +62,7 @@ std::vector<SpriteRenderer*> StartEngine(int n, bool offScreen) {
     }
   });
   SceneManager::LoadScene("Bench");
+  SetRenderEveryFrame(true);  // headless runs otherwise draw only when a picture is read
   Engine::Get().RunFrames(2);
   return renderers;
 }

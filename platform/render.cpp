@@ -187,6 +187,7 @@ Picture Texture::ReadPixels() const {
     case Kind::File:
       return Picture::Load(path_);
     case Kind::RenderTarget: {
+      backend::EnsureTargetsDrawn();
       SDL_Renderer* r = backend::Renderer();
       auto* tex = static_cast<SDL_Texture*>(native_);
       if (!r || !tex) return Picture(width_, height_);

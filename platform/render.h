@@ -206,7 +206,10 @@ bool PresentationStarted();
 // Renders camera (the main camera when null) and, for the main camera, the canvases and overlays into a
 // new picture of width x height pixels (24-bit).
 Picture RenderCameraToPicture(Camera* camera, int width, int height, bool includeOverlays = false);
-// The last frame shown on the logical screen.
+// The logical screen as it is now (headless runs draw it on demand).
 Picture ReadScreen();
+// Headless runs draw only when a picture is read (ReadScreen, captures); this makes them draw every
+// frame, as a window does (texture residency tests, render benchmarks).
+void SetRenderEveryFrame(bool value);
 
 }  // namespace platform

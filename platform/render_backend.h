@@ -27,6 +27,8 @@ struct View {
 
 SDL_Renderer* Renderer();
 bool Headless();
+// Draws the off-screen cameras when the headless renderer skipped frames since they last drew.
+void EnsureTargetsDrawn();
 long Frame();
 const View& CurrentView();
 void SetView(const View& v);

@@ -31,6 +31,11 @@ struct Presentation {
   SDL_Texture* capture = nullptr;  // kept between captures of one size
   int captureW = 0, captureH = 0;
   bool headless = true;
+  // Headless runs draw only when a picture is asked for (shot, capture): software drawing of the whole
+  // reference screen costs most of a frame, and nobody looks at the frames in between.
+  bool everyFrame = false;
+  bool stale = true;
+  bool targetsFresh = false;
   bool started = false;
   int width = 1080, height = 1920;
   backend::View view;
@@ -103,28 +108,45 @@ void Present() {
   SDL_RenderPresent(P.renderer);
 }
 
+void RenderTargetCameras();
+
+void DrawFrame() {
+  if (backend::layoutCanvases) backend::layoutCanvases();
+  if (!P.targetsFresh) RenderTargetCameras();
+  backend::RenderView(Camera::main(), P.screen, P.width, P.height, true);
+  SDL_SetRenderTarget(P.renderer, P.screen);
+  backend::SetView(backend::ViewOf(Camera::main(), P.width, P.height));
+  Toasts::Draw();
+  P.stale = false;
+  P.targetsFresh = false;
+}
+
+void RenderTargetCameras() {
+  // Off-screen cameras first so raw images show this frame's picture.
+  if (Scene* scene = SceneManager::active()) {
+    std::vector<Camera*> targets;
+    for (auto* cam : scene->FindObjectsOfType<Camera>())
+      if (cam->enabled() && cam->targetTexture) targets.push_back(cam);
+    std::stable_sort(targets.begin(), targets.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+    for (auto* cam : targets) {
+      auto* tex = static_cast<SDL_Texture*>(cam->targetTexture->native(Time::frameCount()));
+      if (tex)
+        backend::RenderView(cam, tex, cam->targetTexture->width(), cam->targetTexture->height(),
+                            cam->drawCanvases);
+    }
+  }
+}
+
 class RenderModule : public EngineModule {
  public:
   void Render() override {
     if (!P.renderer) return;
-    if (backend::layoutCanvases) backend::layoutCanvases();
-    // Off-screen cameras first so raw images show this frame's picture.
-    if (Scene* scene = SceneManager::active()) {
-      std::vector<Camera*> targets;
-      for (auto* cam : scene->FindObjectsOfType<Camera>())
-        if (cam->enabled() && cam->targetTexture) targets.push_back(cam);
-      std::stable_sort(targets.begin(), targets.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
-      for (auto* cam : targets) {
-        auto* tex = static_cast<SDL_Texture*>(cam->targetTexture->native(Time::frameCount()));
-        if (tex)
-          backend::RenderView(cam, tex, cam->targetTexture->width(), cam->targetTexture->height(),
-                              cam->drawCanvases);
-      }
+    if (P.headless && !P.everyFrame) {
+      P.stale = true;
+      P.targetsFresh = false;
+      return;
     }
-    backend::RenderView(Camera::main(), P.screen, P.width, P.height, true);
-    SDL_SetRenderTarget(P.renderer, P.screen);
-    backend::SetView(backend::ViewOf(Camera::main(), P.width, P.height));
-    Toasts::Draw();
+    DrawFrame();
     Present();
   }
   void AdvanceTweens(float dt) override {
@@ -167,6 +189,12 @@ SDL_Renderer* Renderer() {
 }
 bool Headless() {
   return P.headless;
+}
+void EnsureTargetsDrawn() {
+  if (P.renderer && P.stale && !P.targetsFresh) {
+    RenderTargetCameras();
+    P.targetsFresh = true;
+  }
 }
 long Frame() {
   return Time::frameCount();
@@ -460,6 +488,8 @@ Picture RenderCameraToPicture(Camera* camera, int width, int height, bool includ
     return Picture(std::max(width, 0), std::max(height, 0), false);
   if (!camera) camera = Camera::main();
   if (backend::layoutCanvases) backend::layoutCanvases();
+  // Raw images in the picture show what their cameras see now.
+  backend::EnsureTargetsDrawn();
   // One off-screen target is kept for captures of the same size (every capture of a run, usually).
   if (P.capture && (P.captureW != width || P.captureH != height)) {
     SDL_DestroyTexture(P.capture);
@@ -490,9 +520,14 @@ Picture RenderCameraToPicture(Camera* camera, int width, int height, bool includ
   return pic;
 }
 
+void SetRenderEveryFrame(bool value) {
+  P.everyFrame = value;
+}
+
 Picture ReadScreen() {
   Picture pic(P.width, P.height, false);
   if (!P.renderer || !P.screen) return pic;
+  if (P.stale) DrawFrame();
   SDL_Texture* old = SDL_GetRenderTarget(P.renderer);
   SDL_SetRenderTarget(P.renderer, P.screen);
   SDL_RenderReadPixels(P.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pic.data(), P.width * 4);

@@ -148,6 +148,8 @@ TEST_F(RenderTest, CanvasSortingOrderPlacesUiAmongSprites) {
 }
 
 TEST_F(RenderTest, TexturesLoadOnFirstDrawAreSharedAndReleased) {
+  // Residency follows drawing, so draw every frame as a window would.
+  SetRenderEveryFrame(true);
   namespace fs = std::filesystem;
   std::string root = dataDir + "/Resources";
   fs::create_directories(root + "/Art");
