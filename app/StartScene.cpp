@@ -34,7 +34,7 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
   group->interactable = false;
   group->blocksRaycasts = false;
   panel->AddComponent<PanelGate>();
-  AddImage(panel, ui_art::Or("UI/Panel/dim", nullptr), {1, 1, 1, 1});
+  AddImage(panel, nullptr, {0.2f, 0.14f, 0.27f, 0.55f});
   auto* fade = panel->AddComponent<TweenAnimation>();
   fade->kind = TweenAnimation::Kind::Fade;
   fade->endValue = {1, 0, 0};

@@ -260,13 +260,13 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
 
   out.character = Character(scene);
 
-  // Tool column, top right: music, reset, clear (music is added by the app shell).
-  Node* reset = Box(canvas, "Reset", {1, 1}, {-60, -230}, {132, 140});
+  // Tool row, top right: reset, clear, then the music switch that the app shell adds.
+  Node* reset = Box(canvas, "Reset", {1, 1}, {-360, -70}, {132, 140});
   AddImage(reset, ui_art::Or("UI/Icon/reset", ui_art::IconButton(ui_art::Glyph::Reset)));
   AddButton(reset);
   out.reset = reset->AddComponent<ResetBody>();
   out.reset->Body = out.character;
-  Node* clear = Box(canvas, "Clear", {1, 1}, {-60, -390}, {132, 140});
+  Node* clear = Box(canvas, "Clear", {1, 1}, {-210, -70}, {132, 140});
   AddImage(clear, ui_art::Or("UI/Icon/clear", ui_art::IconButton(ui_art::Glyph::Clear)));
   AddButton(clear);
   clear->AddComponent<ClearDressup>();

@@ -1,0 +1,138 @@
+// The dress-up screen idling: one frame with every grid filled and one shown, against the same frame
+// with the grids hidden; and the peak resident memory after every tab was opened and every grid
+// scrolled to its end (at most 300 MB).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/FrameImage.h"
+#include "app/Game.h"
+#include "data/DataManager.h"
+#include "data/EventManager.h"
+#include "dressup/AssetsManager.h"
+#include "dressup/DressupScreen.h"
+#include "dressup/PanelManager.h"
+#include "platform/app.h"
+#include "platform/automation.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/resources.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+#include "services/FireBasemgr.h"
+
+using namespace platform;
+
+namespace {
+
+std::string dataDir;
+bool booted = false;
+
+void Boot() {
+  if (booted) return;
+  booted = true;
+  LogQuietStderr(true);
+  std::filesystem::remove_all(dataDir);
+  std::filesystem::create_directories(dataDir);
+  Files::SetDataPath(dataDir);
+  EngineOptions o;
+  o.headless = true;
+  o.fixedStep = true;
+  o.dataDir = dataDir;
+  Engine::Get().Init(o);
+  StartPresentation(o);
+  Prefs::Open(dataDir + "/prefs.db");
+  app::RegisterGame();
+  SceneManager::LoadScene(app::kFirstScene);
+  while (SceneManager::active()->name() != "Start") Engine::Get().RunFrame();
+  Engine::Get().RunFor(1.5);  // cells, palette and the skin-tone reset are in
+}
+
+void Tap(const std::string& path) {
+  RunAutomationText("tap " + path + "\nframes 1\n", "bench");
+}
+
+std::string TabPath(int category) {
+  return "Canvas/ItemPanel/Tabs/Content/Tab_" + std::to_string(category) + "/Button";
+}
+
+Node* Grids() {
+  return SceneManager::active()->Find("Canvas/ItemPanel/Grids");
+}
+
+void ShowTops() {
+  Grids()->SetActive(true);
+  SceneManager::active()
+      ->Find("Canvas/ItemPanel/Tabs")
+      ->GetComponent<ScrollRect>()
+      ->horizontalNormalizedPosition(0);
+  Tap(TabPath(8));
+}
+
+void FrameGridsShown(benchmark::State& state) {
+  Boot();
+  ShowTops();
+  for (auto _ : state) Engine::Get().RunFrame();
+}
+
+void FrameGridsHidden(benchmark::State& state) {
+  Boot();
+  ShowTops();
+  Grids()->SetActive(false);
+  for (auto _ : state) Engine::Get().RunFrame();
+  Grids()->SetActive(true);
+}
+
+long PeakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+void PeakMemoryAllTabs(benchmark::State& state) {
+  Boot();
+  int count = 0;
+  const dressup::TabInfo* tabs = dressup::Tabs(count);
+  for (auto _ : state) {
+    auto* row = SceneManager::active()->Find("Canvas/ItemPanel/Tabs")->GetComponent<ScrollRect>();
+    for (int i = 0; i < count; ++i) {
+      row->horizontalNormalizedPosition(static_cast<float>(i) / (count - 1));
+      Engine::Get().RunFrame();
+      Tap(TabPath(tabs[i].category));
+      Node* panel =
+          SceneManager::active()->Find("Canvas/ItemPanel/Grids/Panel_" + std::to_string(tabs[i].category));
+      auto* scroll = panel->GetComponent<ScrollRect>();
+      for (float at = 1; at >= 0; at -= 0.25f) {
+        scroll->verticalNormalizedPosition(at);
+        Engine::Get().RunFrames(3);
+      }
+    }
+  }
+  const double mb = PeakResidentKb() / 1024.0;
+  state.counters["peak_MB"] = mb;
+  if (mb > 300) state.SkipWithError("peak resident memory above 300 MB");
+}
+
+}  // namespace
+
+BENCHMARK(FrameGridsShown)->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameGridsHidden)->Unit(benchmark::kMillisecond);
+BENCHMARK(PeakMemoryAllTabs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  dataDir = (std::filesystem::temp_directory_path() / "lumoria-bench-dressup").string();
+  Resources::SetRoot(std::string(LUMORIA_BUILD_DIR) + "/Resources");
+  Settings::Load(Resources::Root() + "/settings.json");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Engine::Get().Reset();
+  Prefs::Close();
+  std::filesystem::remove_all(dataDir);
+  return 0;
+}

@@ -1,0 +1,107 @@
+// Cold start to the first interactive frame of "Start", headless, with the loading animation taken out
+// (its pictures are cleared, so the switch happens as soon as the background load is done), against the
+// same road into an empty scene.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "app/FrameImage.h"
+#include "app/Game.h"
+#include "data/DataManager.h"
+#include "data/EventManager.h"
+#include "dressup/AssetsManager.h"
+#include "dressup/PanelManager.h"
+#include "platform/app.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/resources.h"
+#include "platform/settings.h"
+#include "services/FireBasemgr.h"
+
+using namespace platform;
+
+namespace {
+
+std::string dataDir;
+
+void Fresh() {
+  LogQuietStderr(true);
+  Engine::Get().Reset();
+  DataManager::ResetInstance();
+  EventManager::ResetInstance();
+  PanelManager::ResetInstance();
+  AssetsManager::ResetInstance();
+  FireBasemgr::ResetInstance();
+  Prefs::Close();
+  std::filesystem::remove_all(dataDir);
+  std::filesystem::create_directories(dataDir);
+  Files::SetDataPath(dataDir);
+}
+
+EngineOptions Options() {
+  EngineOptions o;
+  o.headless = true;
+  o.fixedStep = true;
+  o.dataDir = dataDir;
+  return o;
+}
+
+// Seconds from engine start to the first frame the scene runs its handlers in.
+double ColdStart(bool game) {
+  Fresh();
+  auto begin = std::chrono::steady_clock::now();
+  Engine& engine = Engine::Get();
+  engine.Init(Options());
+  StartPresentation(Options());
+  Prefs::Open(dataDir + "/prefs.db");
+  if (game) {
+    app::RegisterGame();
+    SceneManager::LoadScene(app::kFirstScene);
+    for (auto* f : SceneManager::active()->FindObjectsOfType<FrameImage>()) f->sprites.clear();
+    while (SceneManager::active()->name() != "Start") engine.RunFrame();
+  } else {
+    SceneManager::Register("Empty", [](Scene& s) { s.CreateRoot("Main Camera")->AddComponent<Camera>(); });
+    SceneManager::LoadScene("Empty");
+  }
+  engine.RunFrame();  // the first frame of the scene: first-frame handlers, input, drawing
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+void Run(benchmark::State& state, bool game) {
+  double total = 0;
+  for (auto _ : state) {
+    double s = ColdStart(game);
+    state.SetIterationTime(s);
+    total += s;
+  }
+  state.counters["ms"] = total * 1000 / static_cast<double>(state.iterations());
+}
+
+void ColdStartEmpty(benchmark::State& state) {
+  Run(state, false);
+}
+void ColdStartGame(benchmark::State& state) {
+  Run(state, true);
+}
+
+}  // namespace
+
+BENCHMARK(ColdStartEmpty)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ColdStartGame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  dataDir = (std::filesystem::temp_directory_path() / "lumoria-bench-startup").string();
+  Resources::SetRoot(std::string(LUMORIA_BUILD_DIR) + "/Resources");
+  Settings::Load(Resources::Root() + "/settings.json");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Engine::Get().Reset();
+  Prefs::Close();
+  std::filesystem::remove_all(dataDir);
+  return 0;
+}
