@@ -200,7 +200,7 @@ void TabRow(Node* panel) {
 
 // The hair palette on the left; slides in for the hair tabs.
 TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
-  Node* panel = Box(canvas, "ColorPanel", {0, 0.5f}, {-300, 230}, {236, 940});
+  Node* panel = Box(canvas, "ColorPanel", {0, 0.5f}, {-300, 170}, {236, 820});
   AddImage(panel, ui_art::Or("UI/Panel/white", ui_art::Panel(ui_art::kWhite, 32)), {1, 1, 1, 0.94f}, true);
   auto* tween = panel->AddComponent<TweenAnimation>();
   tween->kind = TweenAnimation::Kind::LocalMove;
@@ -260,13 +260,13 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
 
   out.character = Character(scene);
 
-  // Tool row, top right: reset, clear, then the music switch that the app shell adds.
-  Node* reset = Box(canvas, "Reset", {1, 1}, {-360, -70}, {132, 140});
+  // Tool column, top right, under the music switch that the app shell adds: reset, clear.
+  Node* reset = Box(canvas, "Reset", {1, 1}, {-60, -230}, {132, 140});
   AddImage(reset, ui_art::Or("UI/Icon/reset", ui_art::IconButton(ui_art::Glyph::Reset)));
   AddButton(reset);
   out.reset = reset->AddComponent<ResetBody>();
   out.reset->Body = out.character;
-  Node* clear = Box(canvas, "Clear", {1, 1}, {-210, -70}, {132, 140});
+  Node* clear = Box(canvas, "Clear", {1, 1}, {-60, -390}, {132, 140});
   AddImage(clear, ui_art::Or("UI/Icon/clear", ui_art::IconButton(ui_art::Glyph::Clear)));
   AddButton(clear);
   clear->AddComponent<ClearDressup>();
