@@ -9,6 +9,7 @@
 #include "app/UiArt.h"
 #include "app/UiKit.h"
 #include "data/ConstNumber.h"
+#include "data/EventManager.h"
 #include "data/JsonText.h"
 #include "dressup/AssetsManager.h"
 #include "dressup/BGCtr.h"
@@ -43,6 +44,10 @@ constexpr TabInfo kTabs[] = {
     {13, "Bags", "bag"},         {7, "Face deco", "facedeco"},
     {14, "Extras", "accessory"}, {3, "Backdrops", "background"},
 };
+
+// What she wears before the player touches anything.
+constexpr int kDefaultSkinID = 101;
+constexpr int kDefaultFaceID = 111;
 
 // Catalogue values the scene gives the fixed layers before anything is worn (copies; the grids use the
 // shared records of the store).
@@ -93,7 +98,15 @@ Node* Character(Scene& scene) {
   Node* body = stage->AddChild("Body");
   body->localPosition({0, 250, 0});
   body->localScale({80, 80, 1});
-  FixedLayer(body, "body", SceneRecord(records, 101, BigEquipTypeID::身体, 1, 100), false);
+  // Her own skin sits on the character node, under every layer: a worn skin tone is a layer like any
+  // other, and taking everything off brings back this one rather than leaving nobody there.
+  auto skin = SceneRecord(records, kDefaultSkinID, BigEquipTypeID::身体, 1, 100);
+  auto* base = body->AddComponent<SpriteRenderer>();
+  base->sprite = AssetsManager::Instance().GetBodySprite(*skin);
+  base->sortingOrder = skin->layerIndex01 - 1;
+  // The four fixed layers: her face, so that clearing never leaves her faceless, and the three
+  // tintable ones.
+  FixedLayer(body, "face", SceneRecord(records, kDefaultFaceID, BigEquipTypeID::五官, 2, 120), false);
   FixedLayer(body, "backHair",
              SceneRecord(records, ConstNumber::DefaultBackHairID, BigEquipTypeID::后头发, 4, 10), true);
   FixedLayer(body, "FrontHair",
@@ -101,6 +114,20 @@ Node* Character(Scene& scene) {
   FixedLayer(body, "clothes", SceneRecord(records, ConstNumber::transparencyID, BigEquipTypeID::外套, 8, 300),
              true);
   return body;
+}
+
+// The body colour reset: a hidden button that takes the tint off both hair layers, pressed shortly
+// after start and before a suit is worn, so a suit shows its hair as it was drawn.
+void BodyColorReset(Node* canvas) {
+  Node* holder = canvas->AddChild("BodyColorReset");
+  holder->AddComponent<RectTransform>();
+  Node* button = holder->AddChild("ResetHairTint");
+  button->AddComponent<RectTransform>();
+  button->AddComponent<Button>()->onClick.AddListener([] {
+    EventManager::Instance().BodyColorChange(BigEquipTypeID::刘海, ConstNumber::DefaultColor, false);
+    EventManager::Instance().BodyColorChange(BigEquipTypeID::后头发, ConstNumber::DefaultColor, false);
+  });
+  holder->AddComponent<InitColor>();
 }
 
 // A scrolling grid panel for one category; hidden until its tab is chosen.
@@ -295,11 +322,8 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   TabRow(panel);
   Node* area = Fill(panel, "Grids", 0, 40, 0, 224);
   NonePanel(area);
-  for (const TabInfo& tab : kTabs) {
-    Node* content = CategoryPanel(area, static_cast<BigEquipTypeID>(tab.category));
-    // Skin tones: shortly after start the last tone's cell is pressed, which sets the body colour.
-    if (tab.category == static_cast<int>(BigEquipTypeID::身体)) content->AddComponent<InitColor>();
-  }
+  for (const TabInfo& tab : kTabs) CategoryPanel(area, static_cast<BigEquipTypeID>(tab.category));
+  BodyColorReset(canvas);
   auto* highlight = panel->AddComponent<SelectBGctr>();
   highlight->selectBG = ui_art::RingPanel({0, 0, 0, 0}, ui_art::kPink, 34, 8);
   highlight->unSelectBG = ui_art::Clear();
