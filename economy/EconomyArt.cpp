@@ -218,12 +218,32 @@ std::shared_ptr<Sprite> FlyIcon(CoinType type) {
   return CurrencyIcon(type);
 }
 
+std::shared_ptr<Sprite> Banner(int w, int h, Color face) {
+  const std::string key = "banner" + std::to_string(w) + "x" + std::to_string(h) + "_" +
+                          std::to_string(int(face.r * 255)) + std::to_string(int(face.g * 255)) +
+                          std::to_string(int(face.b * 255));
+  return Cached(key, [=] {
+    const int lip = 8;
+    Painter p(w, h);
+    const float r = (h - lip) / 2.0f, hx = w / 2.0f;
+    p.FillDistance([&](float x, float y) { return BoxDistance(x, y, hx, r, hx, r, r); }, Shade(face, 0.8f));
+    p.FillDistance([&](float x, float y) { return BoxDistance(x, y, hx, lip + r, hx, r, r); }, face);
+    p.FillDistance(
+        [&](float x, float y) {
+          return BoxDistance(x, y, hx, h - r * 0.45f, hx - r * 0.7f, r * 0.16f, r * 0.16f);
+        },
+        Color{1, 1, 1, 0.35f});
+    return p.Make("banner");
+  });
+}
+
 std::shared_ptr<Sprite> Shine() {
   return Or("UI/Fly/shine", &DrawnShine);
 }
 
+// Drawn: the shipped "UI/Fly/sparkle" reads back fully transparent.
 std::shared_ptr<Sprite> Sparkle() {
-  return Or("UI/Fly/sparkle", &DrawnSparkle);
+  return DrawnSparkle();
 }
 
 std::shared_ptr<Sprite> ShopIcon() {

@@ -31,8 +31,11 @@ std::shared_ptr<platform::Sprite> CurrencyIcon(CoinType type);
 std::shared_ptr<platform::Sprite> FlyIcon(CoinType type);
 // Light rays for the bought item ("UI/Fly/shine" or drawn).
 std::shared_ptr<platform::Sprite> Shine();
-// A four-point sparkle ("UI/Fly/sparkle" or drawn).
+// A four-point sparkle (drawn).
 std::shared_ptr<platform::Sprite> Sparkle();
+// A ribbon banner drawn at exactly w x h pixels (a pill with a darker lip and a soft top highlight);
+// drawn whole, so it has no slice seams.
+std::shared_ptr<platform::Sprite> Banner(int w, int h, platform::Color face);
 // The shop icon ("UI/Icon/shop" or a drawn bag).
 std::shared_ptr<platform::Sprite> ShopIcon();
 

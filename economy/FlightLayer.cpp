@@ -58,7 +58,7 @@ void RegisterEconomyTemplates() {
 void BuildFlightLayer(Node* canvas, const CounterParts& counters) {
   Node* layer = Fill(canvas, "CoinAnim");
   Node* panel = Fill(layer, "CoinPanel");
-  Node* pill = Box(panel, "Reward", {0.5f, 1}, {0, -420}, {420, 120});
+  Node* pill = Box(panel, "Reward", {0.5f, 1}, {0, -300}, {420, 120});
   Paint(pill, ui_art::Or("UI/Panel/white", ui_art::Panel(art::kWhite, 40)), art::kWhite, true)
       ->raycastTarget = false;
   auto* starter = layer->AddComponent<CoinAnimtion>();

@@ -27,7 +27,7 @@ struct Offer {
 constexpr std::array<Offer, 4> kOffers{
     {{10, 50, ""}, {25, 140, "+12%"}, {50, 300, "+20%"}, {100, 650, "+30%"}}};
 
-constexpr float kContentTop = 500;  // from the top of the screen
+constexpr float kContentTop = 490;  // from the top of the screen
 constexpr float kContentBottom = 60;
 
 Node* ContentArea(Node* shop, const std::string& name) {
@@ -37,8 +37,10 @@ Node* ContentArea(Node* shop, const std::string& name) {
 
 // A scrolling shelf of suit cells; returns its content node, the hint in hint.
 Node* Shelf(Node* area, const std::string& contentName, const std::string& hintText, Node** hint) {
-  Node* label = Box(area, "Hint", {0.5f, 1}, {0, -200}, {900, 200});
+  Node* label = Box(area, "Hint", {0.5f, 1}, {0, -420}, {900, 160});
   Label(label, hintText, 50, art::kLilacDark)->wrap = true;
+  Node* icon = Box(label, "Icon", {0.5f, 1}, {0, 130}, {220, 220});
+  Paint(icon, art::ShopIcon(), Color{1, 1, 1, 0.8f})->raycastTarget = false;
   *hint = label;
   Node* view = Fill(area, "Viewport");
   Paint(view, nullptr, Color{1, 1, 1, 0});
@@ -137,12 +139,12 @@ ShopParts BuildShop(Node* canvas) {
   shop.root = Fill(canvas, "Store");
   shop.tween = FadeTween(shop.root, &shop.fader);
   Paint(Fill(shop.root, "Backdrop"), nullptr, art::kCream);
-  Node* header = Box(shop.root, "Header", {0.5f, 1}, {0, -300}, {1180, 440});
-  Paint(header, ui_art::Or("UI/Panel/lilac", ui_art::Panel(art::kLilac, 40)), Color{1, 1, 1, 0.55f}, true)
-      ->raycastTarget = false;
-  Label(Box(shop.root, "Title", {0.5f, 1}, {0, -262}, {600, 110}), "Shop", 92, art::kInk);
+  // A lilac sheet behind the counters, the title and the tabs, its rounded lower corners in view.
+  Node* header = Box(shop.root, "Header", {0.5f, 1}, {0, -175}, {1040, 600});
+  Paint(header, ui_art::Panel(art::kLilac, 48), Color{1, 1, 1, 0.6f}, true)->raycastTarget = false;
+  Label(Box(shop.root, "Title", {0.5f, 1}, {0, -250}, {600, 110}), "Shop", 92, art::kInk);
 
-  Node* close = Box(shop.root, "StoreBack", {1, 1}, {-120, -262}, {120, 120});
+  Node* close = Box(shop.root, "StoreBack", {1, 1}, {-120, -250}, {132, 140});
   close->tag("StoreBack");
   Paint(close, ui_art::Or("UI/Icon/close", ui_art::IconButton(ui_art::Glyph::Close)), art::kWhite);
   close->AddComponent<Button>();
@@ -159,7 +161,7 @@ ShopParts BuildShop(Node* canvas) {
   shelves->roomSuitHint = hint;
   CoinsTab(coins);
 
-  Node* row = Box(shop.root, "Tabs", {0.5f, 1}, {0, -420}, {1000, 120});
+  Node* row = Box(shop.root, "Tabs", {0.5f, 1}, {0, -375}, {1000, 120});
   auto* group = row->AddComponent<ToggleGroup>();
   Tab(row, group, "Shop", "Outfits", -330, suits, "Shop_Tab_Outfits");
   Tab(row, group, "RoomShop", "Rooms", 0, roomSuits, "Shop_Tab_Rooms");

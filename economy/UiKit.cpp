@@ -47,14 +47,21 @@ Text* Label(Node* node, const std::string& text, int size, Color color, TextAnch
   return label;
 }
 
-std::shared_ptr<Sprite> Pill(const std::string& colour) {
+namespace {
+
+Color Face(const std::string& colour) {
   static const std::map<std::string, Color> faces{
       {"butter", ui_art::kButter}, {"grey", {0.82f, 0.79f, 0.86f, 1}},
       {"lilac", ui_art::kLilac},   {"mint", ui_art::kMint},
       {"pink", ui_art::kPink},     {"sky", ui_art::kSky}};
   auto face = faces.find(colour);
-  return ui_art::Or("UI/Button/" + colour,
-                    ui_art::Pill(face != faces.end() ? face->second : ui_art::kPink, 48));
+  return face != faces.end() ? face->second : ui_art::kPink;
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> Pill(const std::string& colour) {
+  return ui_art::Or("UI/Button/" + colour, ui_art::Pill(Face(colour), 48));
 }
 
 Button* PillButton(Node* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& colour,
@@ -96,7 +103,7 @@ Panel ModalPanel(Node* parent, const std::string& name, Vec2 cardSize) {
 
 Node* Ribbon(Node* card, const std::string& text, const std::string& colour, float cardHeight) {
   Node* ribbon = Box(card, "Ribbon", {0.5f, 0.5f}, {0, cardHeight / 2 - 10}, {560, 120});
-  Paint(ribbon, Pill(colour), art::kWhite, true)->raycastTarget = false;
+  Paint(ribbon, art::Banner(560, 120, Face(colour)), art::kWhite)->raycastTarget = false;
   Label(Box(ribbon, "Text", {0.5f, 0.5f}, {0, 4}, {520, 100}), text, 56, art::kWhite);
   return ribbon;
 }
