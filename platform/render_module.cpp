@@ -279,8 +279,10 @@ void DrawSliced(const Sprite& s, const Vec3 corners[4], Color color, float borde
   float w = right - left, h = bottom - top;
   if (dl + dr > w) dl = dr = w * 0.5f;
   if (dt + db > h) dt = db = h * 0.5f;
-  float dx[4] = {left, left + dl, right - dr, right};
-  float dy[4] = {top, top + dt, bottom - db, bottom};
+  // Whole-pixel seams: the renderer rounds each piece on its own, which otherwise leaves a gap between
+  // neighbours.
+  float dx[4] = {std::round(left), std::round(left + dl), std::round(right - dr), std::round(right)};
+  float dy[4] = {std::round(top), std::round(top + dt), std::round(bottom - db), std::round(bottom)};
   auto* tex = static_cast<SDL_Texture*>(s.texture()->native(Time::frameCount()));
   if (!tex || color.a <= 0) return;
   SDL_SetTextureColorMod(tex, Uint8(std::clamp(color.r, 0.f, 1.f) * 255 + 0.5f),

@@ -328,4 +328,27 @@ TEST_F(UiTest, ScreenPointToWorldPointOnARect) {
   EXPECT_NEAR(handle->GetComponent<RectTransform>()->anchoredPosition().x, 0, 1e-3);
 }
 
+TEST_F(UiTest, SlicedImagesLeaveNoSeamsAtFractionalSizes) {
+  auto sprite = lumoria_test::SolidSprite(120, 120, {1, 1, 1, 1});
+  for (float& b : sprite->border) b = 40;
+  Node* panel = Panel(canvas, "Card", {0, 0}, {800, 560}, {1, 1, 1, 1});
+  auto* image = panel->GetComponent<Image>();
+  image->sprite = sprite;
+  image->type = Image::Type::Sliced;
+  // A card popping in passes through scales and positions that put the seams between pixels.
+  for (float scale : {0.97f, 0.913f, 1.0f}) {
+    for (float offset : {0.3f, 0.6f, 0.9f}) {
+      panel->localScale({scale, scale, 1});
+      panel->GetComponent<RectTransform>()->anchoredPosition({offset, offset});
+      Frames(1);
+      Picture shot = ReadScreen();
+      int halfW = int(380 * scale), halfH = int(260 * scale);
+      for (int x = 540 - halfW; x <= 540 + halfW; ++x)
+        ASSERT_GT(shot.GetPixel(x, 960).r, 0.9f) << "gap at x = " << x << ", scale " << scale;
+      for (int y = 960 - halfH; y <= 960 + halfH; ++y)
+        ASSERT_GT(shot.GetPixel(540, y).r, 0.9f) << "gap at y = " << y << ", scale " << scale;
+    }
+  }
+}
+
 }  // namespace
