@@ -87,10 +87,10 @@ void Success(Node* canvas, PayController* pay) {
 void NotEnough(Node* canvas, PayController* pay, const ShopParts& shop) {
   Panel p = ModalPanel(canvas, "BuyFail", {760, 820});
   Ribbon(p.card, "Oops!", "butter", 820);
-  Node* coins = Box(p.card, "Coins", {0.5f, 0.5f}, {-95, 150}, {180, 180});
+  Node* coins = Box(p.card, "Coins", {0.5f, 0.5f}, {-85, 150}, {160, 160});
   Paint(coins, art::CurrencyIcon(CoinType::Gold), art::kWhite)->raycastTarget = false;
   coins->localEulerAngles({0, 0, 12});
-  Node* gems = Box(p.card, "Diamonds", {0.5f, 0.5f}, {95, 150}, {180, 180});
+  Node* gems = Box(p.card, "Diamonds", {0.5f, 0.5f}, {85, 150}, {160, 160});
   Paint(gems, art::CurrencyIcon(CoinType::Diamond), art::kWhite)->raycastTarget = false;
   gems->localEulerAngles({0, 0, -12});
   Text* message = Label(Box(p.card, "Message", {0.5f, 0.5f}, {0, -40}, {640, 170}),
