@@ -1,6 +1,7 @@
 #include "dressup/AssetsManager.h"
 
 #include "app/PlayerManager.h"
+#include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "dressup/BodySmallItem.h"
 #include "dressup/GridCells.h"
@@ -95,8 +96,10 @@ Node* AssetsManager::CreateSmallItem(const TaoJsonObjectPtr& T) {
   Node* parent = T->dressType == 1 ? PlayerManager::Instance->RoomTaoTransform.get()
                                    : PlayerManager::Instance->TaoTransform.get();
   if (!parent) return nullptr;
-  Node* cellNode =
-      Templates::Instantiate(T->packageId == 13 ? "Prefabs/GoodTaoItem" : "Prefabs/TaoItem", parent);
+  // Until the suit cells exist the shelves stay empty, like a grid nobody registered.
+  const char* path = T->packageId == ConstNumber::RateSuit ? "Prefabs/GoodTaoItem" : "Prefabs/TaoItem";
+  if (!Templates::Has(path)) return nullptr;
+  Node* cellNode = Templates::Instantiate(path, parent);
   if (!cellNode) return nullptr;
   if (auto* cell = CellOn<ITaoGridCell>(cellNode)) {
     cell->SetRecord(T);
