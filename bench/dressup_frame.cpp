@@ -45,11 +45,12 @@ void Boot() {
   o.dataDir = dataDir;
   Engine::Get().Init(o);
   StartPresentation(o);
+  SetRenderEveryFrame(true);  // a frame here is a whole frame, drawing included, as in the window
   Prefs::Open(dataDir + "/prefs.db");
   app::RegisterGame();
   SceneManager::LoadScene(app::kFirstScene);
   while (SceneManager::active()->name() != "Start") Engine::Get().RunFrame();
-  Engine::Get().RunFor(1.5);  // cells, palette and the skin-tone reset are in
+  Engine::Get().RunFor(2.5);  // cells, palette and the hair-tint reset are in
 }
 
 void Tap(const std::string& path) {
