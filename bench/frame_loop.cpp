@@ -3,6 +3,7 @@
 // cost per frame: its flags, checks and the other frame steps).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -53,7 +54,31 @@ void PlainLoop(benchmark::State& state) {
   Engine::Get().Reset();
 }
 
+// Both loops in turn within one run, so a busy machine slows both alike; the ratio is the figure to read
+// (target: at most 1.5).
+void FrameLoopVsPlain(benchmark::State& state) {
+  BuildScene();
+  std::vector<Component*> items;
+  for (auto* s : SceneManager::active()->FindObjectsOfType<Spinner>()) items.push_back(s);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration engine{}, plain{};
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    Engine::Get().RunFrame();
+    auto t1 = Clock::now();
+    for (Component* item : items) item->Update();
+    benchmark::ClobberMemory();
+    auto t2 = Clock::now();
+    engine += t1 - t0;
+    plain += t2 - t1;
+  }
+  state.counters["ratio"] =
+      std::chrono::duration<double>(engine).count() / std::chrono::duration<double>(plain).count();
+  Engine::Get().Reset();
+}
+
 BENCHMARK(FrameLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameLoopVsPlain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainLoop)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
