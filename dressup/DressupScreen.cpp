@@ -142,7 +142,7 @@ Node* CategoryPanel(Node* area, BigEquipTypeID type) {
   auto* grid = content->AddComponent<GridLayoutGroup>();
   grid->cellSize = {kCellSize, kCellSize};
   grid->spacing = {24, 24};
-  grid->padding[0] = grid->padding[1] = 48;
+  grid->padding[0] = grid->padding[1] = 64;  // four cells centred on the reference width
   grid->padding[2] = 16;
   grid->padding[3] = 40;
   grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
