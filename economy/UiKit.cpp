@@ -12,6 +12,7 @@ using namespace platform;
 
 namespace economy::ui {
 
+// Unlike ui_kit::Box the pivot stays in the middle, so pos always places the centre.
 Node* Box(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
   Node* n = parent->AddChild(name);
   auto* rt = n->AddComponent<RectTransform>();
@@ -23,28 +24,15 @@ Node* Box(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 siz
 }
 
 Node* Fill(Node* parent, const std::string& name) {
-  Node* n = parent->AddChild(name);
-  n->AddComponent<RectTransform>()->Stretch();
-  return n;
+  return ui_kit::Fill(parent, name);
 }
 
 Image* Paint(Node* node, std::shared_ptr<Sprite> sprite, Color color, bool sliced) {
-  auto* image = node->AddComponent<Image>();
-  image->sprite = std::move(sprite);
-  image->color = color;
-  image->type = sliced ? Image::Type::Sliced : Image::Type::Simple;
-  return image;
+  return ui_kit::AddImage(node, std::move(sprite), color, sliced);
 }
 
 Text* Label(Node* node, const std::string& text, int size, Color color, TextAnchor alignment) {
-  auto* label = node->AddComponent<Text>();
-  label->font = ui_kit::BoldFont();
-  label->fontSize = size;
-  label->color = color;
-  label->alignment = alignment;
-  label->raycastTarget = false;
-  label->text(text);
-  return label;
+  return ui_kit::AddText(node, text, size, color, alignment, true);
 }
 
 namespace {
