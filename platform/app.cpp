@@ -266,7 +266,16 @@ void Engine::RunFor(double seconds) {
 }
 
 void Engine::Run() {
-  while (!quit_) RunFrame();
+  // A window paces itself with vsync; headless runs without a script keep to 60 frames a second
+  // rather than spinning a core.
+  auto next = std::chrono::steady_clock::now();
+  while (!quit_) {
+    RunFrame();
+    if (options_.headless) {
+      next += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(next);
+    }
+  }
 }
 
 void Engine::AdvanceClock(double seconds) {
