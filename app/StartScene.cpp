@@ -74,7 +74,7 @@ std::vector<std::string> StartPreload() {
     const std::string id = std::to_string(std::atoi(line.c_str() + at + 12));
     paths.push_back(std::string(AssetsManager::kDressupPath) + id + "thumb");
   }
-  for (int id : {101, 899, 990, 991})
+  for (int id : {101, 111, 899, 990, 991})
     paths.push_back(std::string(AssetsManager::kDressupPath) + std::to_string(id) + "img");
   return paths;
 }
