@@ -303,7 +303,7 @@ void Engine::SendPause(bool paused) {
 
 float SceneLoad::progress() const {
   if (done_) return 1.0f;
-  if (total_ == 0) return loaded_ >= 0 && requested_frame_ < Time::frameCount() ? 0.9f : 0.0f;
+  if (total_ == 0) return requested_frame_ < Time::frameCount() ? 0.9f : 0.0f;
   return 0.9f * static_cast<float>(loaded_) / static_cast<float>(total_);
 }
 
