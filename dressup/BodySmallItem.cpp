@@ -4,11 +4,14 @@
 
 #include "app/PlayerManager.h"
 #include "app/ReturnButton.h"
+#include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/JsonManager.h"
 #include "dressup/AssetsManager.h"
+#include "dressup/BodyColorCtr.h"
 #include "dressup/BodyItem.h"
+#include "dressup/ClearDressup.h"
 #include "services/EventContent.h"
 #include "services/FireBasemgr.h"
 
@@ -65,7 +68,13 @@ bool BodySmallItem::TakeOff() {
       case BigEquipTypeID::身体:
         return false;
       default:
-        Destroy(child);
+        if (i >= ClearDressup::kFixedLayers) {
+          Destroy(child);
+        } else if (BodyColorCtr* ctr = child->GetComponent<BodyColorCtr>()) {
+          // A coat sits on the fixed "clothes" layer: taking it off leaves the layer see-through,
+          // as the clear button does, so later coats keep their tint and the clear still works.
+          ctr->ChangeColor(BigEquipTypeID::外套, ConstNumber::ClearHand, false);
+        }
     }
   }
   return true;

@@ -62,5 +62,5 @@ void ClearDressup::OnClickClear(Node* targetParent, bool clearBody) {
 
 void ClearDressup::CloneClear(Node* targetParent) {
   if (!targetParent) return;
-  for (int i = targetParent->childCount() - 1; i >= 4; --i) Destroy(targetParent->GetChild(i));
+  for (int i = targetParent->childCount() - 1; i >= kFixedLayers; --i) Destroy(targetParent->GetChild(i));
 }

@@ -8,6 +8,8 @@ class BodyItem;
 class ClearDressup : public platform::Component {
  public:
   static ClearDressup* _instance;
+  // Children 0 to 3 of a character node are its fixed layers; nothing takes them away.
+  static constexpr int kFixedLayers = 4;
 
   platform::Ref<BodyItem> FrontHairItem, backHairItem, clothesItem;
   platform::Ref<platform::SpriteRenderer> FrontHairItemsr, backHairItemsr, clothesItemsr;

@@ -137,6 +137,29 @@ TEST_F(Dressup, SecondTapTakesOffABagButNotBodyFaceOrHair) {
   }
 }
 
+TEST_F(Dressup, TakingOffACoatLeavesTheCoatLayerSeeThrough) {
+  TapTab(10);
+  TapCell(10, 1001);
+  ASSERT_EQ(Record("clothes")->dressupID, 1001);
+  TapCell(10, 1001);
+  Script("frames 1\n");
+  // The coat sits on the fixed "clothes" layer: taking it off must not take the layer away.
+  ASSERT_EQ(Character()->childCount(), 4);
+  EXPECT_EQ(Record("clothes")->dressupID, ConstNumber::transparencyID);
+  EXPECT_EQ(At("Stage/Body/clothes")->GetComponent<SpriteRenderer>()->sprite->name(), "991img");
+  EXPECT_EQ(Overlay("clothes", 0)->sprite, nullptr);
+  EXPECT_EQ(Overlay("clothes", 1)->sprite, nullptr);
+  EXPECT_FALSE(CellOf(10, 1001)->selected());
+
+  // The next coat is tinted on that layer again, and the clear button still takes it off.
+  TapCell(10, 1003);
+  EXPECT_EQ(Record("clothes")->dressupID, 1003);
+  EXPECT_NE(Overlay("clothes", 0)->sprite, nullptr);
+  Tap("Canvas/Clear");
+  EXPECT_EQ(Record("clothes")->dressupID, ConstNumber::transparencyID);
+  EXPECT_EQ(Layers(1003), 0);
+}
+
 TEST_F(Dressup, LockedCellOffersItsPriceThroughTheHub) {
   static int price = -1;
   static IBuyBase* offered = nullptr;
