@@ -7,6 +7,7 @@
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
+#include "dressup/AssetsManager.h"
 #include "dressup/BGCtr.h"
 #include "dressup/BodyItem.h"
 #include "dressup/BodySmallItem.h"
@@ -158,6 +159,49 @@ TEST_F(Dressup, TakingOffACoatLeavesTheCoatLayerSeeThrough) {
   Tap("Canvas/Clear");
   EXPECT_EQ(Record("clothes")->dressupID, ConstNumber::transparencyID);
   EXPECT_EQ(Layers(1003), 0);
+}
+
+TEST_F(Dressup, CellsFollowTheStoreFlagsTheBadgesAndTheBoughtList) {
+  auto& catalogue = DataManager::Instance().BodyJson();
+  Node* content = At("Canvas/ItemPanel/Grids/Panel_2/Content");
+  // Hidden from the store: no cell at start.
+  EXPECT_EQ(content->Find("Item208"), nullptr);
+  EXPECT_EQ(AssetsManager::Instance().CreateSmallItem(catalogue[208], false), nullptr);
+  // Cells come in catalogue order; open items show no lock, priced ones do, "new" shows its badge.
+  EXPECT_EQ(content->GetChild(0)->name(), "Item899");
+  EXPECT_FALSE(CellOf(2, 201)->locked());
+  EXPECT_TRUE(CellOf(2, 202)->locked());
+  EXPECT_EQ(CellOf(2, 201)->newImage->enabled(), catalogue[201]->isNew == 1);
+
+  // Owned through a suit: listed at second place, the later one before the earlier one.
+  Node* first = AssetsManager::Instance().CreateSmallItem(catalogue[208], true);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetSiblingIndex(), 1);
+  Node* second = AssetsManager::Instance().CreateSmallItem(catalogue[206], true);
+  EXPECT_EQ(second->GetSiblingIndex(), 1);
+  EXPECT_EQ(first->GetSiblingIndex(), 2);
+  EXPECT_TRUE(second->GetComponent<BodySmallItem>()->locked());
+
+  // An item in the bought list shows no lock, whatever its isUnlock.
+  DataManager::Instance().AlreadyBody().push_back(catalogue[206]);
+  Node* bought = AssetsManager::Instance().CreateSmallItem(catalogue[206], true);
+  EXPECT_FALSE(bought->GetComponent<BodySmallItem>()->locked());
+}
+
+TEST_F(Dressup, HairTintIsResetOnceShortlyAfterStart) {
+  // Boot left about 1.2 s since the scene came up: tint the hair before the 2 s reset.
+  TapTab(2);
+  Wait(0.3);
+  Tap("Canvas/ColorPanel/Swatches/Content/Color3");
+  ASSERT_EQ(Record("FrontHair")->colorId, 3);
+  Wait(1.0);
+  EXPECT_EQ(Record("FrontHair")->colorId, ConstNumber::DefaultColor);
+  EXPECT_EQ(Overlay("FrontHair", 0)->sprite, nullptr);
+  // Once only: a later tint stays.
+  Tap("Canvas/ColorPanel/Swatches/Content/Color3");
+  Wait(4.5);
+  EXPECT_EQ(Record("FrontHair")->colorId, 3);
+  EXPECT_EQ(Record("backHair")->colorId, 3);
 }
 
 TEST_F(Dressup, LockedCellOffersItsPriceThroughTheHub) {
