@@ -15,6 +15,7 @@
 #include "app/mRotate.h"
 #include "data/EventManager.h"
 #include "platform/analytics.h"
+#include "platform/app.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -89,6 +90,23 @@ TEST_F(Shell, PaletteClosedByAnotherTabLeavesNoBackEntry) {
   Tap("Canvas/ItemPanel/Tabs/Content/Tab_8/Button");
   Wait(0.4);
   EXPECT_TRUE(EventManager::Instance().androidBack.empty());
+}
+
+TEST_F(Shell, HairTabsShiftTheCharacterAndTheStoreLinkNamesTheGame) {
+  Boot();
+  Node* body = At("Stage/Body");
+  Tap("Canvas/ItemPanel/Tabs/Content/Tab_2/Button");
+  Wait(0.3);
+  EXPECT_NEAR(body->localPosition().x, 250, 0.5);
+  Tap("Canvas/ItemPanel/Tabs/Content/Tab_8/Button");
+  Wait(0.3);
+  EXPECT_NEAR(body->localPosition().x, 0, 0.5);
+  EXPECT_NEAR(body->localPosition().y, 250, 0.5);
+
+  PlayerManager::Instance->OnClickOpenStore();
+  const auto& urls = platform::Application::openedUrls();
+  ASSERT_FALSE(urls.empty());
+  EXPECT_EQ(urls.back(), "market://details?id=com.quarrow.offline.game.dressup");
 }
 
 TEST_F(Shell, MusicChoiceSurvivesARestart) {
