@@ -32,7 +32,9 @@ template <class T>
 bool ReadListFile(const std::string& path, std::vector<std::shared_ptr<T>>& list, bool emptyIsNone) {
   auto text = platform::Files::Read(path);
   if (!text) {
-    platform::LogError() << "cannot read " << path;
+    // It is there but cannot be read: keep it aside, so the next write starts a new file beside it
+    // instead of replacing what the player owns.
+    platform::Files::MoveAside(path, "cannot be read");
     return false;
   }
   if (emptyIsNone && text->empty()) return false;

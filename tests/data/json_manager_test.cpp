@@ -147,6 +147,19 @@ TEST_F(JsonManagerTest, ADamagedPurchaseFileIsKeptAsideAndNewPurchasesStartAFres
   EXPECT_EQ(Slurp(SaveFile(Files("TaoSave.json.damaged-")[0])), "[{\"packageId\":3},");
 }
 
+TEST_F(JsonManagerTest, APurchaseFileThatCannotBeReadIsKeptAsideNotReplaced) {
+  // A folder where the file should be: it exists, and no read of it succeeds.
+  fs::create_directories(SaveDir() + "/BodyItemSave.json/inside");
+  EXPECT_TRUE(DataManager::Instance().AlreadyBody().empty());
+  ASSERT_EQ(Files("BodyItemSave.json.damaged-").size(), 1u);
+  EXPECT_TRUE(fs::is_directory(SaveDir() + "/" + Files("BodyItemSave.json.damaged-")[0] + "/inside"));
+
+  auto item = std::make_shared<BodyJsonObject>();
+  item->dressupID = 804;
+  JsonManager::WriteBodyBuyItem(item);
+  EXPECT_EQ(Slurp(SaveFile("BodyItemSave.json")), ToJsonList(BodyList{item}));
+}
+
 TEST_F(JsonManagerTest, PurchasesAppendInOrderAndReadBack) {
   auto& store = DataManager::Instance();
   ASSERT_TRUE(store.AlreadyTao().empty());
