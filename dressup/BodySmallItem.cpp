@@ -102,7 +102,7 @@ void BodySmallItem::OnClickBuySucceed() {
                            EnumName(MyDataFormJson->BigEquipTypeID) + "_" +
                            std::to_string(MyDataFormJson->dressupID);
   SetLockImage(false);
-  if (JsonManager::_instance) JsonManager::_instance->WriteBodyBuyItem(MyDataFormJson);
+  JsonManager::WriteBodyBuyItem(MyDataFormJson);
   FireBasemgr::Instance().FirebaseEvnet(name);
 }
 
