@@ -33,8 +33,14 @@ class LogStream {
   std::ostringstream out_;
 };
 
-inline LogStream Log() { return LogStream(LogLevel::Info); }
-inline LogStream LogWarning() { return LogStream(LogLevel::Warning); }
-inline LogStream LogError() { return LogStream(LogLevel::Error); }
+inline LogStream Log() {
+  return LogStream(LogLevel::Info);
+}
+inline LogStream LogWarning() {
+  return LogStream(LogLevel::Warning);
+}
+inline LogStream LogError() {
+  return LogStream(LogLevel::Error);
+}
 
 }  // namespace platform

@@ -39,12 +39,9 @@ TEST(CommandLine, ParsesOptionsAndRejectsWhatItDoesNotKnow) {
     std::vector<std::string> args;
     std::optional<int> exit;
   } cases[] = {
-      {{"--help"}, 0},
-      {{"--version"}, 0},
-      {{"--bogus"}, 2},
-      {{"--screen", "12x"}, 2},
-      {{"--data-dir"}, 2},
-      {{"--headless", "--screen=720x1280", "--data-dir", "/tmp/x"}, std::nullopt},
+      {{"--help"}, 0},     {{"--version"}, 0},
+      {{"--bogus"}, 2},    {{"--screen", "12x"}, 2},
+      {{"--data-dir"}, 2}, {{"--headless", "--screen=720x1280", "--data-dir", "/tmp/x"}, std::nullopt},
   };
   for (auto& c : cases) {
     std::vector<char*> argv{const_cast<char*>("lumoria")};
