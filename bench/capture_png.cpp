@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 
+#include "bench/bench_support.h"
 #include "platform/app.h"
 #include "platform/capture.h"
 #include "platform/files.h"
@@ -19,14 +20,7 @@ using namespace platform;
 namespace {
 
 void StartScene() {
-  LogQuietStderr(true);
-  Engine::Get().Reset();
-  EngineOptions o;
-  o.headless = true;
-  o.fixedStep = true;
-  Files::SetDataPath("/tmp/lumoria-bench");
-  Engine::Get().Init(o);
-  StartPresentation(o);
+  bench::StartHeadlessEngine();
   SceneManager::Register("Shot", [](Scene& s) {
     Node* root = s.CreateRoot("World");
     std::mt19937 rng(3);

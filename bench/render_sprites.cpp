@@ -7,6 +7,7 @@
 #include <chrono>
 #include <random>
 
+#include "bench/bench_support.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -32,14 +33,7 @@ std::vector<std::shared_ptr<Sprite>> Textures(int count) {
 
 // An engine with n sprites scattered over the screen (or far off it, to time only the sorted pass).
 std::vector<SpriteRenderer*> StartEngine(int n, bool offScreen) {
-  LogQuietStderr(true);
-  Engine::Get().Reset();
-  EngineOptions o;
-  o.headless = true;
-  o.fixedStep = true;
-  Files::SetDataPath("/tmp/lumoria-bench");
-  Engine::Get().Init(o);
-  StartPresentation(o);
+  bench::StartHeadlessEngine();
   static std::vector<SpriteRenderer*> renderers;
   renderers.clear();
   SceneManager::Register("Bench", [n, offScreen](Scene& s) {

@@ -9,6 +9,7 @@
 
 #include "app/FrameImage.h"
 #include "app/Game.h"
+#include "bench/bench_support.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "dressup/AssetsManager.h"
@@ -94,14 +95,5 @@ BENCHMARK(ColdStartEmpty)->UseManualTime()->Iterations(5)->Unit(benchmark::kMill
 BENCHMARK(ColdStartGame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  dataDir = (std::filesystem::temp_directory_path() / "lumoria-bench-startup").string();
-  Resources::SetRoot(std::string(LUMORIA_BUILD_DIR) + "/Resources");
-  Settings::Load(Resources::Root() + "/settings.json");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  Engine::Get().Reset();
-  Prefs::Close();
-  std::filesystem::remove_all(dataDir);
-  return 0;
+  return bench::RunGameBenchmarks(argc, argv, dataDir, "lumoria-bench-startup");
 }

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "bench/bench_support.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -15,14 +16,7 @@ using namespace platform;
 namespace {
 
 void StartGrid(int buttons) {
-  LogQuietStderr(true);
-  Engine::Get().Reset();
-  EngineOptions o;
-  o.headless = true;
-  o.fixedStep = true;
-  Files::SetDataPath("/tmp/lumoria-bench");
-  Engine::Get().Init(o);
-  StartPresentation(o);
+  bench::StartHeadlessEngine();
   SceneManager::Register("Grid", [buttons](Scene& s) {
     Node* canvas = s.CreateRoot("Canvas");
     canvas->AddComponent<Canvas>();

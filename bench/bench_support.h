@@ -1,0 +1,45 @@
+// What the benchmark programs share: a headless engine, and a main for the ones that boot the game.
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/app.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/resources.h"
+#include "platform/settings.h"
+
+namespace bench {
+
+// A fresh headless engine with the fixed step and its presentation up; the data folder is scratch.
+inline void StartHeadlessEngine() {
+  platform::LogQuietStderr(true);
+  platform::Engine::Get().Reset();
+  platform::EngineOptions o;
+  o.headless = true;
+  o.fixedStep = true;
+  platform::Files::SetDataPath("/tmp/lumoria-bench");
+  platform::Engine::Get().Init(o);
+  platform::StartPresentation(o);
+}
+
+// main() of a benchmark that boots the game: the built resources and settings, a scratch data folder
+// (dataDir is set before any benchmark runs) removed afterwards.
+inline int RunGameBenchmarks(int argc, char** argv, std::string& dataDir, const std::string& name) {
+  dataDir = (std::filesystem::temp_directory_path() / name).string();
+  platform::Resources::SetRoot(std::string(LUMORIA_BUILD_DIR) + "/Resources");
+  platform::Settings::Load(platform::Resources::Root() + "/settings.json");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  platform::Engine::Get().Reset();
+  platform::Prefs::Close();
+  std::filesystem::remove_all(dataDir);
+  return 0;
+}
+
+}  // namespace bench
