@@ -196,7 +196,7 @@ void TabRow(Node* panel) {
   auto* grid = content->AddComponent<GridLayoutGroup>();
   grid->cellSize = {150, 176};
   grid->spacing = {10, 0};
-  grid->padding[0] = grid->padding[1] = 36;
+  grid->padding[0] = grid->padding[1] = 52;  // the first and last tab clear the 48 px safe margin
   grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
   grid->constraintCount = 1;
   auto* scroll = row->AddComponent<ScrollRect>();
@@ -232,7 +232,7 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
   auto* tween = panel->AddComponent<TweenAnimation>();
   tween->kind = TweenAnimation::Kind::LocalMove;
   tween->isRelative = true;
-  tween->endValue = {330, 0, 0};
+  tween->endValue = {356, 0, 0};  // rests 56 px in from the edge
   tween->duration = 0.25f;
   tween->ease = Ease::OutBack;
 
@@ -307,7 +307,8 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   fold->endValue = {0, -500, 0};
   fold->duration = 0.25f;
 
-  Node* foldButton = Box(panel, "Fold", {0.5f, 1}, {0, 70}, {132, 140});
+  // At the panel's right shoulder rather than its middle, where it would hide her feet.
+  Node* foldButton = Box(panel, "Fold", {0.5f, 1}, {404, 70}, {132, 140});
   foldButton->tag("poston");
   auto down = ui_art::Or("UI/Icon/fold", ui_art::IconButton(ui_art::Glyph::FoldDown));
   auto up = ui_art::Or("UI/Icon/unfold", ui_art::IconButton(ui_art::Glyph::FoldUp));
@@ -320,7 +321,8 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   folder->bodyPos = out.character;
 
   TabRow(panel);
-  Node* area = Fill(panel, "Grids", 0, 40, 0, 224);
+  // The grids stop short of the screen's lower edge (the panel reaches 40 px below it).
+  Node* area = Fill(panel, "Grids", 0, 88, 0, 224);
   NonePanel(area);
   for (const TabInfo& tab : kTabs) CategoryPanel(area, static_cast<BigEquipTypeID>(tab.category));
   BodyColorReset(canvas);

@@ -34,11 +34,12 @@ class Dressup : public GameFixture {
   static std::string Cell(int c, int id) {
     return "Canvas/ItemPanel/Grids/Panel_" + std::to_string(c) + "/Content/Item" + std::to_string(id);
   }
-  // Scrolls the tab row so the tab is on screen, then taps it.
+  // Scrolls the tab row so the tab is on screen (in proportion to its place in the row), then taps it.
   void TapTab(int c) {
     auto* row = At("Canvas/ItemPanel/Tabs")->GetComponent<platform::ScrollRect>();
-    const bool late = c == 10 || c == 11 || c == 12 || c == 13 || c == 7 || c == 14 || c == 3;
-    row->horizontalNormalizedPosition(late ? 1.0f : 0.0f);
+    Node* slot = At("Canvas/ItemPanel/Tabs/Content/Tab_" + std::to_string(c));
+    const int count = slot->parent()->childCount();
+    row->horizontalNormalizedPosition(float(slot->GetSiblingIndex()) / float(count - 1));
     Script("frames 1\n");
     Tap(Tab(c));
   }
