@@ -17,6 +17,8 @@ namespace {
 
 using namespace ui;
 
+constexpr Vec2 kCardSize{780, 900};
+
 Image* Picture(Node* parent, const std::string& name, Vec2 pos, float size) {
   Image* image = Paint(Box(parent, name, {0.5f, 0.5f}, pos, {size, size}), nullptr, art::kWhite);
   image->preserveAspect = true;
@@ -36,8 +38,8 @@ void Sparkles(Node* parent, std::initializer_list<Vec3> spots) {
 
 // The offer: the picture in a frame, the price with its currency icon, decline and buy.
 PayController* Dialog(Node* canvas) {
-  Panel p = ModalPanel(canvas, "PayPanel", {780, 900});
-  Ribbon(p.card, "Get it now!", "pink", 900);
+  Panel p = ModalPanel(canvas, "PayPanel", kCardSize);
+  Ribbon(p.card, "Get it now!", "pink", kCardSize.y);
   Node* frame = Box(p.card, "Frame", {0.5f, 0.5f}, {0, 110}, {460, 460});
   Paint(frame, ui_art::Or("UI/Panel/cream", ui_art::Panel(art::kCream, 40)), art::kWhite, true)
       ->raycastTarget = false;
@@ -85,20 +87,23 @@ void Success(Node* canvas, PayController* pay) {
 }
 
 void NotEnough(Node* canvas, PayController* pay, const ShopParts& shop) {
-  Panel p = ModalPanel(canvas, "BuyFail", {760, 820});
-  Ribbon(p.card, "Oops!", "butter", 820);
-  Node* coins = Box(p.card, "Coins", {0.5f, 0.5f}, {-85, 150}, {160, 160});
+  // The offer stays open beneath: this card covers it exactly, and its dim is lighter so the two
+  // together do not black the screen out.
+  Panel p = ModalPanel(canvas, "BuyFail", kCardSize);
+  p.root->Find("Dim")->GetComponent<Image>()->color = Color{0.20f, 0.12f, 0.28f, 0.25f};
+  Ribbon(p.card, "Oops!", "butter", kCardSize.y);
+  Node* coins = Box(p.card, "Coins", {0.5f, 0.5f}, {-90, 170}, {190, 190});
   Paint(coins, art::CurrencyIcon(CoinType::Gold), art::kWhite)->raycastTarget = false;
   coins->localEulerAngles({0, 0, 12});
-  Node* gems = Box(p.card, "Diamonds", {0.5f, 0.5f}, {85, 150}, {160, 160});
+  Node* gems = Box(p.card, "Diamonds", {0.5f, 0.5f}, {90, 170}, {190, 190});
   Paint(gems, art::CurrencyIcon(CoinType::Diamond), art::kWhite)->raycastTarget = false;
   gems->localEulerAngles({0, 0, -12});
-  Text* message = Label(Box(p.card, "Message", {0.5f, 0.5f}, {0, -40}, {640, 170}),
-                        "Not enough coins or diamonds.\nGet more in the shop!", 48, art::kInk);
+  Text* message = Label(Box(p.card, "Message", {0.5f, 0.5f}, {0, -90}, {660, 170}),
+                        "Not quite enough yet!\nGet more in the shop.", 50, art::kInk);
   message->wrap = true;
-  Button* close = PillButton(p.card, "Close", {-185, -290}, {330, 128}, "grey", "Close");
+  Button* close = PillButton(p.card, "Close", {-185, -350}, {330, 128}, "grey", "Close");
   CloseAction(close->node(), p.tween);
-  Button* toShop = PillButton(p.card, "ToShop", {185, -290}, {330, 128}, "pink", "Shop");
+  Button* toShop = PillButton(p.card, "ToShop", {185, -350}, {330, 128}, "pink", "Shop");
   toShop->node()->AddComponent<GoToStore>()->storeAnim = shop.tween;
 
   pay->BuyFail = p.tween;

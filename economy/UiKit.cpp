@@ -46,6 +46,11 @@ Color Face(const std::string& colour) {
   return face != faces.end() ? face->second : ui_art::kPink;
 }
 
+// White reads poorly on the pale faces; those carry ink lettering instead.
+Color Lettering(const std::string& colour) {
+  return colour == "grey" || colour == "butter" || colour == "mint" ? art::kInk : art::kWhite;
+}
+
 }  // namespace
 
 std::shared_ptr<Sprite> Pill(const std::string& colour) {
@@ -58,7 +63,8 @@ Button* PillButton(Node* parent, const std::string& name, Vec2 pos, Vec2 size, c
   Paint(n, Pill(colour), art::kWhite, true);
   auto* button = n->AddComponent<Button>();
   if (!text.empty())
-    Label(Box(n, "Text", {0.5f, 0.5f}, {0, 4}, {size.x - 40, size.y - 10}), text, fontSize, art::kWhite);
+    Label(Box(n, "Text", {0.5f, 0.5f}, {0, 4}, {size.x - 40, size.y - 10}), text, fontSize,
+          Lettering(colour));
   return button;
 }
 
@@ -92,7 +98,7 @@ Panel ModalPanel(Node* parent, const std::string& name, Vec2 cardSize) {
 Node* Ribbon(Node* card, const std::string& text, const std::string& colour, float cardHeight) {
   Node* ribbon = Box(card, "Ribbon", {0.5f, 0.5f}, {0, cardHeight / 2 - 10}, {560, 120});
   Paint(ribbon, art::Banner(560, 120, Face(colour)), art::kWhite)->raycastTarget = false;
-  Label(Box(ribbon, "Text", {0.5f, 0.5f}, {0, 4}, {520, 100}), text, 56, art::kWhite);
+  Label(Box(ribbon, "Text", {0.5f, 0.5f}, {0, 4}, {520, 100}), text, 56, Lettering(colour));
   return ribbon;
 }
 
