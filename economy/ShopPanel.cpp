@@ -90,9 +90,10 @@ void OfferCard(Node* grid, int index, const Offer& offer) {
   convert->diamondNum = offer.diamonds;
   convert->coinNum = offer.coins;
   if (offer.bonus[0]) {
-    Node* badge = Box(card, "Bonus", {1, 1}, {-40, -40}, {132, 132});
-    Paint(badge, ui_art::Disc(132, art::kPink, art::kWhite, 6), art::kWhite)->raycastTarget = false;
-    Label(Box(badge, "Text", {0.5f, 0.5f}, {0, 2}, {124, 60}), offer.bonus, 36, art::kWhite)->wrap = false;
+    // Tucked into the card's corner so it stays inside the safe margin; the text clears the ring.
+    Node* badge = Box(card, "Bonus", {1, 1}, {-56, -56}, {136, 136});
+    Paint(badge, ui_art::Disc(136, art::kPink, art::kWhite, 6), art::kWhite)->raycastTarget = false;
+    Label(Box(badge, "Text", {0.5f, 0.5f}, {0, 2}, {104, 56}), offer.bonus, 32, art::kWhite)->wrap = false;
     badge->localEulerAngles({0, 0, -14});
   }
 }
@@ -155,9 +156,9 @@ ShopParts BuildShop(Node* canvas) {
   Node* coins = ContentArea(shop.root, "GoldContent");
   auto* shelves = shop.root->AddComponent<ShopShelves>();
   Node* hint = nullptr;
-  shelves->suitContent = Shelf(suits, "TaoTransform", "New outfit sets are on their way!", &hint);
+  shelves->suitContent = Shelf(suits, "TaoTransform", "New outfit sets\nare on their way!", &hint);
   shelves->suitHint = hint;
-  shelves->roomSuitContent = Shelf(roomSuits, "RoomTaoTransform", "New room sets are on their way!", &hint);
+  shelves->roomSuitContent = Shelf(roomSuits, "RoomTaoTransform", "New room sets\nare on their way!", &hint);
   shelves->roomSuitHint = hint;
   CoinsTab(coins);
 
