@@ -41,12 +41,12 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
   fade->duration = 0.2f;
 
   Node* card = Box(panel, "Card", {0.5f, 0.5f}, {0, 40}, {800, 560});
-  AddImage(card, ui_art::Or("UI/Panel/white", ui_art::Panel(ui_art::kWhite, 40)), {1, 1, 1, 1}, true);
+  // Opaque, like the purchase cards: the doll must not show through the question.
+  AddImage(card, ui_art::Panel(ui_art::kWhite, 40), {1, 1, 1, 1}, true);
   Node* title = Box(card, "Title", {0.5f, 1}, {0, -70}, {720, 90});
   AddText(title, "Leaving already?", 60, ui_art::kInk, TextAnchor::MiddleCenter, true);
   Node* line = Box(card, "Line", {0.5f, 1}, {0, -180}, {720, 110});
-  Text* body =
-      AddText(line, "Your doll will be waiting for her next outfit.", 36, ui_art::Shade(ui_art::kInk, -0.3f));
+  Text* body = AddText(line, "Your doll will be waiting for you!", 36, ui_art::Shade(ui_art::kInk, -0.3f));
   body->wrap = true;
 
   Node* stay = Box(card, "Stay", {0.5f, 0}, {-190, 70}, {320, 120});
