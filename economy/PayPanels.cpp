@@ -70,7 +70,8 @@ PayController* Dialog(Node* canvas) {
 
 void Success(Node* canvas, PayController* pay) {
   Panel p = ModalPanel(canvas, "PaySucceed", {760, 860});
-  Ribbon(p.card, "Unlocked!", "mint", 860);
+  // Worded for anything bought here: an item, a slot, a suit or a heap of coins.
+  Ribbon(p.card, "Hooray!", "mint", 860);
   Image* shine = Picture(p.card, "Shine", {0, 90}, 640);
   shine->sprite = art::Shine();
   shine->color = Color{art::kButter.r, art::kButter.g, art::kButter.b, 0.9f};
