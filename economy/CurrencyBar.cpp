@@ -4,6 +4,7 @@
 #include "economy/DiamondUI.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
+#include "economy/FitText.h"
 #include "economy/OpenShopButton.h"
 #include "economy/PanelFader.h"
 #include "economy/UiKit.h"
@@ -28,6 +29,7 @@ Node* Counter(Node* bar, const std::string& name, float x, CoinType type) {
   Paint(icon, art::CurrencyIcon(type), art::kWhite)->raycastTarget = false;
   Node* label = Box(pill, "Num", {0, 0.5f}, {148, 4}, {170, 86});
   Label(label, "0", 56, art::kInk, TextAnchor::MiddleCenter)->wrap = false;
+  label->AddComponent<FitText>();
   if (type == CoinType::Diamond)
     label->AddComponent<DiamondUI>();
   else

@@ -6,6 +6,7 @@
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
 #include "economy/EconomyUi.h"
+#include "economy/FitText.h"
 #include "economy/GoldAnim.h"
 #include "economy/UiKit.h"
 
@@ -43,6 +44,8 @@ void BuildFlight(Node& root, CoinType type) {
 Text* RewardLabel(Node* pill, const std::string& name, CoinType type) {
   Node* label = Box(pill, name, {0.5f, 0.5f}, {40, 4}, {240, 96});
   Text* text = Label(label, "0", 64, art::kInk);
+  text->wrap = false;
+  label->AddComponent<FitText>();
   Node* icon = Box(label, "Icon", {0.5f, 0.5f}, {-175, -2}, {110, 110});
   Paint(icon, art::CurrencyIcon(type), art::kWhite)->raycastTarget = false;
   return text;

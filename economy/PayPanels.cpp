@@ -4,6 +4,7 @@
 #include "app/mRotate.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
+#include "economy/FitText.h"
 #include "economy/GoToStore.h"
 #include "economy/PanelFader.h"
 #include "economy/PayController.h"
@@ -54,6 +55,8 @@ PayController* Dialog(Node* canvas) {
       ->raycastTarget = false;
   Image* icon = Picture(pill, "CoinImage", {-118, 2}, 92);
   Text* price = Label(Box(pill, "PriceText", {0.5f, 0.5f}, {46, 4}, {240, 100}), "0", 70, art::kInk);
+  price->wrap = false;
+  price->node()->AddComponent<FitText>();
 
   Button* no = PillButton(p.card, "NoBuyButton", {-185, -350}, {330, 128}, "grey", "Later");
   CloseAction(no->node(), p.tween);
