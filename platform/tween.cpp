@@ -151,7 +151,10 @@ void Tween::PlayBackwards() {
 }
 
 void Tween::Rewind() {
-  if (!started_) {
+  if (!begun_) {
+    // Nothing moved yet: only the delay starts over.
+    started_ = false;
+    delay_left_ = delay_;
     playing_ = false;
     return;
   }
@@ -166,8 +169,11 @@ void Tween::Rewind() {
 
 void Tween::Complete() {
   if (killed_) return;
-  if (!started_ && on_start_) on_start_();
   started_ = true;
+  if (!begun_) {
+    begun_ = true;
+    if (on_start_) on_start_();
+  }
   ApplyAt(backwards_ ? 0 : duration_);
   position_ = backwards_ ? 0 : duration_;
   completed_ = true;
@@ -202,13 +208,17 @@ bool Tween::Step(float dt) {
   if (!started_) {
     started_ = true;
     delay_left_ = delay_;
-    if (on_start_) on_start_();
   }
   if (delay_left_ > 0) {
     delay_left_ -= dt;
     if (delay_left_ > 0) return true;
     dt = -delay_left_;
     delay_left_ = 0;
+  }
+  // The start value is read when the delay is over, so a delayed move starts where the node is then.
+  if (!begun_) {
+    begun_ = true;
+    if (on_start_) on_start_();
   }
   if (backwards_) {
     position_ -= dt;

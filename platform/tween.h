@@ -74,7 +74,8 @@ class Tween {
     auto_kill_ = value;
     return *this;
   }
-  // Called once before the first step: captures the start value (a move starts where the node is then).
+  // Called once when the delay is over, before the first step: captures the start value (a move starts
+  // where the node is then).
   Tween& OnStart(std::function<void()> call) {
     on_start_ = std::move(call);
     return *this;
@@ -117,7 +118,9 @@ class Tween {
   LoopType loop_type_ = LoopType::Restart;
   std::function<void()> on_complete_, on_start_, on_rewind_;
   bool auto_kill_ = true;
+  // started_: the first step ran (the delay began); begun_: the delay is over and the start is taken.
   bool playing_ = true, killed_ = false, backwards_ = false, started_ = false, completed_ = false;
+  bool begun_ = false;
   float position_ = 0;
 };
 

@@ -127,6 +127,8 @@ void TweenAnimation::DORestart() {
 
 void TweenAnimation::DORewind() {
   if (tween_) tween_->Rewind();
+  // Before its first frame the start is what the node has now, not a zero value.
+  if (!captured_) CaptureStart();
   ApplyValue(0);
 }
 

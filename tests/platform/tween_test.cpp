@@ -109,6 +109,27 @@ TEST_F(TweenTest, RewindAndKillByTarget) {
   EXPECT_LT(node->position().x, 5);
 }
 
+TEST_F(TweenTest, DelayedMoveStartsFromWhereTheNodeIsWhenTheDelayEnds) {
+  int done = 0;
+  Tweens::DOLocalMove(node, {10, 0, 0}, 0.5f)->SetDelay(0.5f).OnComplete([&] { ++done; });
+  Frames(15);
+  EXPECT_EQ(node->localPosition().x, 0) << "still waiting";
+  node->localPosition({4, 0, 0});  // something else moves it meanwhile
+  Frames(15 + 15);                 // the delay ends, then half the move
+  EXPECT_NEAR(node->localPosition().x, 4 + 6 * 0.75f, 0.25f);
+  Frames(20);
+  EXPECT_NEAR(node->localPosition().x, 10, 1e-4);
+  EXPECT_EQ(done, 1);
+  // Rewinding a tween still in its delay leaves the node alone and starts the delay over.
+  node->localPosition({2, 0, 0});
+  Tweens::DOLocalMoveX(node, 8, 0.2f)->SetDelay(0.3f);
+  Frames(6);
+  EXPECT_EQ(Tweens::DORewind(node), 1);
+  EXPECT_EQ(node->localPosition().x, 2);
+  Frames(30);
+  EXPECT_EQ(node->localPosition().x, 2) << "rewound tweens wait";
+}
+
 TEST_F(TweenTest, DestroyedTargetEndsTheTweenWithoutItsCallback) {
   Node* child = node->AddChild("Child");
   int done = 0;
@@ -152,6 +173,28 @@ TEST_F(TweenTest, SceneTweenPlaysForwardThenBackwardToItsStart) {
   EXPECT_NEAR(node->localPosition().y, -500, 1e-3) << "back to its start";
   EXPECT_EQ(rewound, 1);
   EXPECT_FALSE(anim->isPlaying());
+}
+
+TEST_F(TweenTest, SceneTweenRewoundBeforeItsFirstFrameKeepsTheNodeWhereItIs) {
+  // A panel's creation handler may rewind its tween before the tween's first frame.
+  node->localPosition({0, -500, 0});
+  node->localScale({0.5f, 0.5f, 1});
+  auto* move = node->AddComponent<TweenAnimation>();
+  move->kind = TweenAnimation::Kind::LocalMove;
+  move->endValue = {0, 0, 0};
+  auto* grow = node->AddComponent<TweenAnimation>();
+  grow->kind = TweenAnimation::Kind::Scale;
+  grow->endValue = {1, 1, 1};
+  move->DORewind();
+  grow->DORewind();
+  EXPECT_EQ(node->localPosition().y, -500);
+  EXPECT_EQ(node->localScale().x, 0.5f);
+  move->DOPlayForward();
+  Frames(30);
+  EXPECT_NEAR(node->localPosition().y, 0, 1e-3);
+  move->DOPlayBackwards();
+  Frames(30);
+  EXPECT_NEAR(node->localPosition().y, -500, 1e-3) << "its start is where it was when rewound";
 }
 
 TEST_F(TweenTest, LoopingSceneTweenCanBePaused) {
