@@ -295,7 +295,8 @@ int RunAutomationText(const std::string& text, const std::string& origin, std::s
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    size_t start = line.find_first_not_of(" \t");
+    // Every blank counts as space (the command reader splits on all of them).
+    size_t start = line.find_first_not_of(" \t\v\f\r\n");
     if (start == std::string::npos || line[start] == '#') continue;
     line = line.substr(start);
     try {

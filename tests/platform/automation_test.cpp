@@ -140,6 +140,8 @@ TEST_F(AutomationTest, FailingCommandsStopWithTheLineNamed) {
       {"key Hyper\n", "test.script:1: unknown key Hyper"},
       {"focus maybe\n", "test.script:1: focus takes lost or gained"},
       {"dump /nonexistent-dir/x/y.json\n", "test.script:1: cannot write"},
+      // Lines of other blanks (form feeds, vertical tabs) are empty lines, and still counted.
+      {"frames 1\n\v\f \n\t\v# note\nfly\n", "test.script:4: unknown command fly"},
   };
   for (auto& c : cases) {
     std::string error = Run(c.script, 1);
