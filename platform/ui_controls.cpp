@@ -28,9 +28,11 @@ void Selectable::LateUpdate() {
       normal_sprite_ = image->sprite;
       image->sprite = pressedSprite;
       swapped_ = true;
-    } else if (!want && swapped_) {
-      image->sprite = normal_sprite_;
+    } else if (swapped_ && (!want || image->sprite != pressedSprite)) {
+      // A sprite set meanwhile (a click handler showing a new state) is the one to keep.
+      if (image->sprite == pressedSprite) image->sprite = normal_sprite_;
       swapped_ = false;
+      normal_sprite_.reset();
     }
   }
 }

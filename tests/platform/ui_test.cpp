@@ -111,6 +111,36 @@ TEST_F(UiTest, PressedLookAndPressThatLeavesTheButton) {
   EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(UiTest, PressedSpriteGivesWayToASpriteSetByTheClick) {
+  auto picture = [](const std::string& name) {
+    return Sprite::Create(Texture::Create(4, 4), {0, 0, 4, 4}, {0.5f, 0.5f}, 100, name);
+  };
+  auto normal = picture("bg"), down = picture("pressdown"), locked = picture("lock");
+  int clicks = 0;
+  Button* b = MakeButton(canvas, "Slot", {0, 0}, {200, 200}, &clicks);
+  auto* image = b->node()->GetComponent<Image>();
+  image->sprite = normal;
+  b->pressedSprite = down;
+  b->onClick.AddListener([&] { image->sprite = locked; });
+  Frames(1);
+  Vec2 s = Screen({0, 0});
+  Input::InjectMouseMove(s.x, s.y);
+  Input::InjectMouseButton(s.x, s.y, true);
+  Frames(1);
+  EXPECT_EQ(image->sprite, down) << "shown while held";
+  Input::InjectMouseButton(s.x, s.y, false);
+  Frames(2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(image->sprite, locked) << "the click's own sprite stays";
+  Tap({0, 0});
+  EXPECT_EQ(image->sprite, locked);
+  // Without a change by the click the normal sprite comes back.
+  b->onClick.RemoveAllListeners();
+  image->sprite = normal;
+  Tap({0, 0});
+  EXPECT_EQ(image->sprite, normal);
+}
+
 TEST_F(UiTest, PointerOverUiFollowsBlockingTargets) {
   Node* panel = Panel(canvas, "Panel", {0, 0}, {400, 400});
   Frames(1);
