@@ -281,7 +281,8 @@ std::string SceneDumpText() {
   doc["nodes"] = std::move(nodes);
   std::string toast = Toasts::current();
   doc["toast"] = toast.empty() ? json(nullptr) : json(toast);
-  return doc.dump(1, ' ', true);
+  // Texts are not checked for valid UTF-8 anywhere; a broken byte must not cost the whole dump.
+  return doc.dump(1, ' ', true, json::error_handler_t::replace);
 }
 
 bool WriteSceneDump(const std::string& filePath) {

@@ -111,7 +111,7 @@ TEST_F(AutomationTest, TapDragTypeDumpAndShoot) {
   EXPECT_EQ(types, (std::vector<std::string>{"Image", "RectTransform", "Button"}))
       << "in the order they were added";
   EXPECT_EQ(b["components"][2]["interactable"], true);
-  EXPECT_TRUE(b["components"][1]["sprite"].is_null());
+  EXPECT_TRUE(b["components"][0]["sprite"].is_null()) << "an image without a sprite";
   EXPECT_EQ(byPath["Canvas/Pad"]["components"][2]["type"], "DragLog")
       << "game components by their class name";
   EXPECT_EQ(byPath["Canvas/Input"]["components"][2]["text"], "hello ther");
@@ -126,6 +126,18 @@ TEST_F(AutomationTest, TapDragTypeDumpAndShoot) {
   Picture pic = Picture::Load(shot);
   ASSERT_EQ(pic.width(), 1080);
   EXPECT_NEAR(pic.GetPixel(540, 960).g, 1, 0.01) << "the pad in the shot";
+}
+
+TEST_F(AutomationTest, DumpKeepsGoingPastTextCutInsideACharacter) {
+  // Code that shortens a text by bytes can leave half a character at its end.
+  field->text("caf\xC3");
+  std::string dump = dataDir + "/scene.json";
+  Run("frames 1\ndump " + dump + "\n", 0);
+  auto doc = json::parse(*Files::Read(dump));
+  std::string text;
+  for (auto& n : doc["nodes"])
+    if (n["path"] == "Canvas/Input") text = n["components"][2]["text"];
+  EXPECT_EQ(text, "caf\xEF\xBF\xBD") << "the broken byte shows as the replacement character";
 }
 
 TEST_F(AutomationTest, FailingCommandsStopWithTheLineNamed) {
