@@ -33,6 +33,7 @@ struct InputState {
   std::deque<SDL_Event> pending;
   std::vector<bool> focus_events;
   std::vector<bool> pause_events;
+  bool minimized = false;
 };
 InputState S;
 
@@ -172,10 +173,15 @@ bool Apply(const SDL_Event& e) {
           S.focus_events.push_back(false);
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
-          S.pause_events.push_back(true);
+          if (!S.minimized) S.pause_events.push_back(true);
+          S.minimized = true;
           break;
         case SDL_WINDOWEVENT_RESTORED:
-          S.pause_events.push_back(false);
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+          // Only a return from minimized resumes: un-maximizing also sends "restored".
+          if (S.minimized) S.pause_events.push_back(false);
+          S.minimized = false;
           break;
         default:
           break;

@@ -1,6 +1,7 @@
 // Mouse as touch 0, keys, ray casts through the camera and pointer events on colliders.
 #include "platform/input.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/physics.h"
@@ -79,6 +80,32 @@ TEST_F(InputTest, KeysGoDownForOneFrame) {
   EXPECT_EQ(probe->log, (std::vector<std::string>{"back", "space"}));
   EXPECT_EQ(Input::KeyFromName("Escape"), KeyCode::Escape);
   EXPECT_EQ(Input::KeyFromName("nonsense"), KeyCode::None);
+}
+
+struct PauseLog : Component {
+  std::vector<bool> pauses;
+  void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+};
+
+TEST_F(InputTest, OnlyMinimizingPausesAndOnlyAReturnFromItResumes) {
+  auto* log = world->AddComponent<PauseLog>();
+  auto send = [](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+  };
+  send(SDL_WINDOWEVENT_MAXIMIZED);
+  send(SDL_WINDOWEVENT_RESTORED);  // un-maximized: never paused
+  Frames(1);
+  EXPECT_TRUE(log->pauses.empty());
+  send(SDL_WINDOWEVENT_MINIMIZED);
+  send(SDL_WINDOWEVENT_MINIMIZED);
+  Frames(1);
+  send(SDL_WINDOWEVENT_RESTORED);
+  send(SDL_WINDOWEVENT_SHOWN);
+  Frames(1);
+  EXPECT_EQ(log->pauses, (std::vector<bool>{true, false}));
 }
 
 TEST_F(InputTest, RayCastPicksTheNearestOfOverlappingColliders) {
