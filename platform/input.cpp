@@ -362,6 +362,7 @@ void Input::InjectText(const std::string& utf8) {
         len = 3;
       else if (c >= 0xC0)
         len = 2;
+      len = std::min(len, utf8.size() - i - n);  // a cut-off character at the end is sent as it is
       if (n + len > 28) break;
       n += len;
     }

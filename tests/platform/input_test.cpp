@@ -82,6 +82,16 @@ TEST_F(InputTest, KeysGoDownForOneFrame) {
   EXPECT_EQ(Input::KeyFromName("nonsense"), KeyCode::None);
 }
 
+TEST_F(InputTest, TypedTextArrivesWholeInPiecesEvenWhenItsLastCharacterIsCut) {
+  // Longer than one platform text event; the last character is cut after its first byte. (Reading
+  // past the end here shows in sanitizer builds.)
+  std::string typed = std::string(40, 'a') + "\xC3\xA9\xE6\x97\xA5\xF0";
+  typed.shrink_to_fit();
+  Input::InjectText(typed);
+  Frames(1);
+  EXPECT_EQ(Input::inputString(), typed);
+}
+
 struct PauseLog : Component {
   std::vector<bool> pauses;
   void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
