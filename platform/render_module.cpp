@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "platform/android.h"
@@ -40,6 +42,7 @@ struct Presentation {
   int width = 1080, height = 1920;
   backend::View view;
   std::vector<SDL_Rect> clips;
+  std::chrono::steady_clock::time_point lastPresent{};
 };
 Presentation P;
 
@@ -105,7 +108,14 @@ void Present() {
   SDL_GetRendererOutputSize(P.renderer, &ow, &oh);
   SDL_Rect dst = Letterbox(ow, oh);
   SDL_RenderCopy(P.renderer, P.screen, nullptr, &dst);
+  // Not every window has vsync (the software fallback, virtual displays): without it presenting returns
+  // at once and the loop would spin every core. 75 frames a second at most still meets each vblank of
+  // 60, 120 and 144 Hz displays, so real vsync keeps its pace.
+  constexpr auto kMinFrame = std::chrono::microseconds(1000000 / 75);
+  auto now = std::chrono::steady_clock::now();
+  if (now < P.lastPresent + kMinFrame) std::this_thread::sleep_until(P.lastPresent + kMinFrame);
   SDL_RenderPresent(P.renderer);
+  P.lastPresent = std::chrono::steady_clock::now();
 }
 
 void RenderTargetCameras();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/capture.h"
@@ -40,6 +41,24 @@ SpriteRenderer* AddSprite(Node* parent, const std::string& name, std::shared_ptr
 }
 
 class RenderTest : public lumoria_test::EngineFixture {};
+
+// A desktop window on the software renderer (the dummy video driver has no vsync).
+class WindowTest : public lumoria_test::EngineFixture {
+ protected:
+  WindowTest() { presentation = false; }
+};
+
+TEST_F(WindowTest, AWindowWithoutVsyncStillKeepsAFramePace) {
+  EngineOptions window = options;
+  window.headless = false;
+  StartPresentation(window);
+  LoadScene();
+  Frames(1);
+  auto start = std::chrono::steady_clock::now();
+  Frames(30);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(seconds, 30 / 75.0 - 0.005) << "at most 75 frames a second";
+}
 
 TEST_F(RenderTest, SortingOrderDecidesOverlapWhateverTheChildOrder) {
   Node* root = nullptr;
