@@ -458,9 +458,17 @@ void StartPresentation(const EngineOptions& options) {
   }
   IMG_Init(IMG_INIT_PNG);
   if (!P.headless) {
-    P.window =
-        SDL_CreateWindow("Lumoria", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
-                         options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // A portrait window taller than the screen (a 768-pixel laptop) would hide the bottom of the game:
+    // shrink it, keeping its shape, to the usable area less room for the title bar.
+    int ww = std::max(16, options.windowWidth), wh = std::max(16, options.windowHeight);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+      float k = std::min({1.0f, usable.w * 0.95f / ww, usable.h * 0.92f / wh});
+      ww = std::max(16, int(ww * k));
+      wh = std::max(16, int(wh * k));
+    }
+    P.window = SDL_CreateWindow("Lumoria", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (P.window) {
       P.renderer = SDL_CreateRenderer(
           P.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);

@@ -1,6 +1,7 @@
 // Sprites, sorting, mirroring, colour, off-screen cameras, canvases among sprites, texture lifetime.
 #include "platform/render.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -45,7 +46,11 @@ class RenderTest : public lumoria_test::EngineFixture {};
 // A desktop window on the software renderer (the dummy video driver has no vsync).
 class WindowTest : public lumoria_test::EngineFixture {
  protected:
-  WindowTest() { presentation = false; }
+  WindowTest() {
+    presentation = false;
+    // Its 1024 x 768 display is shorter than the default window.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  }
 };
 
 TEST_F(WindowTest, AWindowWithoutVsyncStillKeepsAFramePace) {
@@ -58,6 +63,25 @@ TEST_F(WindowTest, AWindowWithoutVsyncStillKeepsAFramePace) {
   Frames(30);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(seconds, 30 / 75.0 - 0.005) << "at most 75 frames a second";
+}
+
+TEST_F(WindowTest, AWindowTallerThanTheDisplayShrinksToFitKeepingItsShape) {
+  EngineOptions window = options;
+  window.headless = false;
+  window.windowWidth = 540;
+  window.windowHeight = 960;
+  StartPresentation(window);
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+  if (usable.h >= 960) GTEST_SKIP() << "the display is tall enough for the window";
+  SDL_Window* w = SDL_GetKeyboardFocus();
+  for (Uint32 id = 1; !w && id < 16; ++id) w = SDL_GetWindowFromID(id);
+  ASSERT_TRUE(w);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(w, &ww, &wh);
+  EXPECT_LE(wh, usable.h);
+  EXPECT_GT(wh, usable.h * 0.8);
+  EXPECT_NEAR(float(ww) / wh, 540.0f / 960.0f, 0.01f);
 }
 
 TEST_F(RenderTest, SortingOrderDecidesOverlapWhateverTheChildOrder) {
