@@ -2,6 +2,7 @@
 #include "platform/analytics.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -118,7 +119,11 @@ void EventAnalytics::LogEvent(const std::string& name, const std::string& parame
 void EventAnalytics::LogEvent(const std::string& name, const std::string& parameter, double value) {
   std::ostringstream v;
   v.precision(15);
-  v << value;
+  // JSON has no NaN or infinity: such a value goes in as null so the line still reads.
+  if (std::isfinite(value))
+    v << value;
+  else
+    v << "null";
   Append("events", name, "{" + Quote(parameter) + ": " + v.str() + "}");
 }
 
