@@ -36,8 +36,10 @@ int main(int argc, char** argv) {
   std::string resources =
       options.resourcesDir.empty() ? Resources::FindRoot(ExecutablePath(argv[0])) : options.resourcesDir;
   if (resources.empty()) {
-    std::fprintf(stderr, "lumoria: cannot find the Resources folder beside the executable or under %s\n",
-                 "the install prefix");
+    std::fputs(
+        "lumoria: no Resources folder beside the executable or under the install prefix "
+        "(build it, or pass --resources DIR)\n",
+        stderr);
     return 2;
   }
   Resources::SetRoot(resources);
