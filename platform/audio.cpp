@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <map>
 
 #include "platform/log.h"
@@ -42,6 +43,14 @@ void Audio::Close() {
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;
+}
+
+int Audio::SoundingVolume(const AudioClip& clip) {
+  if (!g_open || !clip.native()) return -1;
+  int loudest = -1;
+  for (int ch = 0, n = Mix_AllocateChannels(-1); ch < n; ++ch)
+    if (Mix_Playing(ch) && Mix_GetChunk(ch) == clip.native()) loudest = std::max(loudest, Mix_Volume(ch, -1));
+  return loudest;
 }
 
 bool Audio::available() {
@@ -111,8 +120,12 @@ void AudioSource::Play() {
   }
 }
 
+bool AudioSource::OwnsChannel() const {
+  return channel_ >= 0 && g_open && clip && Mix_Playing(channel_) && Mix_GetChunk(channel_) == clip->native();
+}
+
 void AudioSource::Stop() {
-  if (channel_ >= 0 && g_open) Mix_HaltChannel(channel_);
+  if (OwnsChannel()) Mix_HaltChannel(channel_);
   channel_ = -1;
   playing_ = false;
   paused_ = false;
@@ -121,13 +134,13 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
   if (!playing_) return;
   paused_ = true;
-  if (channel_ >= 0 && g_open) Mix_Pause(channel_);
+  if (OwnsChannel()) Mix_Pause(channel_);
 }
 
 void AudioSource::UnPause() {
   if (!paused_) return;
   paused_ = false;
-  if (channel_ >= 0 && g_open) Mix_Resume(channel_);
+  if (OwnsChannel()) Mix_Resume(channel_);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale) {
@@ -149,7 +162,11 @@ void AudioSource::Start() {
 
 void AudioSource::Update() {
   if (playing_ && !paused_ && !loop && Time::time() >= ends_at_) playing_ = false;
-  if (channel_ >= 0 && g_open) Mix_Volume(channel_, mute ? 0 : int(volume * MIX_MAX_VOLUME));
+  if (!OwnsChannel()) {
+    channel_ = -1;
+    return;
+  }
+  Mix_Volume(channel_, mute ? 0 : int(volume * MIX_MAX_VOLUME));
 }
 
 void AudioSource::OnDisable() {

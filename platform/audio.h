@@ -47,6 +47,9 @@ class AudioSource : public Component {
   void DumpFields(FieldWriter& w) const override;
 
  private:
+  // Whether the mixer channel it was given still plays its clip: a finished channel goes to whoever
+  // plays next, and must not be stopped or turned down on their behalf.
+  bool OwnsChannel() const;
   int channel_ = -1;
   bool playing_ = false;
   bool paused_ = false;
@@ -62,6 +65,8 @@ class Audio {
   // Clips started since start-up (tests read it; counts also when no device is open).
   static int playCount();
   static const std::string& lastPlayed();
+  // The loudest mixer volume (0 … 128) of a channel playing the clip now, or -1 when none does (tests).
+  static int SoundingVolume(const AudioClip& clip);
 };
 
 }  // namespace platform
