@@ -74,30 +74,35 @@ Color Shade(Color c, float amount) {
   return {c.r * (1 - amount), c.g * (1 - amount), c.b * (1 - amount), c.a};
 }
 
+// A rounded box of one colour over its soft shadow, on a square picture padded for the shadow; h is the
+// half size of the box and c the picture's centre.
+static Picture ShadowedBox(Color colour, int radius, int pad, float& h, float& c) {
+  const int size = radius * 2 + 8 + pad * 2;
+  Picture p(size, size);
+  h = (size - pad * 2) / 2.0f;
+  c = size / 2.0f;
+  Fill(
+      p, [&](float x, float y) { return RoundBox(x, y, c, c + 4, h, h, radius); },
+      {0.35f, 0.25f, 0.45f, 0.35f}, 8);
+  Fill(
+      p, [&](float x, float y) { return RoundBox(x, y, c, c, h, h, radius); }, colour);
+  return p;
+}
+
 std::shared_ptr<Sprite> Panel(Color fill, int radius) {
   return Cached(Key("panel", fill, radius), [&] {
-    const int pad = 10, size = radius * 2 + 8 + pad * 2;
-    Picture p(size, size);
-    float h = (size - pad * 2) / 2.0f, c = size / 2.0f;
-    Fill(
-        p, [&](float x, float y) { return RoundBox(x, y, c, c + 4, h, h, radius); },
-        {0.35f, 0.25f, 0.45f, 0.35f}, 8);
-    Fill(
-        p, [&](float x, float y) { return RoundBox(x, y, c, c, h, h, radius); }, fill);
+    const int pad = 10;
+    float h, c;
+    Picture p = ShadowedBox(fill, radius, pad, h, c);
     return Make(p, "panel", radius + pad);
   });
 }
 
 std::shared_ptr<Sprite> RingPanel(Color fill, Color ring, int radius, int width) {
   return Cached(Key("ringpanel", fill, radius, width, ring), [&] {
-    const int pad = 10, size = radius * 2 + 8 + pad * 2;
-    Picture p(size, size);
-    float h = (size - pad * 2) / 2.0f, c = size / 2.0f;
-    Fill(
-        p, [&](float x, float y) { return RoundBox(x, y, c, c + 4, h, h, radius); },
-        {0.35f, 0.25f, 0.45f, 0.35f}, 8);
-    Fill(
-        p, [&](float x, float y) { return RoundBox(x, y, c, c, h, h, radius); }, ring);
+    const int pad = 10;
+    float h, c;
+    Picture p = ShadowedBox(ring, radius, pad, h, c);
     Fill(
         p,
         [&](float x, float y) {
