@@ -64,7 +64,9 @@ const std::string& Audio::lastPlayed() {
 }
 
 AudioClip::~AudioClip() {
-  if (chunk_ && g_open) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+  // Freed even when the mixer has closed meanwhile (a clip held past an engine reset): the samples are
+  // ours either way.
+  if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath) {
