@@ -341,7 +341,7 @@ int RunAutomationScript(const std::string& path) {
     std::string message = path + ": cannot read the script: " + why;
     LogError() << message;
     std::fprintf(stderr, "lumoria: %s\n", message.c_str());
-    return 1;
+    return 2;
   }
   return RunAutomationText(*text, path);
 }

@@ -163,7 +163,7 @@ bool Files::CreateDirectory(const std::string& path) {
 
 namespace {
 std::string SizeText(std::size_t bytes) {
-  return bytes % (1 << 20) == 0 ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
+  return bytes >= (1 << 20) && bytes % (1 << 20) == 0 ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
 }
 }  // namespace
 

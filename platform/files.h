@@ -29,7 +29,7 @@ class Files {
   static constexpr std::size_t kSaveFileLimit = 16 << 20;
   static constexpr std::size_t kTextResourceLimit = 32 << 20;
   static constexpr std::size_t kScriptLimit = 4 << 20;
-  static constexpr std::size_t kDefaultLimit = 64 << 20;
+  static constexpr std::size_t kDefaultLimit = 256 << 20;
   // Whole file as bytes; none when it cannot be read, is not a regular file (a FIFO, a device, a folder:
   // never waited on) or holds more than limit bytes (found from its size before reading, and again while
   // reading, so a file that never ends stops there). why, when given, receives the reason.
