@@ -147,6 +147,11 @@ bool Files::Exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
+bool Files::IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool Files::DirectoryExists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);

@@ -21,6 +21,8 @@ class Files {
   static std::string DefaultPicturesPath();
 
   static bool Exists(const std::string& path);
+  // A regular file (after links): what a picture or sound loader may open without waiting on a FIFO.
+  static bool IsRegularFile(const std::string& path);
   static bool DirectoryExists(const std::string& path);
   // Creates the folder and its parents; true if it exists afterwards.
   static bool CreateDirectory(const std::string& path);
