@@ -2,7 +2,7 @@
 
 #include "app/LoadingScene.h"
 #include "app/StartScene.h"
-#include "app/UiArt.h"
+#include "shell/UiArt.h"
 #include "dressup/CatalogueHooks.h"
 #include "dressup/DressupTemplates.h"
 #include "economy/EconomyUi.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/PlayerManager.h"
-#include "app/ReturnButton.h"
+#include "shell/PlayerManager.h"
+#include "shell/ReturnButton.h"
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"

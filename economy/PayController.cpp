@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ReturnButton.h"
+#include "shell/ReturnButton.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "dressup/BodySmallItem.h"

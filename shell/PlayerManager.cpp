@@ -1,4 +1,4 @@
-#include "app/PlayerManager.h"
+#include "shell/PlayerManager.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "app/ReturnButton.h"
+#include "shell/ReturnButton.h"
 
 #include "data/EventManager.h"
 #include "dressup/ResetBody.h"

@@ -1,6 +1,6 @@
-#include "app/Tools.h"
+#include "shell/Tools.h"
 
-#include "app/PlayerManager.h"
+#include "shell/PlayerManager.h"
 #include "services/EventContent.h"
 #include "services/FireBasemgr.h"
 

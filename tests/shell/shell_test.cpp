@@ -5,14 +5,14 @@
 #include <fstream>
 #include <string>
 
-#include "app/AudioManager.h"
+#include "shell/AudioManager.h"
 #include "app/FrameImage.h"
 #include "app/LoadingBar.h"
-#include "app/PlayerManager.h"
-#include "app/RangePos.h"
-#include "app/ReturnButton.h"
-#include "app/SmallTools.h"
-#include "app/mRotate.h"
+#include "shell/PlayerManager.h"
+#include "shell/RangePos.h"
+#include "shell/ReturnButton.h"
+#include "shell/SmallTools.h"
+#include "shell/mRotate.h"
 #include "data/EventManager.h"
 #include "platform/analytics.h"
 #include "platform/app.h"
