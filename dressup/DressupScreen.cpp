@@ -22,7 +22,7 @@
 #include "dressup/InitColor.h"
 #include "dressup/MyColor.h"
 #include "dressup/PaletteBack.h"
-#include "dressup/ResetBody.h"
+#include "shell/ResetBody.h"
 #include "dressup/ScrollItem.h"
 #include "dressup/SelectBGctr.h"
 #include "dressup/SelectButton.h"

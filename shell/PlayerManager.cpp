@@ -13,8 +13,8 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/settings.h"
-#include "services/EventContent.h"
-#include "services/FireBasemgr.h"
+#include "shell/EventContent.h"
+#include "shell/FireBasemgr.h"
 
 using namespace platform;
 

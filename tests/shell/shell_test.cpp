@@ -19,8 +19,8 @@
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
-#include "services/EventContent.h"
-#include "services/FireBasemgr.h"
+#include "shell/EventContent.h"
+#include "shell/FireBasemgr.h"
 #include "tests/support/game_fixture.h"
 
 namespace lumoria_test {
