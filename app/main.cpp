@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
   }
 
   Files::SetDataPath(options.dataDir.empty() ? Files::DefaultDataPath() : options.dataDir);
-  const std::string pictures = options.picturesDir.empty() ? Files::DefaultPicturesPath() : options.picturesDir;
+  const std::string pictures =
+      options.picturesDir.empty() ? Files::DefaultPicturesPath() : options.picturesDir;
   Files::SetPicturesPath(pictures);
   LogOpenFile(Files::DataPath() + "/lumoria.log");
   Log() << VersionText() << " starting; data folder " << Files::DataPath();

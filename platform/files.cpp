@@ -168,7 +168,8 @@ bool Files::CreateDirectory(const std::string& path) {
 
 namespace {
 std::string SizeText(std::size_t bytes) {
-  return bytes >= (1 << 20) && bytes % (1 << 20) == 0 ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
+  return bytes >= (1 << 20) && bytes % (1 << 20) == 0 ? std::to_string(bytes >> 20) + " MiB"
+                                                      : std::to_string(bytes) + " bytes";
 }
 }  // namespace
 
@@ -227,7 +228,7 @@ bool Files::IsWritableTarget(const std::string& path, std::string* why) {
   }
   if (S_ISREG(info.st_mode)) return true;
   if (why)
-    *why = S_ISLNK(info.st_mode)  ? "a symbolic link is there"
+    *why = S_ISLNK(info.st_mode)   ? "a symbolic link is there"
            : S_ISDIR(info.st_mode) ? "a folder is there"
                                    : "something other than a regular file is there";
   return false;

@@ -179,9 +179,11 @@ TEST_F(AutomationTest, DumpAndShotWriteOnlyWhereNothingOrAPlainFileIs) {
   fs::create_symlink(kept, dataDir + "/to-file");
   fs::create_symlink("/dev/null", dataDir + "/to-device");
   ASSERT_EQ(::mkfifo((dataDir + "/fifo").c_str(), 0644), 0);
-  std::vector<std::string> refused = {dataDir + "/to-file", dataDir + "/to-device", dataDir + "/fifo", dataDir};
+  std::vector<std::string> refused = {dataDir + "/to-file", dataDir + "/to-device", dataDir + "/fifo",
+                                      dataDir};
   // A device node of our own (the null device's numbers) where the system lets us make one.
-  if (::mknod((dataDir + "/device").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0) refused.push_back(dataDir + "/device");
+  if (::mknod((dataDir + "/device").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0)
+    refused.push_back(dataDir + "/device");
   for (const std::string& target : refused) {
     fs::file_status before = fs::symlink_status(target);
     for (const char* command : {"dump ", "shot "}) {

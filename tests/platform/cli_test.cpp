@@ -39,13 +39,19 @@ TEST(CommandLine, ParsesOptionsAndRejectsWhatItDoesNotKnow) {
     std::vector<std::string> args;
     std::optional<int> exit;
   } cases[] = {
-      {{"--help"}, 0},     {{"--version"}, 0},
-      {{"--bogus"}, 2},    {{"--screen", "12x"}, 2},
-      {{"--data-dir"}, 2}, {{"--headless", "--screen=720x1280", "--data-dir", "/tmp/x"}, std::nullopt},
+      {{"--help"}, 0},
+      {{"--version"}, 0},
+      {{"--bogus"}, 2},
+      {{"--screen", "12x"}, 2},
+      {{"--data-dir"}, 2},
+      {{"--headless", "--screen=720x1280", "--data-dir", "/tmp/x"}, std::nullopt},
       // An empty value is a mistake, not a request for the default folder.
-      {{"--data-dir="}, 2},  {{"--data-dir", ""}, 2},
-      {{"--settings="}, 2},  {{"--script="}, 2},
-      {{"--pictures-dir="}, 2}, {{"--resources", ""}, 2},
+      {{"--data-dir="}, 2},
+      {{"--data-dir", ""}, 2},
+      {{"--settings="}, 2},
+      {{"--script="}, 2},
+      {{"--pictures-dir="}, 2},
+      {{"--resources", ""}, 2},
   };
   for (auto& c : cases) {
     std::vector<char*> argv{const_cast<char*>("lumoria")};

@@ -191,7 +191,8 @@ TEST_F(FilesTest, ReadsOnlyRegularFilesWithinTheirLimit) {
   struct Case {
     std::size_t size, limit;
     bool reads;
-  } cases[] = {{0, 0, true}, {10, 10, true}, {11, 10, false}, {200000, 199999, false}, {200000, 1 << 20, true}};
+  } cases[] = {
+      {0, 0, true}, {10, 10, true}, {11, 10, false}, {200000, 199999, false}, {200000, 1 << 20, true}};
   for (const Case& c : cases) {
     std::string path = dir_.Write("sized", std::string(c.size, 'x'));
     std::optional<std::string> text = Files::Read(path, c.limit);
@@ -266,8 +267,7 @@ TEST_F(FilesTest, StaleTemporaryFilesOfKilledWritesAreRemoved) {
   std::filesystem::create_directories(dir_.File(".folder.tmp-abcdef"));
   ASSERT_EQ(::symlink("TaoSave.json", dir_.File(".link.tmp-abcdef").c_str()), 0);
   EXPECT_EQ(Files::RemoveStaleTemporaries(dir_.path()), 3);
-  for (const Case& c : cases)
-    EXPECT_EQ(std::filesystem::exists(dir_.File(c.name)), !c.removed) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(dir_.File(c.name)), !c.removed) << c.name;
   EXPECT_TRUE(std::filesystem::is_directory(dir_.File(".folder.tmp-abcdef")));
   EXPECT_TRUE(std::filesystem::is_symlink(dir_.File(".link.tmp-abcdef")));
   EXPECT_EQ(Files::RemoveStaleTemporaries(dir_.File("missing")), 0);

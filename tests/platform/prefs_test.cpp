@@ -199,7 +199,8 @@ TEST_F(PrefsTest, AStoreThatIsNoRegularFileIsMovedAsideForARealOne) {
     EXPECT_EQ(Prefs::GetInt("Coin"), 12);
     int kept = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path() + "/store"))
-      kept += entry.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0 && IsHostile(entry.path(), kind);
+      kept += entry.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0 &&
+              IsHostile(entry.path(), kind);
     EXPECT_EQ(kept, 1);
   }
 }

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/log.h"
-#include "platform/audio.h"
 #include "platform/render.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/temp_dir.h"
@@ -97,7 +97,8 @@ TEST_F(ResourcesTest, RootIsFoundBesideTheExecutableOrInTheInstalledTree) {
 TEST_F(ResourcesTest, ResourcesThatAreNoFairFilesReadAsMissing) {
   for (const auto& [kind, what] : testing_support::HostileKinds()) {
     for (const char* name : {"total_room.json", "Pic/door.png", "Sound/click.wav"}) {
-      std::filesystem::create_directories(std::filesystem::path(dir_.File(std::string("Resources/") + name)).parent_path());
+      std::filesystem::create_directories(
+          std::filesystem::path(dir_.File(std::string("Resources/") + name)).parent_path());
       testing_support::MakeHostile(dir_.File(std::string("Resources/") + name), kind);
     }
     EXPECT_FALSE(Resources::LoadText("total_room")) << what;

@@ -30,7 +30,8 @@ class StartFilesTest : public ::testing::Test {
   std::string script_ = dir_.Write("run.script", "frames 90\nquit\n");
 
   testing_support::BinaryRun Start(std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--headless", "--data-dir", data_, "--pictures-dir", dir_.path() + "/pictures"};
+    std::vector<std::string> args = {"--headless", "--data-dir", data_, "--pictures-dir",
+                                     dir_.path() + "/pictures"};
     args.insert(args.end(), extra.begin(), extra.end());
     bool has_script = false;
     for (auto& a : extra) has_script = has_script || a == "--script";

@@ -14,8 +14,9 @@ constexpr off_t kOversized = 200LL << 20;
 }
 
 const std::vector<HostileKind>& HostileKinds() {
-  static const std::vector<HostileKind> kinds = {
-      {Hostile::Fifo, "a FIFO"}, {Hostile::EndlessLink, "a link to /dev/zero"}, {Hostile::Oversized, "200 MB"}};
+  static const std::vector<HostileKind> kinds = {{Hostile::Fifo, "a FIFO"},
+                                                 {Hostile::EndlessLink, "a link to /dev/zero"},
+                                                 {Hostile::Oversized, "200 MB"}};
   return kinds;
 }
 
