@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/ReturnButton.h"
-#include "app/UiArt.h"
-#include "app/UiKit.h"
+#include "shell/ReturnButton.h"
+#include "shell/UiArt.h"
+#include "shell/UiKit.h"
 #include "platform/resources.h"
 #include "platform/tween.h"
 #include "platform/ui.h"

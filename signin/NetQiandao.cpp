@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/SmallTools.h"
+#include "shell/SmallTools.h"
 #include "data/DataManager.h"
 #include "platform/log.h"
 #include "platform/prefs.h"

@@ -1,6 +1,6 @@
 // The button that opens the sign-in calendar by hand, and the calendar's entry on the back-key stack.
 #pragma once
-#include "app/ReturnButton.h"
+#include "shell/ReturnButton.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
