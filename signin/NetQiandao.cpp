@@ -1,5 +1,6 @@
 #include "signin/NetQiandao.h"
 
+#include <limits>
 #include <string>
 
 #include "shell/SmallTools.h"
@@ -19,6 +20,11 @@ NetQiandao* NetQiandao::_instance = nullptr;
 namespace {
 
 constexpr float kVideoPollSeconds = 3.0f;
+
+// A full purse stays full instead of wrapping round to a debt.
+int Added(int balance, int amount) {
+  return balance > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max() : balance + amount;
+}
 
 }  // namespace
 
@@ -139,11 +145,11 @@ void NetQiandao::Pay(bool fromDouble) {
   int amount = entry;
   std::string what;
   if (entry > 10) {
-    store.Coin(store.Coin() + entry);
+    store.Coin(Added(store.Coin(), entry));
     what = std::to_string(amount) + " coins";
   } else {
     amount = entry * 10;
-    store.Diamond(store.Diamond() + amount);
+    store.Diamond(Added(store.Diamond(), amount));
     what = std::to_string(amount) + " diamonds";
   }
   store.todayDouble = amount;

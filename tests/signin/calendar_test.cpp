@@ -1,6 +1,7 @@
 // The daily calendar through the real scene, with the day served by the local time server.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "platform/android.h"
@@ -260,6 +261,20 @@ TEST_F(SignInScreen, ADamagedIndexStartsTheWeekAtDayOne) {
   Relaunch();
   EXPECT_TRUE(Open());
   EXPECT_EQ(Calendar().TodayIndex(), 0);
+}
+
+TEST_F(SignInScreen, AnAwardOnAFullBalanceStopsAtTheLargestNumber) {
+  Store().Coin(std::numeric_limits<int>::max() - 5);
+  ServeTime(kToday);
+  Launch();
+  Tap("Canvas/" + std::string(kSigninPath));
+  EXPECT_EQ(Store().Coin(), std::numeric_limits<int>::max());
+  Store().Diamond(std::numeric_limits<int>::max());
+  ServeTime(kTomorrow);
+  Relaunch();
+  Tap("Canvas/" + std::string(kSigninPath));
+  EXPECT_EQ(StoredIndexRaw(), 1);
+  EXPECT_EQ(Store().Diamond(), std::numeric_limits<int>::max());
 }
 
 TEST_F(SignInScreen, ANewDayResetsTheVideoCountAndTheSameDayKeepsIt) {
