@@ -121,7 +121,7 @@ void BuildSignInUi(Node* canvas) {
   for (int i = 0; i < NetQiandao::kDays; ++i) calendar->signInButton[i] = DayCell(card, calendar, i);
 
   Node* hint = Box(card, "Hint", {0.5f, 0}, {0, 220}, {860, 60});
-  calendar->hintText = AddText(hint, "", 36, ui_art::Shade(ui_art::kInk, -0.3f));
+  calendar->hintText = AddText(hint, "Checking today's date…", 36, ui_art::Shade(ui_art::kInk, -0.3f));
 
   calendar->Signin = PillButton(card, "Signin", -215, "pink", ui_art::kPink, "Sign in", ui_art::kWhite);
   Button* twice = PillButton(card, "DoubleSignin", 215, "butter", ui_art::kButter, "Bonus ×3", ui_art::kInk, 100);

@@ -50,7 +50,8 @@ Routine NetQiandao::StartUp() {
 
 Routine NetQiandao::GetTime() {
   urlTime = signin::kMinDateTime;
-  const std::string host = Settings::Text("timeServiceHost");
+  std::string host = Settings::Text("timeServiceHost");
+  while (!host.empty() && host.back() == '/') host.pop_back();
   if (host.empty()) co_return;
   auto request = WebRequest::Get(host + kTimePath + "?" + kTimeQuery, kTimeoutSeconds);
   co_await request;

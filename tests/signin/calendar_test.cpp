@@ -335,17 +335,24 @@ TEST_F(SignInScreen, SigningInFirstKeepsTheDoubleButtonOffWhenAVideoArrives) {
 
 // Start-up never waits for the time service: the screen works while the answer is on its way.
 TEST_F(SignInScreen, ASlowAnswerOpensTheCalendarWhenItComes) {
-  Server().Command("delay 1.5");
+  Server().Command("delay 4");
   ServeTime(kToday);
   Boot();
   ASSERT_FALSE(Calendar().settled());
   EXPECT_TRUE(Closed());
+  // Opened by hand meanwhile, it offers nothing yet.
+  TapAndSettle("SignInButton");
+  EXPECT_TRUE(Open());
+  EXPECT_FALSE(ButtonAt(kSigninPath)->interactable);
+  BackAndSettle();
   Tap("Canvas/ItemPanel/Tabs/Content/Tab_8/Button");
   Wait(0.5);
   EXPECT_TRUE(At("Canvas/ItemPanel/Grids/Panel_8")->activeInHierarchy()) << "the tops tab opened meanwhile";
   WaitSettled();
   EXPECT_TRUE(Open());
+  EXPECT_EQ(StackSize(), 1u);
   EXPECT_EQ(Calendar().urlTime.Day, 24);
+  EXPECT_TRUE(ButtonAt(kSigninPath)->interactable);
 }
 
 TEST_F(SignInScreen, NoAnswerAtAllEndsWithTheRequestsTimeout) {
