@@ -137,14 +137,14 @@ void NetQiandao::Pay(bool fromDouble) {
   // One award a day, whichever button, however often it is tapped.
   if (!due_) return;
   due_ = false;
+  if (!fromDouble) isReady = true;
   auto stored = StoredIndex();
   const int index = stored ? (*stored + 1) % kDays : 0;
-  Prefs::SetInt(kSignIn, index);
-  if (!fromDouble) isReady = true;
   DataManager& store = DataManager::Instance();
   const int entry = Award(index);
   int amount = entry;
   std::string what;
+  // Paid before the day is recorded: a crash in between offers the day again rather than losing it.
   if (entry > 10) {
     store.Coin(Added(store.Coin(), entry));
     what = std::to_string(amount) + " coins";
@@ -155,6 +155,7 @@ void NetQiandao::Pay(bool fromDouble) {
   }
   store.todayDouble = amount;
   Prefs::SetString(kSingIntime, signin::FormatDateTime(urlTime));
+  Prefs::SetInt(kSignIn, index);
   SignInButtonManager();
   if (SmallTools::_instance) SmallTools::_instance->ShowToast("Day " + std::to_string(index + 1) + ": +" + what, 0);
 }
