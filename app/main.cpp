@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
   Log() << VersionText() << " starting; data folder " << Files::DataPath();
   // Writes cut short by a kill leave their temporary files; nothing else ever removes them.
   Files::RemoveStaleTemporaries(Files::DataPath());
-  // The pictures folder is made only when a picture is taken; it is not made here just to be swept.
-  if (Files::DirectoryExists(pictures)) Files::RemoveStaleTemporaries(pictures);
+  // The pictures folder is made only when a picture is taken, not here just to be swept; pictures go
+  // straight into it, so its subfolders (perhaps the player's own) are left alone.
+  if (Files::DirectoryExists(pictures)) Files::RemoveStaleTemporaries(pictures, 0);
   Prefs::Open(Prefs::DefaultPath());
 
   Engine& engine = Engine::Get();

@@ -301,8 +301,8 @@ int RemoveStaleIn(const std::string& folder, int depth, std::time_t before) {
 }
 }  // namespace
 
-int Files::RemoveStaleTemporaries(const std::string& folder) {
-  return RemoveStaleIn(folder, 4, std::time(nullptr) - 60);
+int Files::RemoveStaleTemporaries(const std::string& folder, int depth) {
+  return RemoveStaleIn(folder, depth, std::time(nullptr) - 60);
 }
 
 bool Files::Delete(const std::string& path) {

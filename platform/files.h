@@ -44,10 +44,10 @@ class Files {
   // folder): readers see the old or the new content, never a mix. Returns false (and logs) on failure,
   // leaving the old file whole.
   static bool WriteAtomic(const std::string& path, std::string_view bytes);
-  // Removes temporary files that a killed WriteAtomic left behind in folder and its subfolders (links are
-  // not followed); only our own naming, and only files older than a minute, so a write that another
-  // running copy has under way is left alone. Returns how many were removed.
-  static int RemoveStaleTemporaries(const std::string& folder);
+  // Removes temporary files that a killed WriteAtomic left behind in folder and its subfolders down to
+  // depth levels (links are not followed); only our own naming, and only files older than a minute, so a
+  // write that another running copy has under way is left alone. Returns how many were removed.
+  static int RemoveStaleTemporaries(const std::string& folder, int depth = 4);
   // Deletes a file; true if it is gone afterwards.
   static bool Delete(const std::string& path);
   // Moves a damaged file aside as "<path>.damaged-<stamp>[-n]" without ever overwriting an earlier one;

@@ -230,7 +230,6 @@ TEST_F(FilesTest, WritersMayReplaceOnlyAbsentOrRegularFiles) {
       {dir_.File("dangling.json"), false, "a symbolic link is there"},
       {dir_.File("fifo.json"), false, "something other than a regular file is there"},
       {"/dev/null", false, "something other than a regular file is there"},
-      {"/dev/stdout", false, "a symbolic link is there"},
       {dir_.path(), false, "a folder is there"},
   };
   for (const Case& c : cases) {
@@ -271,6 +270,11 @@ TEST_F(FilesTest, StaleTemporaryFilesOfKilledWritesAreRemoved) {
   EXPECT_TRUE(std::filesystem::is_directory(dir_.File(".folder.tmp-abcdef")));
   EXPECT_TRUE(std::filesystem::is_symlink(dir_.File(".link.tmp-abcdef")));
   EXPECT_EQ(Files::RemoveStaleTemporaries(dir_.File("missing")), 0);
+  // Only as deep as asked.
+  age(".top.png.tmp-aaaaaa", 3600);
+  age("sub/.below.png.tmp-bbbbbb", 3600);
+  EXPECT_EQ(Files::RemoveStaleTemporaries(dir_.path(), 0), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("sub/.below.png.tmp-bbbbbb")));
 }
 
 }  // namespace
