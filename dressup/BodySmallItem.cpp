@@ -80,6 +80,21 @@ bool BodySmallItem::TakeOff() {
   return true;
 }
 
+void BodySmallItem::SetSelected(bool value) {
+  if (!MyDataFormJson) return;
+  auto& conflicts = DataManager::Instance().BodyGridChongTu();
+  const std::int16_t slot = MyDataFormJson->SmallEquipType;
+  if (value) {
+    if (auto it = conflicts.find(slot); it != conflicts.end() && it->second && it->second.get() != this)
+      it->second->SetSelected(false);
+    conflicts[slot] = Ref<BodySmallItem>(this);
+  } else if (auto it = conflicts.find(slot); it != conflicts.end() && it->second.get() == this) {
+    conflicts.erase(it);
+  }
+  if (myImage) myImage->sprite = value ? selectImage : noSelectImage;
+  State = !value;
+}
+
 void BodySmallItem::SetChildImage(std::shared_ptr<Sprite> sprite) {
   if (childImage) childImage->sprite = std::move(sprite);
 }

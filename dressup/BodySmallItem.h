@@ -31,6 +31,9 @@ class BodySmallItem : public platform::Component, public IBuyBase {
   void SetLockImage(bool state);
   void SetNew(bool state);
   bool selected() const { return !State; }
+  // Shows the cell selected or not and keeps the layer-slot map in step, without wearing or taking off
+  // anything (for a look put on as a whole, and for undo).
+  void SetSelected(bool value);
   bool locked() const { return lockImage && lockImage->enabled(); }
   void DumpFields(platform::FieldWriter& w) const override;
 

@@ -1,6 +1,8 @@
 #include "dressup/DressupScreen.h"
 
 #include <map>
+#include <memory>
+#include <random>
 #include <string>
 
 #include "shell/PlayerManager.h"
@@ -21,11 +23,13 @@
 #include "dressup/DressupTemplates.h"
 #include "dressup/InitColor.h"
 #include "dressup/MyColor.h"
+#include "dressup/OutfitHistory.h"
 #include "dressup/PaletteBack.h"
 #include "shell/ResetBody.h"
 #include "dressup/ScrollItem.h"
 #include "dressup/SelectBGctr.h"
 #include "dressup/SelectButton.h"
+#include "dressup/Surprise.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -266,6 +270,35 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
   return tween;
 }
 
+// Above the item panel's left shoulder, clear of her feet, moving with the panel when it folds:
+// "Surprise me" and, under it, undo and redo.
+void OutfitTools(Node* panel, Node* character) {
+  Node* surprise = Box(panel, "Surprise", {0, 1}, {40, 310}, {400, 124});
+  AddImage(surprise, ui_art::Or("UI/Button/pink", ui_art::Pill(ui_art::kPink, 56)), {1, 1, 1, 1}, true);
+  Button* surpriseButton = AddButton(surprise);
+  Node* sparkle = Box(surprise, "Icon", {0, 0.5f}, {6, 4}, {104, 112});
+  Image* sparkleImage = AddImage(sparkle, ui_art::Or("UI/Icon/surprise", ui_art::IconButton(ui_art::Glyph::Sparkle, 104)));
+  sparkleImage->raycastTarget = false;
+  Node* label = Box(surprise, "Label", {1, 0.5f}, {-16, 0}, {276, 100});
+  AddText(label, "Surprise me", 40, ui_art::kWhite, TextAnchor::MiddleCenter, true);
+  auto random = std::make_shared<std::mt19937>(std::random_device{}());
+  surpriseButton->onClick.AddListener([random] { SurpriseMe(*random); });
+
+  auto arrow = [&](const char* name, float x, ui_art::Glyph glyph, const char* art) {
+    Node* node = Box(panel, name, {0, 1}, {x, 160}, {132, 140});
+    AddImage(node, ui_art::Or(std::string("UI/Icon/") + art, ui_art::IconButton(glyph)));
+    return AddButton(node);
+  };
+  Button* undo = arrow("Undo", 40, ui_art::Glyph::Undo, "undo");
+  Button* redo = arrow("Redo", 196, ui_art::Glyph::Redo, "redo");
+
+  auto* history = panel->AddComponent<OutfitHistory>();
+  history->character = character;
+  history->undoButton = undo;
+  history->redoButton = redo;
+  history->surpriseButton = surpriseButton;
+}
+
 }  // namespace
 
 const TabInfo* Tabs(int& count) {
@@ -321,6 +354,7 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   folder->bodyPos = out.character;
 
   TabRow(panel);
+  OutfitTools(panel, out.character);
   // The grids stop short of the screen's lower edge (the panel reaches 40 px below it).
   Node* area = Fill(panel, "Grids", 0, 88, 0, 224);
   NonePanel(area);

@@ -65,6 +65,20 @@ KeyCode FromSdl(SDL_Keycode k) {
       return KeyCode::A;
     case SDLK_z:
       return KeyCode::Z;
+    case SDLK_q:
+      return KeyCode::Q;
+    case SDLK_r:
+      return KeyCode::R;
+    case SDLK_y:
+      return KeyCode::Y;
+    case SDLK_F11:
+      return KeyCode::F11;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return KeyCode::Control;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return KeyCode::Shift;
     default:
       return KeyCode::None;
   }
@@ -96,6 +110,18 @@ SDL_Keycode ToSdl(KeyCode k) {
       return SDLK_a;
     case KeyCode::Z:
       return SDLK_z;
+    case KeyCode::Q:
+      return SDLK_q;
+    case KeyCode::R:
+      return SDLK_r;
+    case KeyCode::Y:
+      return SDLK_y;
+    case KeyCode::F11:
+      return SDLK_F11;
+    case KeyCode::Control:
+      return SDLK_LCTRL;
+    case KeyCode::Shift:
+      return SDLK_LSHIFT;
     default:
       return SDLK_UNKNOWN;
   }
@@ -306,6 +332,9 @@ bool Input::GetKey(KeyCode key) {
 bool Input::GetKeyUp(KeyCode key) {
   return S.went_up.count(key) > 0;
 }
+bool Input::anyKeyDown() {
+  return !S.went_down.empty();
+}
 const std::string& Input::inputString() {
   return S.text;
 }
@@ -380,7 +409,9 @@ KeyCode Input::KeyFromName(const std::string& name) {
       {"return", KeyCode::Return}, {"enter", KeyCode::Return}, {"backspace", KeyCode::Backspace},
       {"tab", KeyCode::Tab},       {"left", KeyCode::Left},    {"right", KeyCode::Right},
       {"up", KeyCode::Up},         {"down", KeyCode::Down},    {"delete", KeyCode::Delete},
-      {"a", KeyCode::A},           {"z", KeyCode::Z}};
+      {"a", KeyCode::A},           {"z", KeyCode::Z},          {"q", KeyCode::Q},
+      {"r", KeyCode::R},           {"y", KeyCode::Y},          {"f11", KeyCode::F11},
+      {"ctrl", KeyCode::Control},  {"control", KeyCode::Control}, {"shift", KeyCode::Shift}};
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   for (auto& [n, k] : names)
