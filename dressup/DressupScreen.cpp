@@ -270,10 +270,10 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
   return tween;
 }
 
-// Above the item panel's left shoulder, clear of her feet, moving with the panel when it folds:
-// "Surprise me" and, under it, undo and redo.
+// Above the item panel, clear of her feet and moving with the panel when it folds: "Surprise me" at
+// the left shoulder, undo and redo over the fold button, where the hair palette never covers them.
 void OutfitTools(Node* panel, Node* character) {
-  Node* surprise = Box(panel, "Surprise", {0, 1}, {40, 310}, {400, 124});
+  Node* surprise = Box(panel, "Surprise", {0, 1}, {40, 170}, {400, 124});
   AddImage(surprise, ui_art::Or("UI/Button/pink", ui_art::Pill(ui_art::kPink, 56)), {1, 1, 1, 1}, true);
   Button* surpriseButton = AddButton(surprise);
   Node* sparkle = Box(surprise, "Icon", {0, 0.5f}, {6, 4}, {104, 112});
@@ -285,12 +285,12 @@ void OutfitTools(Node* panel, Node* character) {
   surpriseButton->onClick.AddListener([random] { SurpriseMe(*random); });
 
   auto arrow = [&](const char* name, float x, ui_art::Glyph glyph, const char* art) {
-    Node* node = Box(panel, name, {0, 1}, {x, 160}, {132, 140});
+    Node* node = Box(panel, name, {1, 1}, {x, 236}, {132, 140});
     AddImage(node, ui_art::Or(std::string("UI/Icon/") + art, ui_art::IconButton(glyph)));
     return AddButton(node);
   };
-  Button* undo = arrow("Undo", 40, ui_art::Glyph::Undo, "undo");
-  Button* redo = arrow("Redo", 196, ui_art::Glyph::Redo, "redo");
+  Button* undo = arrow("Undo", -214, ui_art::Glyph::Undo, "undo");
+  Button* redo = arrow("Redo", -66, ui_art::Glyph::Redo, "redo");
 
   auto* history = panel->AddComponent<OutfitHistory>();
   history->character = character;

@@ -33,7 +33,7 @@ std::vector<Node*> LiveLayers(Node* character) {
 }  // namespace
 
 bool OutfitState::operator==(const OutfitState& other) const {
-  if (layers != other.layers || background != other.background || backgroundSprite != other.backgroundSprite ||
+  if (layers != other.layers || colours != other.colours || background != other.background || backgroundSprite != other.backgroundSprite ||
       selected.size() != other.selected.size())
     return false;
   for (size_t i = 0; i < selected.size(); ++i)
@@ -49,12 +49,6 @@ OutfitState ReadOutfit(Node* character) {
     LayerState l;
     auto* item = layer->GetComponent<BodyItem>();
     l.record = item->myJsonObject;
-    if (l.record) {
-      l.colorId = l.record->colorId;
-      l.colorR = l.record->colorR;
-      l.colorG = l.record->colorG;
-      l.colorB = l.record->colorB;
-    }
     if (auto* r = layer->GetComponent<SpriteRenderer>()) {
       l.sprite = r->sprite;
       l.order = r->sortingOrder;
@@ -75,6 +69,16 @@ OutfitState ReadOutfit(Node* character) {
       }
     }
     s.layers.push_back(std::move(l));
+  }
+  auto colour = [&](const BodyJsonObjectPtr& r) {
+    if (r) s.colours.push_back({r, r->colorId, r->colorR, r->colorG, r->colorB});
+  };
+  for (auto& [id, record] : DataManager::Instance().BodyJson()) colour(record);
+  // Records restored from a save file, and the ones the fixed layers start with, are the layers' own.
+  for (auto& l : s.layers) {
+    if (!l.record) continue;
+    auto* shared = DataManager::Instance().BodyJson().TryGet(l.record->dressupID);
+    if (!shared || shared->get() != l.record.get()) colour(l.record);
   }
   if (BGCtr* bg = BGCtr::_instance) {
     s.background = bg->CurrentBGJsonObject;
@@ -101,12 +105,6 @@ void ApplyOutfit(Node* character, const OutfitState& state) {
       layer->localPosition({0, 0, 0});
     }
     layer->GetComponent<BodyItem>()->myJsonObject = l.record;
-    if (l.record) {
-      l.record->colorId = l.colorId;
-      l.record->colorR = l.colorR;
-      l.record->colorG = l.colorG;
-      l.record->colorB = l.colorB;
-    }
     if (auto* r = layer->GetComponent<SpriteRenderer>()) {
       r->sprite = l.sprite;
       r->sortingOrder = l.order;
@@ -124,6 +122,12 @@ void ApplyOutfit(Node* character, const OutfitState& state) {
     line->sortingOrder = l.lineOrder;
     line->color = l.lineColor;
     ctr->RestoreColorValue(l.controllerColor);
+  }
+  for (const RecordColour& c : state.colours) {
+    c.record->colorId = c.colorId;
+    c.record->colorR = c.colorR;
+    c.record->colorG = c.colorG;
+    c.record->colorB = c.colorB;
   }
   // Layers the outfit did not have go; the fixed ones stay whatever happens.
   for (size_t i = state.layers.size(); i < live.size(); ++i)

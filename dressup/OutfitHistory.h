@@ -20,8 +20,6 @@ namespace dressup {
 struct LayerState {
   std::string name;
   BodyJsonObjectPtr record;
-  std::int16_t colorId = 0;
-  float colorR = 0, colorG = 0, colorB = 0;
   std::shared_ptr<platform::Sprite> sprite;
   int order = 0;
   platform::Color color;
@@ -33,10 +31,20 @@ struct LayerState {
   bool operator==(const LayerState&) const = default;
 };
 
-// Everything an outfit change touches: the layers in child order, the background and the grid cells
-// shown selected.
+// The colour fields of a record: a tint is written into the (shared) record, and a record that is no
+// longer worn keeps it for the next time it is.
+struct RecordColour {
+  BodyJsonObjectPtr record;
+  std::int16_t colorId = 0;
+  float colorR = 0, colorG = 0, colorB = 0;
+  bool operator==(const RecordColour&) const = default;
+};
+
+// Everything an outfit change touches: the layers in child order, the colours of the catalogue's
+// records and the worn ones, the background and the grid cells shown selected.
 struct OutfitState {
   std::vector<LayerState> layers;
+  std::vector<RecordColour> colours;
   BodyJsonObjectPtr background;
   std::shared_ptr<platform::Sprite> backgroundSprite;
   std::vector<std::pair<std::int16_t, platform::Ref<BodySmallItem>>> selected;

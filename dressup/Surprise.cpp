@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
@@ -108,6 +109,8 @@ Node* MainCharacter() {
 // Takes a slot off the character as a second tap on its cell would: worn layers go, a coat on the
 // fixed coat layer leaves it see-through.
 void Bare(Node* character, std::int16_t slot) {
+  // Outside a frame a layer goes at once: pick them all out before any goes.
+  std::vector<Node*> doomed;
   const int count = character->childCount();
   for (int i = 0; i < count; ++i) {
     Node* child = character->GetChild(i);
@@ -115,13 +118,14 @@ void Bare(Node* character, std::int16_t slot) {
     if (child->destroyPending() || !item || !item->myJsonObject || item->myJsonObject->SmallEquipType != slot)
       continue;
     if (i >= ClearDressup::kFixedLayers) {
-      Destroy(child);
+      doomed.push_back(child);
     } else if (auto* ctr = child->GetComponent<BodyColorCtr>();
                ctr && item->myJsonObject->BigEquipTypeID == C::外套 &&
                item->myJsonObject->dressupID != ConstNumber::transparencyID) {
       ctr->ChangeColor(C::外套, ConstNumber::ClearHand, false);
     }
   }
+  for (Node* layer : doomed) Destroy(layer);
   auto& conflicts = DataManager::Instance().BodyGridChongTu();
   if (auto it = conflicts.find(slot); it != conflicts.end() && it->second) it->second->SetSelected(false);
 }
