@@ -103,7 +103,7 @@ void BodySmallItem::OnClickBuySucceed() {
                            std::to_string(MyDataFormJson->dressupID);
   SetLockImage(false);
   JsonManager::WriteBodyBuyItem(MyDataFormJson);
-  FireBasemgr::Instance().FirebaseEvnet(name);
+  FireBasemgr::Instance().PurchaseEvent(name);
 }
 
 std::shared_ptr<Sprite> BodySmallItem::GetMySprite() {
