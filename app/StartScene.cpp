@@ -73,12 +73,12 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
 // the calendar may bring an interstitial, and a house advert leads to the shop's sets.
 void WireAds(Scene& scene, Node* canvas) {
   services::AdsParts ads = services::BuildAdsUi(scene, canvas);
-  if (NetQiandao::_instance && NetQiandao::_instance->DoubleSignin)
-    ads.manager->DoubleButton = NetQiandao::_instance->DoubleSignin->node();
+  if (auto* calendar = canvas->GetComponentInChildren<NetQiandao>(true); calendar && calendar->DoubleSignin)
+    ads.manager->DoubleButton = calendar->DoubleSignin->node();
   if (Node* close = canvas->Find("Store/StoreBack"))
     if (auto* back = close->GetComponent<ReturnButton>()) back->isPlayChaPing = true;
-  if (QiandaoRegister::_instance && QiandaoRegister::_instance->rbButton)
-    QiandaoRegister::_instance->rbButton->isPlayChaPing = true;
+  if (auto* calendar = canvas->GetComponentInChildren<QiandaoRegister>(true); calendar && calendar->rbButton)
+    calendar->rbButton->isPlayChaPing = true;
   Ref<Node> hud(canvas);
   ads.house->onAdvertTap = [hud](const std::string& target) {
     if (!hud) return;

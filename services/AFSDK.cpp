@@ -1,7 +1,6 @@
 #include "services/AFSDK.h"
 
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <utility>
@@ -40,10 +39,11 @@ int Bumped(const std::string& key) {
   return next;
 }
 
+// A float's seven significant digits: 0.05 after the fifth video, not its binary neighbour.
 std::string FloatText(float value) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+  std::snprintf(buf, sizeof buf, "%.7g", double(value));
+  return buf;
 }
 
 }  // namespace

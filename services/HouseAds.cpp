@@ -264,7 +264,7 @@ void HouseAds::BuildPages(Scene& scene) {
   Node* banner = Box(canvas, "Banner", {0.5f, 1}, {0, -2}, {1060, 68});
   AddImage(banner, ui_art::Panel(ui_art::kCream, 30), ui_art::kWhite, true);
   AddButton(banner)->onClick.AddListener(on(&HouseAds::TapBanner));
-  Picture(banner, "Icon", {0, 0.5f}, {24, 0}, {60, 60}, LoadSprite("SoureImage/store_room_thumb/2101thumb"));
+  Picture(banner, "Icon", {0, 0.5f}, {24, 0}, {60, 60}, LoadSprite("SoureImage/store_room_thumb/2201thumb"));
   BoldText(Box(banner, "Title", {0, 0.5f}, {100, 2}, {300, 60}), "Try the room!", 34, ui_art::kPink,
            TextAnchor::MiddleLeft);
   AddText(Box(banner, "Line", {0, 0.5f}, {400, 2}, {520, 60}), "Sofas, lamps and rugs for you", 30,
@@ -280,15 +280,15 @@ void HouseAds::BuildPages(Scene& scene) {
   AddImage(card, ui_art::Panel(ui_art::kCream, 48), ui_art::kWhite, true);
   Node* wash = Box(card, "Wash", {0.5f, 1}, {0, -24}, {872, 640});
   AddImage(wash, ui_art::Wash(ui_art::kLilac, ui_art::kCream), ui_art::kWhite)->raycastTarget = false;
-  const std::array<const char*, 3> roomThumbs{"2001", "2101", "2201"};
+  const std::array<const char*, 3> roomThumbs{"2501", "2201", "2701"};
   for (int i = 0; i < 3; ++i) {
     Image* thumb = Picture(card, "Room" + std::to_string(i), {0.5f, 1}, {(i - 1) * 270.0f, -300 - (i == 1 ? 40.0f : 0)},
                            {250, 250}, LoadSprite("SoureImage/store_room_thumb/" + std::string(roomThumbs[i]) + "thumb"));
     Bob(thumb->node(), 0.2f * float(i));
   }
   BoldText(CentredBox(card, "Title", {0.5f, 1}, {0, -730}, {840, 120}), "Try the room!", 84, ui_art::kInk);
-  AddText(CentredBox(card, "Line", {0.5f, 1}, {0, -850}, {780, 130}),
-          "Sofas, lamps and cosy rugs are waiting.\nDecorate a room of your own!", 40,
+  AddText(CentredBox(card, "Line", {0.5f, 1}, {0, -870}, {860, 130}),
+          "Sofas, lamps and cosy rugs are waiting:\ndecorate a room of your own!", 40,
           ui_art::Shade(ui_art::kInk, -0.3f))->wrap = true;
   PillButton(card, "Go", {0.5f, 0}, {0, 170}, {480, 140}, ui_art::kMint, "mint", "Let's go!", 60, ui_art::kInk)
       ->onClick.AddListener(on(&HouseAds::TapAdvert));
@@ -328,7 +328,7 @@ void HouseAds::BuildPages(Scene& scene) {
                           LoadSprite("SoureImage/store_dressup_thumb/" + std::string(looks[i]) + "thumb"));
     Bob(look->node(), 0.25f * float(i));
   }
-  BoldText(CentredBox(screen, "Title", {0.5f, 1}, {0, -920}, {900, 120}), "New looks every day!", 76,
+  BoldText(CentredBox(screen, "Title", {0.5f, 1}, {0, -920}, {900, 120}), "New looks every day!", 66,
            ui_art::kInk);
   AddText(CentredBox(screen, "Line", {0.5f, 1}, {0, -1030}, {860, 100}), "Mix, match and tint them your way.", 42,
           ui_art::Shade(ui_art::kInk, -0.3f));
@@ -342,9 +342,9 @@ void HouseAds::BuildPages(Scene& scene) {
   Node* fill = Box(track, "Fill", {0, 0.5f}, {0, 0}, {1000, 24});
   AddImage(fill, ui_art::Pill(ui_art::kButter, 12), ui_art::kWhite, true)->raycastTarget = false;
   progressFill_ = fill;
-  Node* done = CentredBox(video, "Done", {0.5f, 0.5f}, {0, 40}, {620, 200});
+  Node* done = CentredBox(video, "Done", {0.5f, 0.5f}, {0, 40}, {700, 200});
   AddImage(done, ui_art::Panel(ui_art::kButter, 40), ui_art::kWhite, true)->raycastTarget = false;
-  BoldText(done, "Reward earned!", 64, ui_art::kInk);
+  BoldText(done, "Thanks for watching!", 54, ui_art::kInk);
   done->SetActive(false);
   rewardDone_ = done;
   video->SetActive(false);
