@@ -3,6 +3,7 @@
 #include "app/LoadingScene.h"
 #include "app/StartScene.h"
 #include "app/UiArt.h"
+#include "data/Purchase.h"
 #include "dressup/CatalogueHooks.h"
 #include "dressup/DressupTemplates.h"
 #include "economy/EconomyUi.h"
@@ -11,6 +12,8 @@
 namespace app {
 
 void RegisterGame() {
+  // Before any screen reads a balance: a purchase a kill cut short is charged or dropped first.
+  Purchase::CompletePending();
   ui_art::RegisterBorders();
   dressup::RegisterTemplates();
   economy::RegisterEconomyTemplates();

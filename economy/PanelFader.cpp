@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "app/PanelGate.h"
 #include "platform/tween.h"
 
 using namespace platform;
 
 void PanelFader::Awake() {
   group = node()->GetComponent<CanvasGroup>();
+  tween = node()->GetComponent<TweenAnimation>();
   Apply();
 }
 
@@ -25,8 +27,7 @@ bool PanelFader::isOpen() const {
 
 void PanelFader::Apply() {
   if (!group) return;
-  // Only a panel that has (nearly) finished opening takes taps, so a closing one never swallows them.
-  const bool live = group->alpha > 0.9f;
+  const bool live = tween ? PanelGate::Opening(*tween) : group->alpha > 0.9f;
   group->interactable = live;
   group->blocksRaycasts = live;
   if (card) {
