@@ -27,9 +27,11 @@ bool PanelFader::isOpen() const {
 
 void PanelFader::Apply() {
   if (!group) return;
-  const bool live = tween ? PanelGate::Opening(*tween) : group->alpha > 0.9f;
-  group->interactable = live;
-  group->blocksRaycasts = live;
+  if (tween) {
+    PanelGate::Apply(*group, *tween);
+  } else {
+    group->interactable = group->blocksRaycasts = group->alpha > 0.9f;
+  }
   if (card) {
     const float s = 0.86f + 0.14f * EaseValue(Ease::OutBack, std::clamp(group->alpha, 0.0f, 1.0f));
     card->localScale({s, s, 1});
