@@ -2,6 +2,7 @@
 // prices, and the scene nodes that grids and slots register on their first frame.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ class DataManager : public SingleTon<DataManager> {
   // Takes a balance that has just been committed to the preferences (by a purchase's transaction):
   // raises the change event and, for a rise, the reward flight.
   void BalanceCommitted(CoinType type, int value);
+  // Starts the reward flight towards a risen balance; the economy installs it at start. Empty: the
+  // balance is stored and announced all the same, with no flight.
+  static inline std::function<void(int balance, CoinType type)> rewardFlight;
 
   // Amount paid by today's sign-in.
   int todayDouble = 0;

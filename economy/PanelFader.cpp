@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/PanelGate.h"
+#include "shell/PanelGate.h"
 #include "platform/tween.h"
 
 using namespace platform;

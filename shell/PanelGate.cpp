@@ -1,4 +1,4 @@
-#include "app/PanelGate.h"
+#include "shell/PanelGate.h"
 
 bool PanelGate::Opening(const platform::TweenAnimation& tween) {
   return !tween.isBackwards() && (tween.isPlaying() || tween.progress() > 0);

@@ -1,8 +1,8 @@
-#include "app/Tools.h"
+#include "shell/Tools.h"
 
-#include "app/PlayerManager.h"
-#include "services/EventContent.h"
-#include "services/FireBasemgr.h"
+#include "shell/PlayerManager.h"
+#include "shell/EventContent.h"
+#include "shell/FireBasemgr.h"
 
 using namespace platform;
 

@@ -1,4 +1,4 @@
-#include "app/UiKit.h"
+#include "shell/UiKit.h"
 
 using namespace platform;
 
