@@ -112,7 +112,8 @@ int DataManager::ReadBalance(const char* key, int& field) {
     }
   }
   if (*value < 0) {
-    KeepAside(key, text ? *text : std::to_string(*value), "was stored negative (" + std::to_string(*value) + ")");
+    KeepAside(key, text ? *text : std::to_string(*value),
+              "was stored negative (" + std::to_string(*value) + ")");
     value = 0;
     platform::Prefs::SetString(key, StoredBalance(0));
   }

@@ -91,8 +91,9 @@ bool ReadListFile(const std::string& path, std::vector<std::shared_ptr<T>>& list
   } catch (const JsonFormatError& e) {
     list.clear();
     if (salvage) list = SalvageRecords<T>(*text);
-    platform::Files::MoveAside(path, std::string("not a saved list: ") + e.what() +
-                                         (salvage ? "; " + std::to_string(list.size()) + " whole records kept" : ""));
+    platform::Files::MoveAside(
+        path, std::string("not a saved list: ") + e.what() +
+                  (salvage ? "; " + std::to_string(list.size()) + " whole records kept" : ""));
     return false;
   }
 }

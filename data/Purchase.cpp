@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 
 #include "data/DataManager.h"
 #include "platform/log.h"
@@ -21,10 +21,12 @@ std::map<std::string, std::function<bool(int)>>& Kinds() {
   static std::map<std::string, std::function<bool(int)>> kinds{
       {Purchase::kBodyItem,
        [](int id) {
-         return Holds(DataManager::Instance().AlreadyBody(), id, [](const BodyJsonObject& r) { return int{r.dressupID}; });
+         return Holds(DataManager::Instance().AlreadyBody(), id,
+                      [](const BodyJsonObject& r) { return int{r.dressupID}; });
        }},
       {Purchase::kSuit, [](int id) {
-         return Holds(DataManager::Instance().AlreadyTao(), id, [](const TaoJsonObject& r) { return int{r.packageId}; });
+         return Holds(DataManager::Instance().AlreadyTao(), id,
+                      [](const TaoJsonObject& r) { return int{r.packageId}; });
        }}};
   return kinds;
 }
@@ -113,7 +115,8 @@ void Purchase::CompletePending() {
   const std::optional<Pending> pending = ParseIntent(text);
   auto kind = pending ? Kinds().find(pending->kind) : Kinds().end();
   if (!pending || kind == Kinds().end()) {
-    platform::LogWarning() << "an unfinished purchase \"" << text << "\" cannot be read; nothing is charged for it";
+    platform::LogWarning() << "an unfinished purchase \"" << text
+                           << "\" cannot be read; nothing is charged for it";
     platform::Prefs::DeleteKey(kPendingKey);
     return;
   }

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "data/ConstNumber.h"
-#include "shell/PlayerManager.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "dressup/BodyItem.h"
 #include "dressup/HtmlColor.h"
 #include "dressup/InitColor.h"
 #include "platform/ui.h"
+#include "shell/PlayerManager.h"
 
 using namespace platform;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "shell/PanelGate.h"
 #include "platform/tween.h"
+#include "shell/PanelGate.h"
 
 using namespace platform;
 

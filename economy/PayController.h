@@ -39,7 +39,8 @@ class PayController : public platform::Component {
   static constexpr float kShowFrame = 340;
   static constexpr float kSuccessFrame = 380;
   // Told when a purchase could not be saved (and so cost nothing).
-  static constexpr const char* kNotSavedToast = "Couldn't save your purchase, so nothing was charged. Please try again.";
+  static constexpr const char* kNotSavedToast =
+      "Couldn't save your purchase, so nothing was charged. Please try again.";
 
   ~PayController() override;
   void Start() override;

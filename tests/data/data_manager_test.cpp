@@ -153,8 +153,12 @@ TEST_F(DataManagerTest, BalancesStopAtZeroAndAtTheLargestInt) {
   struct Case {
     int start, add, expected;
   };
-  const Case cases[] = {{kMax, 50, kMax}, {kMax - 10, 10, kMax}, {kMax - 10, 11, kMax},
-                        {5, -6, 0},       {0, std::numeric_limits<int>::min(), 0}, {kMax, -kMax, 0}};
+  const Case cases[] = {{kMax, 50, kMax},
+                        {kMax - 10, 10, kMax},
+                        {kMax - 10, 11, kMax},
+                        {5, -6, 0},
+                        {0, std::numeric_limits<int>::min(), 0},
+                        {kMax, -kMax, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.add));
     store().Coin(c.start);

@@ -1,9 +1,10 @@
 // The dress-up screen driven like a player: taps on tabs, cells, swatches and tools of the real scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
-#include "shell/PlayerManager.h"
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
@@ -14,6 +15,7 @@
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "shell/PlayerManager.h"
 #include "tests/support/game_fixture.h"
 
 namespace lumoria_test {
@@ -271,6 +273,44 @@ TEST_F(Dressup, TheNoTintSwatchComesFirstAndTheChosenSwatchIsRinged) {
   // The clear button takes the tint off: the ring goes back to no tint.
   Tap("Canvas/Clear");
   EXPECT_EQ(ringed(), std::vector<std::string>{"Color18"});
+}
+
+// Her drawn pixels: where a shot with her differs from one without her.
+TEST_F(Dressup, NoToolButtonCoversHerWithThePaletteOpenOrShut) {
+  const std::string with = dataDir + "/with.png", without = dataDir + "/without.png";
+  for (bool palette : {true, false}) {
+    SCOPED_TRACE(palette ? "palette open" : "palette shut");
+    TapTab(palette ? 2 : 8);
+    Wait(0.6);
+    EXPECT_NEAR(Character()->localPosition().x, palette ? 250 : 0, 0.5);
+    Script("shot " + with + "\n");
+    Character()->SetActive(false);
+    Script("frames 1\nshot " + without + "\n");
+    Character()->SetActive(true);
+    const platform::Picture a = platform::Picture::Load(with), b = platform::Picture::Load(without);
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a.width(), b.width());
+    auto drawn = [&](int x, int y) {
+      const platform::Color p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+      return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.06f;
+    };
+    int her = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) her += drawn(x, y);
+    ASSERT_GT(her, 5000) << "she is not in the shot";
+    for (const char* tool : {"Canvas/Reset", "Canvas/Clear", "Canvas/Music", "Canvas/Back",
+                             "Canvas/CurrencyBar/ShopButton", "Canvas/ItemPanel/Fold"}) {
+      SCOPED_TRACE(tool);
+      // The rect counts from the bottom; picture rows from the top.
+      const platform::Rect r = At(tool)->GetComponent<platform::RectTransform>()->screenRect();
+      int under = 0;
+      for (int y = int(r.y); y < int(r.y + r.height); ++y)
+        for (int x = std::max(0, int(r.x)); x < std::min(a.width(), int(r.x + r.width)); ++x)
+          if (a.height() - 1 - y >= 0 && a.height() - 1 - y < a.height())
+            under += drawn(x, a.height() - 1 - y);
+      EXPECT_EQ(under, 0);
+    }
+  }
 }
 
 TEST_F(Dressup, LockedCellOffersItsPriceThroughTheHub) {

@@ -1,8 +1,8 @@
 // The real game, killed at random moments while it buys items and trades diamonds, then started again:
 // every purchase and trade is there whole or not at all. The worth of what the player has (coins, five
 // per diamond as the first trade pays, and the price of every owned item) never changes.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -214,8 +214,8 @@ TEST(KillLoop, EveryPurchaseAndTradeIsWholeOrAbsentAfterAKillAtAnyMoment) {
       if (restarted != 0 || h.pending || h.coins < 0 || h.diamonds < 0 || w != worth) {
         std::lock_guard lock(failures);
         broken.push_back("run " + std::to_string(run) + ": coins " + std::to_string(h.coins) + ", diamonds " +
-                         std::to_string(h.diamonds) + ", " + std::to_string(h.items.size()) + " items, worth " +
-                         std::to_string(w) + (h.pending ? ", purchase left pending" : ""));
+                         std::to_string(h.diamonds) + ", " + std::to_string(h.items.size()) +
+                         " items, worth " + std::to_string(w) + (h.pending ? ", purchase left pending" : ""));
       }
       fs::remove_all(dir);
     }
@@ -224,11 +224,12 @@ TEST(KillLoop, EveryPurchaseAndTradeIsWholeOrAbsentAfterAKillAtAnyMoment) {
   for (int i = 0; i < kWorkers; ++i) threads.emplace_back(worker);
   for (auto& t : threads) t.join();
 
-  EXPECT_TRUE(broken.empty()) << "seed " << seed << ":\n" << [&] {
-    std::string all;
-    for (auto& b : broken) all += b + "\n";
-    return all;
-  }();
+  EXPECT_TRUE(broken.empty()) << "seed " << seed << ":\n"
+                              << [&] {
+                                   std::string all;
+                                   for (auto& b : broken) all += b + "\n";
+                                   return all;
+                                 }();
   // The kills really fell inside the purchases, not all before or after them.
   EXPECT_GT(cut.load(), kRuns / 2);
   EXPECT_GT(partial.load(), kRuns / 4);

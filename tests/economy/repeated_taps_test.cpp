@@ -70,7 +70,8 @@ class RepeatedTaps : public EconomyScreen {
     std::set<std::string> shown;
     for (const char* panel : {"PayPanel", "PaySucceed", "BuyFail", "Store"})
       if (!Closed(panel)) shown.insert(panel);
-    if (At("Canvas/ExitPanel")->GetComponent<platform::CanvasGroup>()->alpha > 0.001f) shown.insert("ExitPanel");
+    if (At("Canvas/ExitPanel")->GetComponent<platform::CanvasGroup>()->alpha > 0.001f)
+      shown.insert("ExitPanel");
     return shown;
   }
 };

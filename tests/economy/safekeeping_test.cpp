@@ -97,7 +97,8 @@ TEST_F(Safekeeping, AStoredNegativeBalanceShowsZero) {
 
 TEST_F(Safekeeping, ADamagedPurchaseFileKeepsItsWholeRecordsUnlocked) {
   OpenTops();
-  const std::string a = ToJson(**Store().BodyJson().TryGet(803)), b = ToJson(**Store().BodyJson().TryGet(806));
+  const std::string a = ToJson(**Store().BodyJson().TryGet(803)),
+                    b = ToJson(**Store().BodyJson().TryGet(806));
   Restart();
   // Two whole records, then a write cut off in the third.
   ASSERT_TRUE(platform::Files::WriteAtomic(ItemFile(), "[" + a + "," + b + ",{\"dressupID\":80"));
