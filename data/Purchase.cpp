@@ -81,6 +81,8 @@ PurchaseResult Purchase::Buy(const PurchaseOrder& order) {
   paid -= price;
   coin = DataManager::SaturatingAdd(coin, order.coins);
 
+  if (order.store && !order.grant.empty())
+    throw std::logic_error("a purchase stores a record or grants preferences, not both");
   if (order.store) {
     if (order.kind.empty() || order.kind.find(' ') != std::string::npos || !Kinds().count(order.kind))
       throw std::logic_error("a purchase record of kind \"" + order.kind + "\" is not registered");
@@ -97,6 +99,7 @@ PurchaseResult Purchase::Buy(const PurchaseOrder& order) {
   platform::PrefsBatch charge;
   charge.SetString(DataManager::CoinKey, DataManager::StoredBalance(coin));
   charge.SetString(DataManager::DiamondKey, DataManager::StoredBalance(diamond));
+  charge.Append(order.grant);
   if (order.store) charge.DeleteKey(kPendingKey);
   if (!platform::Prefs::Commit(charge)) {
     // With a record stored the intent stays and the next start charges it; without one nothing was bought.

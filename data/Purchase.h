@@ -5,12 +5,13 @@
 // then the charge and the removal of the intent are committed in one transaction. A purchase whose
 // record cannot be written charges nothing. At the next start CompletePending() finishes an intent a
 // kill left behind: charged when its record was stored, dropped when not. A purchase that only moves
-// balances (a conversion) is one transaction and needs no intent.
+// balances and preferences (a conversion, a slot) is one transaction and needs no intent.
 #pragma once
 #include <functional>
 #include <string>
 
 #include "data/Enums.h"
+#include "platform/prefs.h"
 
 struct PurchaseOrder {
   CoinType currency = CoinType::Gold;
@@ -22,6 +23,9 @@ struct PurchaseOrder {
   std::string kind;
   int id = 0;
   std::function<bool()> store;
+  // Further preferences written in the same transaction as the charge (a bought slot's next price);
+  // only for an order without a record.
+  platform::PrefsBatch grant;
 };
 
 enum class PurchaseResult {

@@ -11,6 +11,8 @@ class PrefsBatch {
   void SetInt(const std::string& key, int value);
   void SetString(const std::string& key, const std::string& value);
   void DeleteKey(const std::string& key);
+  // Adds every write of other after these.
+  void Append(const PrefsBatch& other) { ops_.insert(ops_.end(), other.ops_.begin(), other.ops_.end()); }
   bool empty() const { return ops_.empty(); }
 
   struct Op {
