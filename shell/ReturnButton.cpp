@@ -11,9 +11,10 @@ void ReturnButton::Start() {
 }
 
 // A panel's close button acts once per showing: a second tap while it closes must not pop the entry
-// of whatever lies beneath (or offer to quit).
+// of whatever lies beneath (or offer to quit). A panel that puts its own entries on the stack, not
+// through Entry(), is not known here and keeps the plain pop.
 void ReturnButton::OnClick() {
-  if (closesPanel() && !registered()) return;
+  if (closesPanel() && madeEntry_ && !registered()) return;
   EventManager::Instance().OnAndroidReturn();
 }
 
@@ -24,6 +25,7 @@ bool ReturnButton::closesPanel() const {
 std::function<void()> ReturnButton::Entry() {
   auto token = std::make_shared<int>(0);
   entry_ = token;
+  madeEntry_ = true;
   Ref<ReturnButton> self(this);
   return [self, token] {
     if (self) self->OnClickBack();

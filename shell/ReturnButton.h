@@ -38,4 +38,5 @@ class ReturnButton : public platform::Component {
   void OnClick();
   platform::Ref<platform::Button> button;
   std::weak_ptr<int> entry_;
+  bool madeEntry_ = false;
 };

@@ -119,6 +119,9 @@ void Seed(const std::string& dir) {
   platform::Prefs::Open(dir + "/prefs.sqlite");
   platform::Prefs::SetString("Coin", DataManager::StoredBalance(kStartCoins));
   platform::Prefs::SetString("Diamond", DataManager::StoredBalance(kStartDiamonds));
+  // Signed in today already: the daily calendar stays shut and no day is asked of the time service.
+  platform::Prefs::SetInt("SignIn", 0);
+  platform::Prefs::SetString("SingIntime", "9999-12-31T23:59:59");
   platform::Prefs::Close();
 }
 

@@ -38,6 +38,9 @@ class RepeatedTaps : public EconomyScreen {
   void Fresh() {
     Restart();
     platform::Prefs::DeleteAll();
+    // Signed in today already, as the fixture has it: the daily calendar stays shut.
+    platform::Prefs::SetInt("SignIn", 0);
+    platform::Prefs::SetString("SingIntime", "9999-12-31T23:59:59");
     std::filesystem::remove_all(platform::Files::DataPath() + "/BodyJsonSave");
     Boot();
   }
