@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/tween.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "tests/economy/economy_fixture.h"
@@ -43,6 +44,9 @@ class RepeatedTaps : public EconomyScreen {
     platform::Prefs::SetString("SingIntime", "9999-12-31T23:59:59");
     std::filesystem::remove_all(platform::Files::DataPath() + "/BodyJsonSave");
     Boot();
+  }
+  void Tab(int category) {
+    TapAndSettle("Canvas/ItemPanel/Tabs/Content/Tab_" + std::to_string(category) + "/Button");
   }
   void ShopOpen() { TapAndSettle("Canvas/CurrencyBar/ShopButton"); }
 
@@ -117,6 +121,13 @@ const TapCase kCases[] = {
      },
      {"PayPanel", "BuyFail"},
      2},
+    {"palette close",
+     [](RepeatedTaps& t) {
+       t.Tab(2);
+       return std::string("Canvas/ColorPanel/Close");
+     },
+     {},
+     0},
     {"locked cell",
      [](RepeatedTaps& t) {
        t.OpenTops();
