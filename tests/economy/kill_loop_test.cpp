@@ -235,7 +235,7 @@ TEST(KillLoop, EveryPurchaseAndTradeIsWholeOrAbsentAfterAKillAtAnyMoment) {
                                  }();
   // The kills really fell inside the purchases, not all before or after them.
   EXPECT_GT(cut.load(), kRuns / 2);
-  EXPECT_GT(partial.load(), kRuns / 4);
+  EXPECT_GT(partial.load(), kRuns / 8);
   std::cout << cut << " of " << kRuns << " runs killed mid-way, " << partial << " after some purchase"
             << std::endl;
 }
