@@ -2,7 +2,7 @@
 
 #include "app/LoadingScene.h"
 #include "app/StartScene.h"
-#include "shell/UiArt.h"
+#include "data/Purchase.h"
 #include "dressup/BodySmallItem.h"
 #include "dressup/CatalogueHooks.h"
 #include "dressup/DressupTemplates.h"
@@ -16,6 +16,7 @@
 #include "shell/FireBasemgr.h"
 #include "shell/PlayerManager.h"
 #include "shell/ReturnButton.h"
+#include "shell/UiArt.h"
 #include "signin/SignInAds.h"
 
 namespace app {
@@ -46,6 +47,8 @@ void InstallAdHooks() {
 }  // namespace
 
 void RegisterGame() {
+  // Before any screen reads a balance: a purchase a kill cut short is charged or dropped first.
+  Purchase::CompletePending();
   ui_art::RegisterBorders();
   dressup::RegisterTemplates();
   economy::RegisterEconomyTemplates();

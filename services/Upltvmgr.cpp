@@ -1,7 +1,5 @@
 #include "services/Upltvmgr.h"
 
-#include <limits>
-
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "platform/prefs.h"
@@ -24,11 +22,6 @@ void Toast(const char* text, int duration) {
   if (SmallTools::_instance) SmallTools::_instance->ShowToast(text, duration);
 }
 
-// A full purse stays full rather than wrapping round.
-int Added(int balance, int amount) {
-  if (amount <= 0) return balance;
-  return balance > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max() : balance + amount;
-}
 
 }  // namespace
 
@@ -154,12 +147,13 @@ void Upltvmgr::actionForRewardLoadSuccess(const std::string&, const std::string&
   pending_.reset();
   Prefs::SetInt(DataManager::NewDay, Prefs::HasKey(DataManager::NewDay) ? VideosToday() + 1 : 1);
   DataManager& store = DataManager::Instance();
-  if (from == CurrentVideoFrom::active)
-    store.Coin(Added(store.Coin(), ConstNumber::awardCoin));
-  else if (from == CurrentVideoFrom::coinDouble)
-    store.Coin(Added(store.Coin(), store.todayDouble > std::numeric_limits<int>::max() / 3
-                                       ? std::numeric_limits<int>::max()
-                                       : store.todayDouble * 3));
+  if (from == CurrentVideoFrom::active) {
+    store.AddCoin(ConstNumber::awardCoin);
+  } else if (from == CurrentVideoFrom::coinDouble && store.todayDouble > 0) {
+    const int triple = DataManager::SaturatingAdd(DataManager::SaturatingAdd(store.todayDouble, store.todayDouble),
+                                                  store.todayDouble);
+    store.AddCoin(triple);
+  }
   if (AFSDK::instance) AFSDK::instance->WatchRewardAdsFinish();
   FireBasemgr::Instance().FirebaseEvnet(EventContent::Revenue_Reward, FireBaseEventType::More);
   FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_Reward, FireBaseEventType::Once);
