@@ -163,9 +163,9 @@ TEST_F(Ads, TheBackKeyClosesTheVideoAndNothingBehindIt) {
   Tap("Canvas/CurrencyBar/ShopButton");
   Wait(0.4);
   Tap("Canvas/Store/Tabs/Gold");
-  Tap(kVideoOffer);
+  Script(std::string("tap ") + kVideoOffer + "\ntap " + kVideoOffer + "\nframes 2\ntap " + kVideoOffer + "\nframes 1\n");
   ASSERT_TRUE(Panel().open());
-  ASSERT_EQ(StackSize(), 2u);
+  ASSERT_EQ(StackSize(), 2u) << "one panel, one back entry, however often the offer is tapped";
   Tap(kWatch);
   ASSERT_EQ(House().page(), Page::Rewarded);
   Key("Escape");
