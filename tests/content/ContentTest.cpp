@@ -1,8 +1,10 @@
 // The built Resources/ folder is consistent: every catalogue entry has its pictures, suits name real
 // items, the fixed ids exist, pictures have the sizes the screens rely on, and the text resources
-// are in the layout the game reads.
+// are in the layout the game reads; what is worn on the legs fits the legs, nothing is cut at the canvas
+// edge, and thumbnails fill their cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/render.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -298,6 +302,132 @@ TEST_F(Content, FontsAndSoundsAreThere) {
     ASSERT_GT(data.size(), 44u) << wav;
     EXPECT_EQ(data.substr(0, 4), "RIFF");
     EXPECT_EQ(data.substr(8, 4), "WAVE");
+  }
+}
+
+// ---------------------------------------------------------------- fit on the doll
+
+// Alpha of a decoded picture, 0..255, y from the top.
+struct AlphaMap {
+  int w = 0, h = 0;
+  std::vector<uint8_t> a;
+  uint8_t at(int x, int y) const { return a[size_t(y) * w + x]; }
+};
+
+AlphaMap LoadAlpha(const fs::path& file) {
+  const platform::Picture pic = platform::Picture::Load(file.string());
+  AlphaMap m{pic.width(), pic.height(), {}};
+  m.a.resize(size_t(m.w) * m.h);
+  for (size_t i = 0; i < m.a.size(); ++i) m.a[i] = pic.data()[i * 4 + 3];
+  return m;
+}
+
+const fs::path kCheck = fs::path(LUMORIA_BUILD_DIR) / "assetgen" / "check";
+
+class Fit : public Content {
+ protected:
+  static void SetUpTestSuite() {
+    Content::SetUpTestSuite();
+    legs = LoadAlpha(kCheck / "legs.png");
+    for (const char* kind : {"legwear", "socks", "shoes"}) grown[kind] = LoadAlpha(kCheck / (std::string(kind) + ".png"));
+  }
+  static inline AlphaMap legs;
+  static inline std::map<std::string, AlphaMap> grown;
+};
+
+// Pixels an item draws outside the doll's legs grown by its kind's margin, and the first of them.
+int Strays(const AlphaMap& item, const AlphaMap& region, std::string* where) {
+  int n = 0;
+  for (int y = 0; y < item.h; ++y)
+    for (int x = 0; x < item.w; ++x)
+      if (item.at(x, y) > 16 && region.at(x, y) == 0 && n++ == 0) *where = std::to_string(x) + "," + std::to_string(y);
+  return n;
+}
+
+TEST_F(Fit, MasksMatchTheCanvas) {
+  ASSERT_EQ(legs.w, 640);
+  ASSERT_EQ(legs.h, 1280);
+  int inside = 0;
+  for (uint8_t v : legs.a) inside += v >= 128;
+  EXPECT_GT(inside, 40000) << "the leg mask is nearly empty";
+  for (const auto& [kind, m] : grown) {
+    ASSERT_EQ(m.w * m.h, legs.w * legs.h) << kind;
+    int more = 0;
+    for (size_t i = 0; i < m.a.size(); ++i) {
+      EXPECT_FALSE(legs.a[i] >= 128 && m.a[i] == 0) << kind << " must hold the whole leg";
+      more += m.a[i] > 0 && legs.a[i] == 0;
+    }
+    EXPECT_GT(more, 2000) << kind << " is not grown";
+  }
+}
+
+TEST_F(Fit, LegwearSocksAndShoesStayOnTheLegs) {
+  const std::map<int, std::string> kindOf = {{9, "legwear"}, {11, "socks"}, {12, "shoes"}};
+  int checked = 0;
+  for (const auto& [id, r] : dress) {
+    auto kind = kindOf.find(r["BigEquipTypeID"].get<int>());
+    if (kind == kindOf.end()) continue;
+    const AlphaMap item = LoadAlpha(DressPic(id, "img"));
+    ASSERT_EQ(item.w * item.h, legs.w * legs.h) << id;
+    std::string where;
+    EXPECT_EQ(Strays(item, grown[kind->second], &where), 0) << id << " draws off the legs, first at " << where;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// Over each leg, a row of legwear either covers the leg across or leaves it bare: a loose outline or a
+// stripe hanging below a hem covers only a sliver.
+TEST_F(Fit, LegwearCoversEachLegAcross) {
+  for (const auto& [id, r] : dress) {
+    const int cat = r["BigEquipTypeID"];
+    if (cat != 9 && cat != 11) continue;
+    const AlphaMap item = LoadAlpha(DressPic(id, "img"));
+    int slivers = 0, firstRow = -1;
+    for (int y = 0; y < legs.h; ++y)
+      for (int side = 0; side < 2; ++side) {
+        int leg = 0, covered = 0;
+        for (int x = side * 320; x < (side + 1) * 320; ++x) {
+          if (legs.at(x, y) < 128) continue;
+          ++leg;
+          covered += item.at(x, y) >= 128;
+        }
+        if (covered >= 3 && covered * 4 < leg * 3 && slivers++ == 0) firstRow = y;
+      }
+    EXPECT_EQ(slivers, 0) << id << " covers only part of a leg in " << slivers << " rows, first at y " << firstRow;
+  }
+}
+
+TEST_F(Fit, NothingIsCutAtTheCanvasEdge) {
+  for (const auto& [id, r] : dress) {
+    if (r["BigEquipTypeID"] == 3) continue;
+    for (const char* suffix : {"img", "white", "line"}) {
+      if (!fs::exists(DressPic(id, suffix))) continue;
+      const AlphaMap m = LoadAlpha(DressPic(id, suffix));
+      int edge = 0;
+      for (int x = 0; x < m.w; ++x) edge += (m.at(x, 0) > 0) + (m.at(x, m.h - 1) > 0);
+      for (int y = 0; y < m.h; ++y) edge += (m.at(0, y) > 0) + (m.at(m.w - 1, y) > 0);
+      EXPECT_EQ(edge, 0) << id << suffix << " reaches the edge of the canvas";
+    }
+  }
+}
+
+TEST_F(Fit, ThumbnailsFillHalfTheirCell) {
+  std::vector<fs::path> thumbs;
+  for (const auto& [id, r] : dress) thumbs.push_back(DressPic(id, "thumb"));
+  for (const auto& [id, r] : room) thumbs.push_back(RoomPic(id, "thumb"));
+  for (const auto& file : thumbs) {
+    const AlphaMap m = LoadAlpha(file);
+    int x0 = m.w, y0 = m.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < m.h; ++y)
+      for (int x = 0; x < m.w; ++x)
+        if (m.at(x, y) > 32) {
+          x0 = std::min(x0, x), x1 = std::max(x1, x);
+          y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    const int area = x1 < 0 ? 0 : (x1 - x0 + 1) * (y1 - y0 + 1);
+    EXPECT_GE(area * 2, m.w * m.h) << file.filename() << " fills " << area * 100 / std::max(1, m.w * m.h)
+                                   << "% of its cell";
   }
 }
 

@@ -262,9 +262,11 @@ TEST_F(Dressup, HairSwatchTintsBothHairLayersAndNoTintRemovesThem) {
     EXPECT_NEAR(white->color.b, brown.b, 1e-3);
   }
 
-  // The no-tint swatch sits further down the palette: scroll to it as a player would.
+  // The no-tint swatch leads the palette: scroll back up to it as a player would.
   auto* view = At("Canvas/ColorPanel/Swatches")->GetComponent<platform::ScrollRect>();
   view->verticalNormalizedPosition(0);
+  Script("frames 2\n");
+  view->verticalNormalizedPosition(1);
   Script("frames 2\n");
   Tap("Canvas/ColorPanel/Swatches/Content/Color18");
   for (const char* layer : {"FrontHair", "backHair"}) {

@@ -95,7 +95,9 @@ Surface RenderSvg(const std::string& svg) {
   return s;
 }
 
-Surface RenderThumb(const std::string& svg, const cairo_surface_t* native, Fit fit, int pad) {
+Surface RenderThumb(const std::string& svg, const cairo_surface_t* native, const Output& out) {
+  const Fit fit = out.fit;
+  const int pad = out.pad;
   Handle h = Load(svg);
   double w = 0, hgt = 0;
   Size(h.get(), w, hgt);
@@ -109,6 +111,11 @@ Surface RenderThumb(const std::string& svg, const cairo_surface_t* native, Fit f
     cairo_clip(cr);
   } else {
     Box b = AlphaBox(native);
+    if (out.cropped) {
+      // Frame the drawn part inside the box; whatever leaves the box is cut at its edge.
+      const Box c{int(out.crop[0]), int(out.crop[1]), int(out.crop[0] + out.crop[2]), int(out.crop[1] + out.crop[3])};
+      b = {std::max(b.x0, c.x0), std::max(b.y0, c.y0), std::min(b.x1, c.x1), std::min(b.y1, c.y1)};
+    }
     if (!b.empty()) {
       const double bw = b.x1 - b.x0, bh = b.y1 - b.y0;
       const double room = kThumbSize - 2.0 * pad;
@@ -117,6 +124,10 @@ Surface RenderThumb(const std::string& svg, const cairo_surface_t* native, Fit f
       const double ox = (kThumbSize - bw * scale) / 2 - b.x0 * scale;
       const double oy = (kThumbSize - bh * scale) / 2 - b.y0 * scale;
       vp = {ox, oy, w * scale, hgt * scale};
+      if (out.cropped) {
+        cairo_rectangle(cr, ox + b.x0 * scale, oy + b.y0 * scale, bw * scale, bh * scale);
+        cairo_clip(cr);
+      }
     }
   }
   try {

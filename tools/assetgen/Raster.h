@@ -21,8 +21,9 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 Surface RenderSvg(const std::string& svg);
 
 // Renders a document into a 200x200 thumbnail: Contain frames the drawn part (alpha bounding box of
-// `native`) with a margin; Cover fills the square from the whole page with rounded corners.
-Surface RenderThumb(const std::string& svg, const cairo_surface_t* native, Fit fit, int pad);
+// `native`, or the output's crop box, cut at its edges) with a margin; Cover fills the square from the
+// whole page with rounded corners.
+Surface RenderThumb(const std::string& svg, const cairo_surface_t* native, const Output& out);
 
 // Writes straight (un-premultiplied) RGBA with fixed settings, so equal pixels give equal bytes.
 // The file is written beside the target and renamed over it.
