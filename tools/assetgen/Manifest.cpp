@@ -117,10 +117,10 @@ Job MakeJob(const std::filesystem::path& root, const std::vector<std::string>& t
 
   Job job;
   job.where = where;
-  if (kind == "pic" || kind == "mask") {
+  if (kind == "pic" || kind == "check") {
     job.svgs.push_back(ExpandTemplate(root, tpl, WithMode(params, "img")));
     job.outputs.push_back({out, 0, Fit::Native, 0});
-    job.outputs.back().check = kind == "mask";
+    job.outputs.back().check = kind == "check";
   } else if (kind == "item" || kind == "tint") {
     job.svgs.push_back(ExpandTemplate(root, tpl, WithMode(params, "img")));
     job.outputs.push_back({out + "img", 0, Fit::Native, 0});

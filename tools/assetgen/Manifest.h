@@ -6,7 +6,8 @@
 //   pic   OUTPUT.png from TEMPLATE
 //   item  OUTPUT+"img" and its framed 200x200 OUTPUT+"thumb"
 //   tint  like item, plus the white tint mask OUTPUT+"white" and the line art OUTPUT+"line"
-//   mask  OUTPUT.png from TEMPLATE into the check folder (not shipped): reference regions for the tests
+//   check OUTPUT.png from TEMPLATE into the check folder (not shipped): the tests' reference masks and the
+//         suit banners' backgrounds
 // Options: thumb=cover (fill the thumbnail, rounded, for scenes) or thumb=FILE.svg (own picture, framed
 // like the item with thumbfit=contain),
 // pad=N (thumbnail margin), use=NAME[,NAME] (named parameter sets), crop=X,Y,W,H (frame only that box of

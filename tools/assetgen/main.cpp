@@ -4,7 +4,9 @@
 //   assetgen [--out build/Resources] --contact-sheet sheet.png
 //
 // Pictures are re-rendered only when their expanded SVG changed (a hash per job in the cache file),
-// so a rebuild after one edit redoes one job.
+// so a rebuild after one edit redoes one job. Suit banners are drawn last, from the built pictures, and
+// only when one of their inputs changed. Reference masks for the tests go to the check folder beside
+// the cache.
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "Banner.h"
 #include "ContactSheet.h"
 #include "Manifest.h"
 #include "Raster.h"
@@ -193,9 +196,10 @@ int main(int argc, char** argv) {
         WriteClick(out / "Audio/click.wav");
         known["Audio"] = kAudioVersion;
       }
+      const int banners = WriteSuitBanners(out, check, known);
       SaveCache(cache, known);
-      std::printf("assetgen: %zu of %zu picture jobs rendered, %d files copied\n", todo.size(), all.size(),
-                  copied);
+      std::printf("assetgen: %zu of %zu picture jobs rendered, %d files copied, %d suit banners drawn\n",
+                  todo.size(), all.size(), copied, banners);
     }
     if (!sheet.empty()) {
       WriteContactSheet(out, sheet);
