@@ -251,7 +251,7 @@ TEST_F(Content, SuitsNameRealItemsAndHaveBanners) {
   bool coins = false, diamonds = false, hidden = false;
   for (const auto& s : suits) {
     const int pid = s["packageId"], type = s["dressType"];
-    EXPECT_GT(PngSize(kResources / ("SoureImage/tao/" + std::to_string(pid) + "img.png")).w, 0u) << pid;
+    EXPECT_EQ(PngSize(kResources / ("SoureImage/tao/" + std::to_string(pid) + "img.png")), (Size{600, 300})) << pid;
     for (int id : s["group"]["itemId"].get<std::vector<int>>()) {
       EXPECT_TRUE(type == 1 ? room.count(id) : dress.count(id)) << "suit " << pid << " member " << id;
     }
@@ -260,8 +260,8 @@ TEST_F(Content, SuitsNameRealItemsAndHaveBanners) {
     (s["isDiamond"].get<bool>() ? diamonds : coins) = true;
     hidden = hidden || !s["isShowIcon"].get<bool>();
   }
-  EXPECT_GE(dressSuits, 6);
-  EXPECT_GE(roomSuits, 3);
+  EXPECT_GE(dressSuits, 8);
+  EXPECT_GE(roomSuits, 4);
   EXPECT_TRUE(coins && diamonds && hidden);
   // Items left out of the grids must be reachable through a suit.
   std::set<int> inDressSuit, inRoomSuit;
@@ -276,6 +276,27 @@ TEST_F(Content, SuitsNameRealItemsAndHaveBanners) {
     if (r["isShow"] == 0) {
       EXPECT_TRUE(inRoomSuit.count(id)) << id;
     }
+}
+
+// Every grid holds enough to scroll through, and about two in five dress-up items are for sale.
+TEST_F(Content, EveryGridIsWellStocked) {
+  std::map<int, int> dressCount, roomCount;
+  int locked = 0;
+  for (const auto& [id, r] : dress) {
+    ++dressCount[r["BigEquipTypeID"].get<int>()];
+    locked += r["isUnlock"] != 1;
+  }
+  for (const auto& [id, r] : room) ++roomCount[r["categoryId"].get<int>()];
+  const std::map<int, int> dressAtLeast = {{1, 10}, {2, 14}, {6, 14}, {7, 10}, {8, 20}, {5, 16}, {9, 12},
+                                           {10, 12}, {11, 10}, {12, 16}, {13, 12}, {14, 16}, {3, 12}};
+  for (const auto& [cat, n] : dressAtLeast) EXPECT_GE(dressCount[cat], n) << "dress-up category " << cat;
+  const std::map<int, int> roomAtLeast = {{13, 8}, {14, 8}, {15, 18}, {16, 10}, {17, 10}, {18, 10}, {19, 10}, {20, 16}};
+  for (const auto& [cat, n] : roomAtLeast) EXPECT_GE(roomCount[cat], n) << "room category " << cat;
+  EXPECT_GE(dress.size(), 180u);
+  EXPECT_GE(room.size(), 90u);
+  const double share = double(locked) / double(dress.size());
+  EXPECT_GT(share, 0.35);
+  EXPECT_LT(share, 0.47);
 }
 
 TEST_F(Content, FirstRoomUsesCatalogueItems) {
@@ -295,7 +316,8 @@ TEST_F(Content, FirstRoomUsesCatalogueItems) {
 TEST_F(Content, FontsAndSoundsAreThere) {
   for (const char* font :
        {"Font/DroidSansFallbackFull.ttf", "Font/DejaVuSans-Bold.ttf", "Font/ComicNeue-Bold.otf",
-        "Font/LiberationSerif-BoldItalic.ttf", "Font/LiberationSans-Bold.ttf"})
+        "Font/LiberationSerif-BoldItalic.ttf", "Font/LiberationSans-Bold.ttf", "Font/ComicNeue-Italic.otf",
+        "Font/LiberationSans-BoldItalic.ttf", "Font/DejaVuSerif-BoldItalic.ttf", "Font/ComicNeue-Light.otf"})
     EXPECT_GT(fs::file_size(kResources / font), 10000u) << font;
   for (const char* wav : {"Audio/music.wav", "Audio/click.wav"}) {
     const std::string data = Slurp(kResources / wav);

@@ -40,6 +40,9 @@ const char* const kFonts[] = {
     "/usr/share/fonts/opentype/comic-neue/ComicNeue-Italic.otf",
     "/usr/share/fonts/truetype/liberation2/LiberationSerif-BoldItalic.ttf",
     "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-BoldItalic.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf",
+    "/usr/share/fonts/opentype/comic-neue/ComicNeue-Light.otf",
     "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
 };
 
