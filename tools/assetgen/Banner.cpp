@@ -16,20 +16,11 @@ namespace {
 
 constexpr int kW = 600, kH = 300;
 
-void Rounded(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
-}
-
 void Ink(cairo_t* cr) { cairo_set_source_rgb(cr, 0x5A / 255.0, 0x4A / 255.0, 0x6E / 255.0); }
 
 // A white card with an ink outline, its inside left clipped for the caller.
 void Card(cairo_t* cr, double x, double y, double w, double h, double r) {
-  Rounded(cr, x, y, w, h, r);
+  RoundedRect(cr, x, y, w, h, r);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
   cairo_fill_preserve(cr);
   Ink(cr);
@@ -83,7 +74,7 @@ int WriteSuitBanners(const std::filesystem::path& res, const std::filesystem::pa
     PaintSurface(cr, bg.get(), 0, 0, kW, kH);
     // The look, in a tall card on the left.
     const double fx = 28, fy = 22, fw = 144, fh = 256;
-    Rounded(cr, fx, fy, fw, fh, 22);
+    RoundedRect(cr, fx, fy, fw, fh, 22);
     cairo_save(cr);
     cairo_clip_preserve(cr);
     cairo_set_source_rgb(cr, 1, 0.965, 0.914);
@@ -101,7 +92,7 @@ int WriteSuitBanners(const std::filesystem::path& res, const std::filesystem::pa
       DrawDoll(cr, res, cat, members, fx + (fw - 134.4) / 2, fy - 12, 134.4, 268.8);
     }
     cairo_restore(cr);
-    Rounded(cr, fx, fy, fw, fh, 22);
+    RoundedRect(cr, fx, fy, fw, fh, 22);
     Ink(cr);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);

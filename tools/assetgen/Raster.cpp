@@ -42,15 +42,6 @@ void Draw(RsvgHandle* h, cairo_t* cr, const RsvgRectangle& viewport) {
   }
 }
 
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
-}
-
 struct Box {
   int x0, y0, x1, y1;  // inclusive-exclusive
   bool empty() const { return x1 <= x0 || y1 <= y0; }
@@ -78,6 +69,15 @@ Box AlphaBox(const cairo_surface_t* cs) {
 }
 
 }  // namespace
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
 
 Surface RenderSvg(const std::string& svg) {
   Handle h = Load(svg);

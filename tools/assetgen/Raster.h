@@ -31,6 +31,9 @@ void WritePng(const cairo_surface_t* surface, const std::filesystem::path& file)
 
 Surface ReadPng(const std::filesystem::path& file);  // premultiplied ARGB32; throws when unreadable
 
+// Adds a rounded rectangle to the current path.
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+
 constexpr int kThumbSize = 200;
 
 }  // namespace assetgen
