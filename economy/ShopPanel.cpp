@@ -72,7 +72,7 @@ void OfferCard(Node* grid, int index, const Offer& offer) {
   card->AddComponent<RectTransform>();
   AddImage(card, ui_art::Or("UI/Panel/white", ui_art::Panel(art::kWhite, 40)), art::kWhite, true);
   // A heap of coins: bigger trades, bigger heaps.
-  Node* heap = Box(card, "Heap", {0.5f, 0.5f}, {0, 90}, {300, 220});
+  Node* heap = Box(card, "Heap", {0.5f, 0.5f}, {0, 110}, {300, 220});
   const std::array<Vec3, 5> spots{
       {{0, -10, 150}, {-70, -40, 110}, {70, -40, 110}, {-40, 40, 100}, {50, 40, 96}}};
   const int count = 1 + index;
@@ -82,10 +82,10 @@ void OfferCard(Node* grid, int index, const Offer& offer) {
     Node* coin = Box(heap, "Coin" + std::to_string(i), {0.5f, 0.5f}, {s.x, s.y}, {s.z, s.z});
     AddImage(coin, art::CurrencyIcon(CoinType::Gold), art::kWhite)->raycastTarget = false;
   }
-  BoldText(Box(card, "Coins", {0.5f, 0.5f}, {0, -55}, {420, 90}), std::to_string(offer.coins), 80,
+  BoldText(Box(card, "Coins", {0.5f, 0.5f}, {0, -45}, {420, 90}), std::to_string(offer.coins), 80,
            art::kButterDark);
-  BoldText(Box(card, "Caption", {0.5f, 0.5f}, {0, -112}, {420, 50}), "coins", 40, art::kInk);
-  Button* buy = PillButton(card, "ConvertButton", {0, -175}, {340, 118}, "sky", "");
+  BoldText(Box(card, "Caption", {0.5f, 0.5f}, {0, -100}, {420, 50}), "coins", 40, art::kInk);
+  Button* buy = PillButton(card, "ConvertButton", {0, -182}, {340, 118}, "sky", "");
   Node* gem = Box(buy->node(), "Diamond", {0.5f, 0.5f}, {-70, 5}, {78, 78});
   AddImage(gem, art::CurrencyIcon(CoinType::Diamond), art::kWhite)->raycastTarget = false;
   BoldText(Box(buy->node(), "Text", {0.5f, 0.5f}, {40, 6}, {180, 90}), std::to_string(offer.diamonds), 60,
@@ -119,12 +119,12 @@ Node* CoinsTab(Node* area) {
   VideoOffer(area);
   BoldText(CentredBox(area, "Caption", {0.5f, 1}, {0, -272}, {960, 70}), "Trade diamonds for coins", 48,
            art::kInk);
-  Node* grid = Box(area, "Offers", {0.5f, 1}, {0, -310}, {1000, 1060});
+  Node* grid = Box(area, "Offers", {0.5f, 1}, {0, -310}, {1000, 1070});
   auto* layout = grid->AddComponent<GridLayoutGroup>();
   layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   layout->constraintCount = 2;
-  layout->cellSize = {470, 500};
-  layout->spacing = {30, 30};
+  layout->cellSize = {470, 510};
+  layout->spacing = {30, 20};
   layout->padding[0] = layout->padding[1] = 15;
   layout->fitContent = false;
   for (std::size_t i = 0; i < kOffers.size(); ++i) OfferCard(grid, int(i), kOffers[i]);
