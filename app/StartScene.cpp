@@ -22,6 +22,8 @@
 #include "platform/ui.h"
 #include "economy/OpenShopButton.h"
 #include "economy/ShopButton.h"
+#include "data/EventManager.h"
+#include "services/AdsPanel.h"
 #include "services/AdsUi.h"
 #include "services/HouseAds.h"
 #include "services/Upltvmgr.h"
@@ -84,6 +86,8 @@ void WireAds(Scene& scene, Node* canvas) {
     if (!hud) return;
     auto* open = hud->GetComponentInChildren<OpenShopButton>(true);
     if (!open) return;
+    // The video panel was the newest panel when its video started: it goes first, the shop shows.
+    if (AdsPanel::_instance && AdsPanel::_instance->open()) EventManager::Instance().OnAndroidReturn();
     open->OpenShop();
     const char* tab = target == services::HouseAds::kRooms ? "Store/Tabs/RoomShop" : "Store/Tabs/Shop";
     if (Node* node = hud->Find(tab))

@@ -193,6 +193,36 @@ TEST_F(Ads, TheNextVideoWaitsForItsLoadAfterAShow) {
   EXPECT_TRUE(Manager().RewardedReady());
 }
 
+TEST_F(Ads, AnAdvertsButtonLeadsToTheShopAndCountsAsAClick) {
+  auto shopTab = [&](const char* tab) {
+    return At(std::string("Canvas/Store/Tabs/") + tab)->GetComponent<platform::Toggle>()->isOn();
+  };
+  Manager().PlayJiLi(CurrentVideoFrom::active);
+  Tap(kWatch);
+  EXPECT_FALSE(At("AdCanvas/Rewarded/Screen/Go")->activeSelf()) << "offered only once the reward is earned";
+  Advance(House().settings().rewardedCountdown);
+  Tap("AdCanvas/Rewarded/Screen/Go");
+  Wait(0.4);
+  EXPECT_EQ(House().page(), Page::None);
+  EXPECT_EQ(Store().Coin(), ConstNumber::awardCoin);
+  EXPECT_FALSE(Panel().open());
+  EXPECT_TRUE(shopTab("Shop"));
+  EXPECT_EQ(StackSize(), 1u) << "only the shop";
+  EXPECT_EQ(Tracked("native_click"), 1);
+  Key("Escape");
+  Wait(0.4);
+
+  Advance(ConstNumber::playChaTime);
+  Manager().ChaPing();
+  ASSERT_EQ(House().page(), Page::Interstitial);
+  Tap("AdCanvas/Interstitial/Card/Go");
+  Wait(0.4);
+  EXPECT_EQ(House().page(), Page::None);
+  EXPECT_TRUE(shopTab("RoomShop"));
+  EXPECT_EQ(Tracked("inters_click"), 1);
+  EXPECT_EQ(Logged("Shop_Tab_Rooms"), 0) << "the advert switched the tab, not the player";
+}
+
 // The settings' test switches.
 class AdsSwitches : public AdsScreen {};
 
