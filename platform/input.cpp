@@ -105,15 +105,10 @@ int ButtonIndex(Uint8 b) {
   return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1;
 }
 
-// Window points -> logical-screen pixels, undoing the letterbox.
-Vec2 ToLogical(int x, int y, Uint32 which) {
-  if (which == kInjected || !S.window) return {float(x), float(y)};
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(S.window, &ww, &wh);
-  if (ww <= 0 || wh <= 0) return {float(x), float(y)};
-  float scale = std::min(float(ww) / S.width, float(wh) / S.height);
-  float ox = (ww - S.width * scale) * 0.5f, oy = (wh - S.height * scale) * 0.5f;
-  return {(x - ox) / scale, (y - oy) / scale};
+// Event points are logical-screen pixels already: the renderer's logical size maps window points
+// (letterbox and pixel density undone) before the event reaches the queue.
+Vec2 ToLogical(int x, int y, Uint32) {
+  return {float(x), float(y)};
 }
 
 // Applies one event; false when it must wait for the next frame (a second change of the same button,

@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/render_backend.h"
 #include "platform/resources.h"
+#include "platform/routines.h"
 
 namespace platform {
 
@@ -59,6 +60,9 @@ std::unordered_set<Texture*>& Registry() {
   static std::unordered_set<Texture*> textures;
   return textures;
 }
+uint64_t g_next_serial = 0;
+size_t g_budget = size_t(160) << 20;
+size_t g_file_bytes = 0;  // renderer memory of resident file textures
 }  // namespace
 
 // ---------------------------------------------------------------- Picture
@@ -101,6 +105,8 @@ Picture Picture::Load(const std::string& filePath) {
 }
 
 // ---------------------------------------------------------------- Texture
+
+Texture::Texture() : serial_(++g_next_serial) {}
 
 Texture::~Texture() {
   Evict();
@@ -157,6 +163,7 @@ void Texture::SetPixel(int x, int y, Color c) {
   if (kind_ != Kind::Pixels) return;
   pixels_.SetPixel(x, height_ - 1 - y, c);
   dirty_ = true;
+  ++version_;
 }
 
 Color Texture::GetPixel(int x, int y) const {
@@ -173,11 +180,13 @@ bool Texture::LoadImage(const std::string& bytes) {
   height_ = p.height();
   pixels_ = std::move(p);
   dirty_ = true;
+  ++version_;
   return true;
 }
 
 void Texture::Apply() {
   dirty_ = true;
+  ++version_;
 }
 
 Picture Texture::ReadPixels() const {
@@ -226,7 +235,13 @@ void* Texture::native(long frame) {
     }
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // A window draws the reference screen scaled to its own pixels: filter, or thin lines break up.
+    if (!backend::Headless()) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     native_ = tex;
+    if (kind_ == Kind::File) {
+      g_file_bytes += residentBytes();
+      if (g_file_bytes > g_budget) backend::EvictToBudget(frame);
+    }
   }
   if (kind_ == Kind::Pixels && dirty_) {
     SDL_UpdateTexture(static_cast<SDL_Texture*>(native_), nullptr, pixels_.data(), width_ * 4);
@@ -236,6 +251,7 @@ void* Texture::native(long frame) {
 }
 
 void Texture::Evict() {
+  if (native_ && kind_ == Kind::File) g_file_bytes -= std::min(g_file_bytes, residentBytes());
   if (native_ && backend::Renderer()) SDL_DestroyTexture(static_cast<SDL_Texture*>(native_));
   native_ = nullptr;
   if (kind_ == Kind::Pixels) dirty_ = true;
@@ -260,11 +276,33 @@ void backend::UnregisterTexture(Texture* t) {
   Registry().erase(t);
 }
 
-void backend::EvictIdleTextures(long frame, long idleFrames) {
-  // Only file textures can come back by themselves; the others hold pixels nobody else has.
+void Texture::SetMemoryBudget(size_t bytes) {
+  g_budget = bytes;
+  backend::EvictToBudget(Time::frameCount());
+}
+size_t Texture::MemoryBudget() {
+  return g_budget;
+}
+size_t Texture::ResidentFileBytes() {
+  return g_file_bytes;
+}
+
+void backend::EvictToBudget(long frame) {
+  if (g_file_bytes <= g_budget) return;
+  // Only file textures can come back by themselves; the others hold pixels nobody else has. What this
+  // frame draws stays, whatever it costs.
+  std::vector<Texture*> candidates;
   for (auto* t : Registry())
-    if (t->kind() == Texture::Kind::File && t->resident() && frame - t->lastDrawnFrame() > idleFrames)
-      t->Evict();
+    if (t->kind() == Texture::Kind::File && t->resident() && t->lastDrawnFrame() < frame)
+      candidates.push_back(t);
+  std::sort(candidates.begin(), candidates.end(), [](Texture* a, Texture* b) {
+    return a->lastDrawnFrame() != b->lastDrawnFrame() ? a->lastDrawnFrame() < b->lastDrawnFrame()
+                                                      : a->serial() < b->serial();
+  });
+  for (Texture* t : candidates) {
+    if (g_file_bytes <= g_budget) break;
+    t->Evict();
+  }
 }
 
 void backend::DropAllNativeTextures() {

@@ -58,7 +58,8 @@ extern std::function<void()> layoutCanvases;
 // Texture registry hooks.
 void RegisterTexture(Texture* t);
 void UnregisterTexture(Texture* t);
-void EvictIdleTextures(long frame, long idleFrames);
+// Gives file textures back, least recently drawn first, until the memory budget holds again.
+void EvictToBudget(long frame);
 void DropAllNativeTextures();
 
 }  // namespace platform::backend
