@@ -302,7 +302,7 @@ double Engine::SecondsUntilNextFrame() const {
       !i.destroy_queue.empty() || !i.pending_awake.empty())
     return 0;
   for (Component* c : i.start_pending)
-    if (c) return 0;
+    if (c && c->awoken_ && c->isActiveAndEnabled()) return 0;  // its first frame is due
   if (Resources::HasPending() || WebRequest::InFlight() > 0) return 0;
   double next = wake_at_;
   for (auto& r : i.routines) {

@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <set>
@@ -206,6 +208,14 @@ class InputModule : public EngineModule {
       if (!(SDL_GetWindowFlags(S.window) & SDL_WINDOW_MINIMIZED)) break;
     }
     Input::BeginFrame();
+  }
+  // A window sleeps on its event queue; the event that ends the wait is the next frame's first.
+  std::optional<double> WaitForEvents(double seconds) override {
+    if (!S.window || !SDL_WasInit(SDL_INIT_EVENTS)) return std::nullopt;
+    auto start = std::chrono::steady_clock::now();
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, int(std::ceil(std::min(seconds, 60.0) * 1000)))) S.pending.push_back(e);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   void EndFrame() override {
     // Focus and pause reach components between frames.

@@ -269,10 +269,16 @@ namespace {
 class UiModule : public EngineModule {
  public:
   void DeliverPointer() override {
-    LayoutAllCanvases();
+    // The layout of the last frame's render step is what the player sees and taps; a scene that came up
+    // since has not had one yet.
+    if (SceneManager::active() != laid_out_) LayoutAllCanvases();
+    laid_out_ = SceneManager::active();
     DeliverColliderPointerEvents();
     EventSystem::Process();
   }
+
+ private:
+  Scene* laid_out_ = nullptr;
 };
 }  // namespace
 

@@ -174,11 +174,19 @@ void Canvas::DumpFields(FieldWriter& w) const {
   w.Bool("overrideSorting", overrideSorting);
 }
 
+bool HiddenByGroup(const Node& n) {
+  for (auto& c : n.components())
+    if (auto* cg = c->As<CanvasGroup>(); cg && cg->enabled() && cg->alpha <= 0) return true;
+  return false;
+}
+
 namespace {
+// Inactive subtrees and those faded out by a canvas group wait until they show.
 void LayoutSubtree(Node& n) {
-  if (!n.activeInHierarchy()) return;
+  if (!n.activeInHierarchy() || HiddenByGroup(n)) return;
   if (auto* grid = n.GetComponent<GridLayoutGroup>(); grid && grid->enabled()) grid->Layout();
   for (auto& child : n.children()) {
+    if (!child->activeSelf()) continue;
     if (auto* rt = child->GetComponent<RectTransform>()) rt->Layout();
     LayoutSubtree(*child);
   }
@@ -252,11 +260,21 @@ void GridLayoutGroup::Layout() {
   auto* self = node()->GetComponent<RectTransform>();
   if (!self) return;
   std::vector<RectTransform*> cells;
+  cells.reserve(last_cells_.size());
   for (auto& child : node()->children())
     if (child->activeSelf())
       if (auto* rt = child->GetComponent<RectTransform>()) cells.push_back(rt);
   int n = static_cast<int>(cells.size());
   Rect r = self->rect();
+  // The same cells in the same rect with the same settings sit where they sat: nothing to place, unless
+  // code moved one of them since.
+  Shape shape{cellSize, spacing, {padding[0], padding[1], padding[2], padding[3]}, constraint,
+              constraintCount, fitContent, r.width, r.height};
+  if (shape == last_shape_ && cells == last_cells_) {
+    bool moved = false;
+    for (size_t i = 0; i < cells.size() && !moved; ++i) moved = !cells[i]->PlacedAt(last_places_[i]);
+    if (!moved) return;
+  }
   float L = padding[0], R = padding[1], T = padding[2], B = padding[3];
   int cols = 1, rows = 1;
   if (constraint == Constraint::FixedColumnCount) {
@@ -279,6 +297,10 @@ void GridLayoutGroup::Layout() {
     float y = -(T + row * (cellSize.y + spacing.y) + (1 - c->pivot.y) * cellSize.y);
     c->anchoredPosition({x, y});
   }
+  last_shape_ = shape;
+  last_cells_ = cells;
+  last_places_.resize(cells.size());
+  for (size_t i = 0; i < cells.size(); ++i) last_places_[i] = cells[i]->node()->localPosition();
   if (fitContent) {
     float parentW = 0, parentH = 0;
     if (auto* p = self->parentRect()) {
@@ -294,6 +316,8 @@ void GridLayoutGroup::Layout() {
       if (n == 0) height = T + B;
       self->sizeDelta.y = height - parentH * (self->anchorMax.y - self->anchorMin.y);
     }
+    last_shape_.width = self->rect().width;
+    last_shape_.height = self->rect().height;
   }
 }
 

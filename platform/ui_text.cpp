@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/render_backend.h"
 #include "platform/resources.h"
+#include "platform/routines.h"
 #include "platform/ui.h"
 #include "platform/ui_internal.h"
 
@@ -356,7 +357,10 @@ void Text::Draw() {
                        n->TransformPoint({left + bw, top, 0}), n->TransformPoint({left + bw, top - bh, 0})};
     backend::DrawQuad(C.texture.get(), {0, 0, float(C.width), float(C.height)}, corners, c, false, false);
   }
-  if (caret && (backend::Frame() / 30) % 2 == 0) {
+  // The caret blinks every half second; a resting window wakes for each blink.
+  double half = std::floor(Time::time() * 2);
+  if (caret) Engine::Get().WakeAt((half + 1) / 2);
+  if (caret && std::fmod(half, 2.0) == 0) {
     float lh = (C.lineHeight > 0 ? C.lineHeight : px) / scale;
     float cx = text_.empty() ? r.x + r.width * (ax * 0.5f) : left + C.lastLineWidth / scale;
     float ctop = text_.empty() ? r.y + r.height - (r.height - lh) * (ay * 0.5f) : top - (C.lines - 1) * lh;
