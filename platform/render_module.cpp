@@ -698,6 +698,8 @@ void StartPresentation(const EngineOptions& options) {
     // The window draws at its own pixel size: the renderer maps the logical screen into it, letterboxed
     // (and hands mouse positions back in logical pixels).
     SDL_RenderSetLogicalSize(P.renderer, P.width, P.height);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(P.renderer, &info) == 0) Log() << "renderer " << info.name;
     SDL_AddEventWatch(RedrawOnWindowEvents, nullptr);
   }
   P.started = true;
