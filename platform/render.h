@@ -96,6 +96,9 @@ class Texture {
   void Changed() { ++version_; }
   // Bytes the renderer holds for this texture now.
   size_t residentBytes() const { return native_ ? size_t(width_) * height_ * 4 : 0; }
+  // Internal: file textures decoded on the worker thread wait here (an SDL surface) for their upload.
+  void* decoded_ = nullptr;
+  bool decodeAsked_ = false;
 
   // File textures alive, and how many of them hold renderer memory (tests, diagnostics).
   static int LiveCount();
@@ -237,5 +240,10 @@ struct RenderStats {
 };
 RenderStats GetRenderStats();
 void ResetRenderStats();
+
+// Whether frames drawn by the loop decode file textures on a worker thread (shown once uploaded, a frame
+// or two later) instead of stalling the frame. On in a window; headless runs load at once unless asked.
+// Pictures read on demand (captures, screenshots) always load what they show.
+void SetBackgroundTextureLoads(bool value);
 
 }  // namespace platform

@@ -60,6 +60,13 @@ void RegisterTexture(Texture* t);
 void UnregisterTexture(Texture* t);
 // Gives file textures back, least recently drawn first, until the memory budget holds again.
 void EvictToBudget(long frame);
+// Whether the pass being drawn may leave a file texture to the worker (see SetBackgroundTextureLoads).
+bool BackgroundLoadsNow();
+// Asks the worker for a file texture's pixels; `needed` ones (on screen now) go first.
+void AskDecode(Texture* t, bool needed);
+// Hands decoded pixels to their textures (main thread, once a frame); true when any arrived.
+bool CollectDecoded();
+void StopDecoder();
 void DropAllNativeTextures();
 
 }  // namespace platform::backend

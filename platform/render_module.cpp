@@ -83,6 +83,9 @@ struct Presentation {
   std::vector<TargetRecord> targets;
   RenderStats stats;
   std::chrono::steady_clock::time_point frameStart{};
+  bool backgroundLoads = false;  // frames may leave file textures to the worker
+  bool screenPass = false;       // the screen's list is being drawn
+  bool missing = false;          // a picture of the shown frame is still being decoded
 };
 Presentation P;
 
@@ -132,7 +135,10 @@ void Execute(const Cmd& c) {
   switch (c.kind) {
     case Cmd::Copy: {
       auto* tex = static_cast<SDL_Texture*>(c.texture->native(Time::frameCount()));
-      if (!tex) return;
+      if (!tex) {
+        if (P.screenPass && c.texture->decodeAsked_) P.missing = true;
+        return;
+      }
       SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(tex, c.a);
       if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
@@ -181,13 +187,16 @@ void Emit(const Cmd& c) {
 }
 
 // Draws a written-down list into target (null = the window or the headless screen).
-void Replay(const CmdList& cmds, SDL_Texture* target, bool window) {
+void Replay(const CmdList& cmds, SDL_Texture* target, bool window, bool screen = false) {
   SDL_SetRenderTarget(P.renderer, target);
   P.windowPass = window;
+  P.screenPass = screen;
+  if (screen) P.missing = false;
   SDL_RenderSetClipRect(P.renderer, nullptr);
   for (const Cmd& c : cmds) Execute(c);
   SDL_RenderSetClipRect(P.renderer, nullptr);
   P.windowPass = false;
+  P.screenPass = false;
 }
 
 void PaceFrame() {
@@ -304,6 +313,8 @@ class RenderModule : public EngineModule {
     if (backend::layoutCanvases) backend::layoutCanvases();
     if (Tweens::AnyPlaying() || Toasts::current() != "" || Input::GetMouseButton(0))
       Engine::Get().RequestFrame();
+    // Pictures the worker finished show in this frame.
+    if (backend::CollectDecoded() && P.missing) P.presentsLeft = kSwapChainBuffers;
     if (P.headless && !P.everyFrame) {
       P.stale = true;
       P.targetsFresh = false;
@@ -316,7 +327,7 @@ class RenderModule : public EngineModule {
       P.presentsLeft = kSwapChainBuffers;
     }
     if (P.presentsLeft > 0) {
-      Replay(P.shown, P.headless ? P.screen : nullptr, !P.headless);
+      Replay(P.shown, P.headless ? P.screen : nullptr, !P.headless, true);
       Present();
       ++P.stats.framesDrawn;
       if (--P.presentsLeft > 0) Engine::Get().RequestFrame();
@@ -334,6 +345,7 @@ class RenderModule : public EngineModule {
     Input::Reset();
     Audio::Close();
     SDL_DelEventWatch(RedrawOnWindowEvents, nullptr);
+    backend::StopDecoder();
     backend::DropAllNativeTextures();
     if (P.capture) SDL_DestroyTexture(P.capture);
     if (P.screen) SDL_DestroyTexture(P.screen);
@@ -399,14 +411,20 @@ namespace {
 Uint8 Byte(float v) {
   return Uint8(std::clamp(v, 0.f, 1.f) * 255 + 0.5f);
 }
-// Whether a pixel box misses the target or the clip (then nothing is drawn, nor loaded for it).
-bool Culled(float minx, float miny, float maxx, float maxy) {
-  if (maxx < 0 || maxy < 0 || minx > P.view.width || miny > P.view.height) return true;
+// Whether a pixel box misses the target or the clip (then nothing is drawn, nor loaded for it). A file
+// picture just outside the clip (within one clip's size: the next rows of a scrolled grid) is decoded
+// ahead of need.
+bool Culled(float minx, float miny, float maxx, float maxy, Texture* texture = nullptr) {
   if (!P.clips.empty()) {
     const SDL_Rect& c = P.clips.back();
-    if (maxx <= c.x || maxy <= c.y || minx >= c.x + c.w || miny >= c.y + c.h) return true;
+    if (maxx <= c.x || maxy <= c.y || minx >= c.x + c.w || miny >= c.y + c.h) {
+      if (texture && P.backgroundLoads && texture->kind() == Texture::Kind::File && !texture->resident() &&
+          maxx > c.x - c.w && maxy > c.y - c.h && minx < c.x + 2 * c.w && miny < c.y + 2 * c.h)
+        backend::AskDecode(texture, false);
+      return true;
+    }
   }
-  return false;
+  return maxx < 0 || maxy < 0 || minx > P.view.width || miny > P.view.height;
 }
 }  // namespace
 
@@ -422,7 +440,7 @@ void DrawQuad(Texture* texture, SDL_FRect src, const Vec3 corners[4], Color colo
   SDL_FPoint mid{(bl.x + tr.x) * 0.5f, (bl.y + tr.y) * 0.5f};
   // Cull what lies wholly outside the target or the clip.
   float reach = (w + h) * 0.5f;
-  if (Culled(mid.x - reach, mid.y - reach, mid.x + reach, mid.y + reach)) return;
+  if (Culled(mid.x - reach, mid.y - reach, mid.x + reach, mid.y + reach, texture)) return;
   Cmd c;
   c.kind = Cmd::Copy;
   c.texture = texture;
@@ -465,7 +483,7 @@ void DrawSliced(const Sprite& s, const Vec3 corners[4], Color color, float borde
   float sy[4] = {top0, top0 + T, top0 + r.height - B, top0 + r.height};
   float left = std::min(bl.x, tr.x), right = std::max(bl.x, tr.x), top = std::min(bl.y, tr.y),
         bottom = std::max(bl.y, tr.y);
-  if (Culled(left, top, right, bottom)) return;
+  if (Culled(left, top, right, bottom, s.texture().get())) return;
   float dl = L * borderScale, dr = R * borderScale, dt = T * borderScale, db = B * borderScale;
   float w = right - left, h = bottom - top;
   if (dl + dr > w) dl = dr = w * 0.5f;
@@ -703,6 +721,7 @@ void StartPresentation(const EngineOptions& options) {
     SDL_AddEventWatch(RedrawOnWindowEvents, nullptr);
   }
   P.started = true;
+  P.backgroundLoads = !P.headless;
   P.view = backend::ViewOf(nullptr, P.width, P.height);
   Audio::Open();
   AndroidHelper::SetLaunchHandler(!P.headless);
@@ -754,6 +773,14 @@ Picture RenderCameraToPicture(Camera* camera, int width, int height, bool includ
 
 void SetRenderEveryFrame(bool value) {
   P.everyFrame = value;
+}
+
+void SetBackgroundTextureLoads(bool value) {
+  P.backgroundLoads = value;
+}
+
+bool backend::BackgroundLoadsNow() {
+  return P.backgroundLoads && P.screenPass;
 }
 
 RenderStats GetRenderStats() {

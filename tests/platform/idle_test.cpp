@@ -2,7 +2,9 @@
 // and textures are given back by a memory budget, least recently drawn first.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -240,6 +242,38 @@ TEST_F(IdleTest, EvictionByBudgetKeepsTheMostRecentlyDrawnTextures) {
   EXPECT_EQ(resident(), (std::vector<int>{1, 3, 4})) << "drawing again keeps a texture";
   EXPECT_LE(Texture::ResidentFileBytes(), Texture::MemoryBudget());
   Texture::SetMemoryBudget(budget);
+}
+
+TEST_F(IdleTest, PicturesDecodeOnTheWorkerAndShowOnceUploaded) {
+  Picture pic(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) pic.SetPixel(x, y, {0, 1, 0, 1});
+  std::string file = dataDir + "/green.png";
+  ASSERT_TRUE(Capture::SavePNG(pic, file));
+  SetBackgroundTextureLoads(true);
+  std::shared_ptr<Sprite> sprite;
+  LoadScene([&](Scene& s) {
+    sprite = LoadSpriteFromFile(file);
+    s.CreateRoot("S")->AddComponent<SpriteRenderer>()->sprite = sprite;
+  });
+  Frames(1);
+  EXPECT_FALSE(sprite->texture()->resident()) << "the frame did not stop to decode";
+  for (int i = 0; i < 2000 && !sprite->texture()->resident(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    Frames(1);
+  }
+  ASSERT_TRUE(sprite->texture()->resident()) << "uploaded once the worker had it";
+  Picture shown = ReadScreen();
+  Color c = shown.GetPixel(shown.width() / 2, shown.height() / 2);
+  EXPECT_GT(c.g, 0.9) << "and drawn without anything else changing";
+  // A picture read on demand never leaves a texture out.
+  auto other = LoadSpriteFromFile(file);
+  Node* n = scene().CreateRoot("T");
+  n->localPosition({3, 0, 0});
+  n->AddComponent<SpriteRenderer>()->sprite = other;
+  Picture shot = RenderCameraToPicture(nullptr, 1080, 1920);
+  Vec3 at = Camera::main()->WorldToScreenPoint({3, 0, 0});
+  EXPECT_GT(shot.GetPixel(int(at.x), 1919 - int(at.y)).g, 0.9);
 }
 
 }  // namespace
