@@ -40,7 +40,7 @@ namespace {
 
 std::string dataDir;
 const std::string kBuilt = std::string(LUMORIA_BUILD_DIR) + "/Resources";
-constexpr int kIdStep = 100000;
+constexpr int kIdStep = 3000;  // ids are 16-bit: the shipped ones stay below 3000
 
 // A Resources folder whose dress-up catalogue holds every shipped item `times` times; the copies get new
 // ids and links to the pictures of the item they copy. Empty on failure.
@@ -99,7 +99,7 @@ std::string ScaledResources(int times) {
         line = m.prefix().str() + "\"dressupID\":" + std::to_string(std::stoi(m[1]) + k * kIdStep) + m.suffix().str();
       out << line << (++written < total ? ",\n" : "\n");
     }
-  out << "]\n";
+  out << "]";  // no newline after it: the reader skips the last line
   return out.good() ? root : "";
 }
 
@@ -211,6 +211,9 @@ double ChangingFrameMs(int times, int frames, std::string& error) {
     Engine::Get().RunFrame();
     spent += Clock::now() - t0;
   }
+  if (getenv("BENCH_TRACE"))
+    fprintf(stderr, "x%d: %d cells, drawn %ld of %d, content y %.1f\n", times, grid->content->node()->childCount(),
+            GetRenderStats().framesDrawn, frames, grid->content->anchoredPosition().y);
   if (GetRenderStats().framesDrawn < frames) {
     error = "a changing frame was not drawn";
     return -1;
@@ -279,6 +282,6 @@ BENCHMARK(TabOpenLongestFrame)->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::
 int main(int argc, char** argv) {
   int code = bench::RunGameBenchmarks(argc, argv, dataDir, "lumoria-bench-catalogue");
   std::error_code ec;
-  fs::remove_all(fs::temp_directory_path() / "lumoria-bench-x10", ec);
+  if (!getenv("BENCH_KEEP")) fs::remove_all(fs::temp_directory_path() / "lumoria-bench-x10", ec);
   return code;
 }

@@ -210,7 +210,12 @@ class Camera : public Component {
   Vec3 viewPosition() const;
   void DumpFields(FieldWriter& w) const override;
 
+  Camera();
+  ~Camera() override;
   void Awake() override;
+  // Every camera alive, in creation order (a frame looks for its off-screen cameras here instead of
+  // walking the whole scene).
+  static const std::vector<Camera*>& all();
 };
 
 // The logical screen in pixels (--screen, default 1080 x 1920).

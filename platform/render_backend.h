@@ -41,6 +41,8 @@ void DrawQuad(Texture* texture, SDL_FRect src, const Vec3 corners[4], Color colo
 // Draws a nine-slice sprite into an axis-aligned quad.
 // borderScale: target pixels per border pixel.
 void DrawSliced(const Sprite& sprite, const Vec3 corners[4], Color color, float borderScale);
+// Whether anything of the quad (world corners) could show in the current target and clip.
+bool QuadVisible(const Vec3 corners[4]);
 // Fills an axis-aligned pixel rect of the current target.
 void FillRect(SDL_FRect r, Color c);
 

@@ -17,6 +17,7 @@
 #include "platform/routines.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "platform/ui_internal.h"
 
 namespace platform {
 
@@ -103,7 +104,7 @@ struct DrawItem {
 
 void Collect(const Node& n, uint32_t mask, const Camera* cam, bool canvases, bool insideCanvas, int& seq,
              std::vector<DrawItem>& out) {
-  if (!n.activeInHierarchy()) return;
+  if (!n.activeInHierarchy() || HiddenByGroup(n)) return;
   bool visible = (mask >> (n.layer() & 31)) & 1u;
   if (Canvas* c = n.GetComponent<Canvas>(); c && c->enabled()) {
     if ((!insideCanvas || c->overrideSorting) && visible && canvases && c->camera() == cam)
@@ -247,8 +248,9 @@ void RenderTargetCameras(bool onlyChanged) {
   Scene* scene = SceneManager::active();
   if (!scene) return;
   std::vector<Camera*> targets;
-  for (auto* cam : scene->FindObjectsOfType<Camera>())
-    if (cam->enabled() && cam->targetTexture) targets.push_back(cam);
+  for (auto* cam : Camera::all())
+    if (cam->targetTexture && cam->node() && cam->node()->scene() == scene && cam->isActiveAndEnabled())
+      targets.push_back(cam);
   std::stable_sort(targets.begin(), targets.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
   std::erase_if(P.targets, [](const TargetRecord& t) { return !t.camera; });
   for (auto* cam : targets) {
@@ -428,6 +430,18 @@ bool Culled(float minx, float miny, float maxx, float maxy, Texture* texture = n
 }
 }  // namespace
 
+bool QuadVisible(const Vec3 corners[4]) {
+  float minx = 1e30f, miny = 1e30f, maxx = -1e30f, maxy = -1e30f;
+  for (int i = 0; i < 4; ++i) {
+    SDL_FPoint p = P.view.ToPixels(corners[i].x, corners[i].y);
+    minx = std::min(minx, p.x);
+    maxx = std::max(maxx, p.x);
+    miny = std::min(miny, p.y);
+    maxy = std::max(maxy, p.y);
+  }
+  return !Culled(minx, miny, maxx, maxy);
+}
+
 void DrawQuad(Texture* texture, SDL_FRect src, const Vec3 corners[4], Color color, bool flipX, bool flipY) {
   if (!texture || color.a <= 0) return;
   SDL_FPoint bl = P.view.ToPixels(corners[0].x, corners[0].y);
@@ -596,6 +610,23 @@ void RenderView(const Camera* camera, SDL_Texture* target, int w, int h, bool dr
 
 // ---------------------------------------------------------------- Camera
 
+namespace {
+std::vector<Camera*>& AllCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+}  // namespace
+
+Camera::Camera() {
+  AllCameras().push_back(this);
+}
+Camera::~Camera() {
+  std::erase(AllCameras(), this);
+}
+const std::vector<Camera*>& Camera::all() {
+  return AllCameras();
+}
+
 void Camera::Awake() {}
 
 Camera* Camera::main() {
@@ -605,8 +636,9 @@ Camera* Camera::main() {
   if (cached_frame == frame && cached && cached->isActiveAndEnabled()) return cached.get();
   Camera* found = nullptr;
   if (Scene* scene = SceneManager::active()) {
-    for (auto* cam : scene->FindObjectsOfType<Camera>()) {
-      if (!cam->enabled() || cam->targetTexture) continue;
+    for (auto* cam : Camera::all()) {
+      if (cam->targetTexture || !cam->node() || cam->node()->scene() != scene || !cam->isActiveAndEnabled())
+        continue;
       if (cam->node()->tag() == "MainCamera") {
         found = cam;
         break;

@@ -150,6 +150,10 @@ class Canvas : public Component {
   // Canvas pixels per screen pixel on the current screen.
   float scaleFactor() const;
   Camera* camera() const;
+  Canvas();
+  ~Canvas() override;
+  // Every canvas alive, in creation order.
+  static const std::vector<Canvas*>& all();
   void Awake() override;
   void DumpFields(FieldWriter& w) const override;
   // Internal: positions the root canvas in front of its camera and lays out its children.

@@ -154,6 +154,23 @@ bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rec
 
 // ---------------------------------------------------------------- Canvas
 
+namespace {
+std::vector<Canvas*>& AllCanvases() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+}  // namespace
+
+Canvas::Canvas() {
+  AllCanvases().push_back(this);
+}
+Canvas::~Canvas() {
+  std::erase(AllCanvases(), this);
+}
+const std::vector<Canvas*>& Canvas::all() {
+  return AllCanvases();
+}
+
 void Canvas::Awake() {
   if (!node()->GetComponent<RectTransform>()) node()->AddComponent<RectTransform>();
 }
@@ -224,8 +241,10 @@ void Canvas::UpdateLayout() {
 void LayoutAllCanvases() {
   Scene* scene = SceneManager::active();
   if (!scene) return;
-  for (auto* c : scene->FindObjectsOfType<Canvas>())
-    if (c->enabled()) {
+  // A copy: a layout pass never makes canvases, but a handler it reaches might.
+  std::vector<Canvas*> canvases = Canvas::all();
+  for (auto* c : canvases)
+    if (c->node() && c->node()->scene() == scene && c->isActiveAndEnabled()) {
       Node* p = c->node()->parent();
       if (!(p && p->GetComponentInParent<Canvas>())) c->UpdateLayout();
     }

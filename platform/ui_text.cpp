@@ -330,6 +330,16 @@ void Text::Draw() {
   if (scale <= 0) return;
   int px = std::max(1, int(std::lround(fontSize * scale)));
   Rect r = rt->rect();
+  {
+    // Far outside the clip (a cell scrolled away): not even laid out in pixels. Text may run past its
+    // rect, so the test box is the rect grown by its own size on every side.
+    Node* n = node();
+    Vec3 box[4] = {n->TransformPoint({r.x - r.width, r.y - r.height, 0}),
+                   n->TransformPoint({r.x - r.width, r.y + 2 * r.height, 0}),
+                   n->TransformPoint({r.x + 2 * r.width, r.y + 2 * r.height, 0}),
+                   n->TransformPoint({r.x + 2 * r.width, r.y - r.height, 0})};
+    if (!backend::QuadVisible(box)) return;
+  }
   float wrapPx = wrap ? r.width * scale : 0;
   auto f = font ? font : Font::Default();
   std::string key = text_ + '\x1f' + f->filePath() + '\x1f' + std::to_string(px) + '\x1f' +
