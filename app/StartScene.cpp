@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "app/AudioManager.h"
-#include "app/PanelGate.h"
-#include "app/PlayerManager.h"
-#include "app/ReturnButton.h"
-#include "app/SmallTools.h"
-#include "app/Tools.h"
-#include "app/UiArt.h"
-#include "app/UiKit.h"
+#include "shell/AudioManager.h"
+#include "shell/PanelGate.h"
+#include "shell/PlayerManager.h"
+#include "shell/ReturnButton.h"
+#include "shell/SmallTools.h"
+#include "shell/Tools.h"
+#include "shell/UiArt.h"
+#include "shell/UiKit.h"
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
 #include "dressup/AssetsManager.h"
@@ -20,6 +20,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
+#include "signin/CalendarPanel.h"
 
 using namespace platform;
 using namespace ui_kit;
@@ -124,6 +125,7 @@ void BuildStartScene(Scene& scene) {
   audio->ClickClip = AudioClip::Load("Audio/click");
   audio->MainAudio = music;
 
+  signin::BuildSignInUi(canvas);
   economy::BuildEconomyUi(canvas);
   player->ExitTween = ExitPanel(canvas, player);
 }
