@@ -31,7 +31,7 @@
 #include "platform/resources.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
-#include "services/FireBasemgr.h"
+#include "shell/FireBasemgr.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
