@@ -85,6 +85,9 @@ struct Presentation {
   RenderStats stats;
   std::chrono::steady_clock::time_point frameStart{};
   bool backgroundLoads = false;  // frames may leave file textures to the worker
+  // How the window maps logical pixels to its own while its screen is written down (1 and 0 otherwise):
+  // seams of sliced pictures are snapped to the window's pixels.
+  float outScale = 1, outX = 0, outY = 0;
   bool screenPass = false;       // the screen's list is being drawn
   bool missing = false;          // a picture of the shown frame is still being decoded
 };
@@ -225,10 +228,23 @@ CmdList RecordScreen() {
   CmdList cmds;
   cmds.reserve(P.shown.size() + 16);
   P.record = &cmds;
+  if (!P.headless) {
+    float sx = 1, sy = 1;
+    SDL_Rect vp{0, 0, 0, 0};
+    SDL_RenderGetScale(P.renderer, &sx, &sy);
+    SDL_RenderGetViewport(P.renderer, &vp);
+    if (sx > 0) {
+      P.outScale = sx;
+      P.outX = vp.x * sx;
+      P.outY = vp.y * sy;
+    }
+  }
   backend::RenderView(Camera::main(), nullptr, P.width, P.height, true);
   backend::SetView(backend::ViewOf(Camera::main(), P.width, P.height));
   Toasts::Draw();
   P.record = nullptr;
+  P.outScale = 1;
+  P.outX = P.outY = 0;
   return cmds;
 }
 
@@ -504,8 +520,12 @@ void DrawSliced(const Sprite& s, const Vec3 corners[4], Color color, float borde
   if (dt + db > h) dt = db = h * 0.5f;
   // Whole-pixel seams: the renderer rounds each piece on its own, which otherwise leaves a gap between
   // neighbours.
-  float dx[4] = {std::round(left), std::round(left + dl), std::round(right - dr), std::round(right)};
-  float dy[4] = {std::round(top), std::round(top + dt), std::round(bottom - db), std::round(bottom)};
+  // In a window the pixels that count are the window's, not the logical screen's.
+  const float k = P.outScale;
+  auto snapX = [&](float v) { return (std::round(v * k + P.outX) - P.outX) / k; };
+  auto snapY = [&](float v) { return (std::round(v * k + P.outY) - P.outY) / k; };
+  float dx[4] = {snapX(left), snapX(left + dl), snapX(right - dr), snapX(right)};
+  float dy[4] = {snapY(top), snapY(top + dt), snapY(bottom - db), snapY(bottom)};
   Cmd c;
   c.kind = Cmd::Copy;
   c.texture = s.texture().get();
