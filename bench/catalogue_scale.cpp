@@ -138,6 +138,16 @@ bool Boot(int times, std::string& error) {
     return false;
   }
   Engine::Get().RunFor(2.5);  // cells, palette and the hair-tint reset are in
+  // A first start opens the day's gift calendar over the screen: the back key closes it, as a player would.
+  for (int i = 0; i < 3 && !EventManager::Instance().androidBack.empty(); ++i) {
+    Input::InjectKey(KeyCode::Escape, true);
+    Input::InjectKey(KeyCode::Escape, false);
+    Engine::Get().RunFor(1.0);
+  }
+  if (!EventManager::Instance().androidBack.empty()) {
+    error = "something stays open over the dress-up screen";
+    return false;
+  }
   return true;
 }
 
