@@ -156,8 +156,9 @@ class Canvas : public Component {
   static const std::vector<Canvas*>& all();
   void Awake() override;
   void DumpFields(FieldWriter& w) const override;
-  // Internal: positions the root canvas in front of its camera and lays out its children.
-  void UpdateLayout();
+  // Internal: positions the root canvas in front of its camera and lays out its children (those under a
+  // faded-out group too when asked).
+  void UpdateLayout(bool includeHidden = false);
 };
 
 // Fades and switches off interaction for a subtree.
@@ -452,7 +453,8 @@ class EventSystem {
   static void Reset();
 };
 
-// Draws every canvas, interleaved with world sprites (internal, used by the render module).
-void LayoutAllCanvases();
+// Lays every canvas out (internal: the render step does it once a frame). Subtrees faded out by a canvas
+// group are skipped unless includeHidden (the scene dump shows where everything sits).
+void LayoutAllCanvases(bool includeHidden = false);
 
 }  // namespace platform

@@ -199,18 +199,18 @@ bool HiddenByGroup(const Node& n) {
 
 namespace {
 // Inactive subtrees and those faded out by a canvas group wait until they show.
-void LayoutSubtree(Node& n) {
-  if (!n.activeInHierarchy() || HiddenByGroup(n)) return;
+void LayoutSubtree(Node& n, bool includeHidden) {
+  if (!n.activeInHierarchy() || (!includeHidden && HiddenByGroup(n))) return;
   if (auto* grid = n.GetComponent<GridLayoutGroup>(); grid && grid->enabled()) grid->Layout();
   for (auto& child : n.children()) {
     if (!child->activeSelf()) continue;
     if (auto* rt = child->GetComponent<RectTransform>()) rt->Layout();
-    LayoutSubtree(*child);
+    LayoutSubtree(*child, includeHidden);
   }
 }
 }  // namespace
 
-void Canvas::UpdateLayout() {
+void Canvas::UpdateLayout(bool includeHidden) {
   Node* n = node();
   if (!n) return;
   auto* rt = n->GetComponent<RectTransform>();
@@ -235,10 +235,10 @@ void Canvas::UpdateLayout() {
     n->localEulerAngles({0, 0, 0});
     rt->Layout();  // keeps its bookkeeping in step with the position just set
   }
-  LayoutSubtree(*n);
+  LayoutSubtree(*n, includeHidden);
 }
 
-void LayoutAllCanvases() {
+void LayoutAllCanvases(bool includeHidden) {
   Scene* scene = SceneManager::active();
   if (!scene) return;
   // A copy: a layout pass never makes canvases, but a handler it reaches might.
@@ -246,7 +246,7 @@ void LayoutAllCanvases() {
   for (auto* c : canvases)
     if (c->node() && c->node()->scene() == scene && c->isActiveAndEnabled()) {
       Node* p = c->node()->parent();
-      if (!(p && p->GetComponentInParent<Canvas>())) c->UpdateLayout();
+      if (!(p && p->GetComponentInParent<Canvas>())) c->UpdateLayout(includeHidden);
     }
 }
 
