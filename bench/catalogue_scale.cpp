@@ -167,7 +167,6 @@ bool OpenTab(int index, const dressup::TabInfo* tabs, int count, double* longest
     Engine::Get().RunFrame();
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     if (longest) *longest = std::max(*longest, ms);
-    if (getenv("BENCH_TRACE") && ms > 16) fprintf(stderr, "tab %d: %.1f ms\n", index, ms);
   };
   timed();
   Node* button = SceneManager::active()->Find(TabPath(tabs[index].category));
@@ -221,9 +220,6 @@ double ChangingFrameMs(int times, int frames, std::string& error) {
     Engine::Get().RunFrame();
     spent += Clock::now() - t0;
   }
-  if (getenv("BENCH_TRACE"))
-    fprintf(stderr, "x%d: %d cells, drawn %ld of %d, content y %.1f\n", times, grid->content->node()->childCount(),
-            GetRenderStats().framesDrawn, frames, grid->content->anchoredPosition().y);
   if (GetRenderStats().framesDrawn < frames) {
     error = "a changing frame was not drawn";
     return -1;
@@ -269,7 +265,6 @@ void TabOpenLongestFrame(benchmark::State& state) {
         Engine::Get().RunFrame();
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - f0).count();
         longest = std::max(longest, ms);
-        if (getenv("BENCH_TRACE") && ms > 16) fprintf(stderr, "tab %d frame %d: %.1f ms\n", i, f, ms);
         sum += ms;
         ++frames;
         std::this_thread::sleep_until(f0 + std::chrono::microseconds(16667));
@@ -292,6 +287,6 @@ BENCHMARK(TabOpenLongestFrame)->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::
 int main(int argc, char** argv) {
   int code = bench::RunGameBenchmarks(argc, argv, dataDir, "lumoria-bench-catalogue");
   std::error_code ec;
-  if (!getenv("BENCH_KEEP")) fs::remove_all(fs::temp_directory_path() / "lumoria-bench-x10", ec);
+  fs::remove_all(fs::temp_directory_path() / "lumoria-bench-x10", ec);
   return code;
 }
