@@ -30,6 +30,7 @@
 #include "dressup/SelectBGctr.h"
 #include "dressup/SelectButton.h"
 #include "dressup/Surprise.h"
+#include "dressup/ToolColumn.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -49,12 +50,19 @@ constexpr TabInfo kTabs[] = {
     {14, "Extras", "accessory"}, {3, "Backdrops", "background"},
 };
 
+// The tool buttons (top-right corners, canvas pixels) at home and while she stands aside, and how far
+// she moves aside for the hair palette.
+constexpr Vec2 kToolSize{132, 140};
+constexpr Vec2 kResetHome{-60, -230}, kClearHome{-60, -390};
+constexpr Vec2 kResetAside{-60, -822}, kClearAside{-60, -972};
+constexpr float kPaletteSlide = 250;
+
 // What she wears before the player touches anything.
 constexpr int kDefaultSkinID = 101;
 constexpr int kDefaultFaceID = 111;
 
-// Catalogue values the scene gives the fixed layers before anything is worn (copies; the grids use the
-// shared records of the store).
+// Catalogue values the scene gives the fixed layers before anything is worn: copies, until the catalogue
+// loading hands each layer the store's shared record (CatalogueHooks).
 std::map<int, BodyJsonObjectPtr> SceneRecords() {
   std::map<int, BodyJsonObjectPtr> out;
   auto text = Resources::LoadText("total_dressup");
@@ -270,8 +278,11 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
   return tween;
 }
 
-// Above the item panel, clear of her feet and moving with the panel when it folds: "Surprise me" at
-// the left shoulder, undo and redo over the fold button, where the hair palette never covers them.
+// Above the item panel's left shoulder, clear of her feet and moving with the panel when it folds:
+// "Surprise me", and undo and redo above it. While she stands aside for the hair palette, which
+// covers this corner, the arrows step out beside the palette so a tint can still be taken back.
+constexpr Vec2 kUndoHome{40, 330}, kRedoHome{188, 330}, kUndoAside{312, 330}, kRedoAside{460, 330};
+
 void OutfitTools(Node* panel, Node* character) {
   Node* surprise = Box(panel, "Surprise", {0, 1}, {40, 170}, {400, 124});
   AddImage(surprise, ui_art::Or("UI/Button/pink", ui_art::Pill(ui_art::kPink, 56)), {1, 1, 1, 1}, true);
@@ -284,13 +295,19 @@ void OutfitTools(Node* panel, Node* character) {
   auto random = std::make_shared<std::mt19937>(std::random_device{}());
   surpriseButton->onClick.AddListener([random] { SurpriseMe(*random); });
 
-  auto arrow = [&](const char* name, float x, ui_art::Glyph glyph, const char* art) {
-    Node* node = Box(panel, name, {1, 1}, {x, 236}, {132, 140});
+  auto arrow = [&](const char* name, Vec2 home, ui_art::Glyph glyph, const char* art) {
+    Node* node = Box(panel, name, {0, 1}, home, kToolSize);
     AddImage(node, ui_art::Or(std::string("UI/Icon/") + art, ui_art::IconButton(glyph)));
     return AddButton(node);
   };
-  Button* undo = arrow("Undo", -214, ui_art::Glyph::Undo, "undo");
-  Button* redo = arrow("Redo", -66, ui_art::Glyph::Redo, "redo");
+  Button* undo = arrow("Undo", kUndoHome, ui_art::Glyph::Undo, "undo");
+  Button* redo = arrow("Redo", kRedoHome, ui_art::Glyph::Redo, "redo");
+  auto* column = panel->AddComponent<ToolColumn>();
+  column->body = character;
+  column->clearUntil = 0;
+  column->slide = kPaletteSlide;
+  column->entries = {{undo->node()->GetComponent<RectTransform>(), kUndoHome, kUndoAside},
+                     {redo->node()->GetComponent<RectTransform>(), kRedoHome, kRedoAside}};
 
   auto* history = panel->AddComponent<OutfitHistory>();
   history->character = character;
@@ -320,16 +337,23 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
 
   out.character = Character(scene);
 
-  // Tool column, top right, under the music switch that the app shell adds: reset, clear.
-  Node* reset = Box(canvas, "Reset", {1, 1}, {-60, -230}, {132, 140});
+  // Tool column, top right, under the music switch that the app shell adds: reset, clear. While she
+  // stands aside for the hair palette her hair reaches under this column, so it moves down beside her
+  // legs, below her hands and above the fold button.
+  Node* reset = Box(canvas, "Reset", {1, 1}, kResetHome, kToolSize);
   AddImage(reset, ui_art::Or("UI/Icon/reset", ui_art::IconButton(ui_art::Glyph::Reset)));
   AddButton(reset);
   out.reset = reset->AddComponent<ResetBody>();
   out.reset->Body = out.character;
-  Node* clear = Box(canvas, "Clear", {1, 1}, {-60, -390}, {132, 140});
+  Node* clear = Box(canvas, "Clear", {1, 1}, kClearHome, kToolSize);
   AddImage(clear, ui_art::Or("UI/Icon/clear", ui_art::IconButton(ui_art::Glyph::Clear)));
   AddButton(clear);
   clear->AddComponent<ClearDressup>();
+  auto* column = canvas->AddComponent<ToolColumn>();
+  column->body = out.character;
+  column->slide = kPaletteSlide;
+  column->entries = {{reset->GetComponent<RectTransform>(), kResetHome, kResetAside},
+                     {clear->GetComponent<RectTransform>(), kClearHome, kClearAside}};
 
   // Item panel along the bottom, foldable.
   Node* panel = Box(canvas, "ItemPanel", {0.5f, 0}, {0, -40}, {1080, 760});

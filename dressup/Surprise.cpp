@@ -157,13 +157,26 @@ SurpriseLook DrawSurprise(std::mt19937& random) {
     look.picks.push_back(std::move(pick));
   };
 
-  for (C c : {C::刘海, C::后头发, C::上衣, C::鞋子, C::背景})
+  for (C c : {C::刘海, C::后头发, C::鞋子, C::背景})
     if (has(c)) add(Pick(random, owned[c]));
-  // A skirt or trousers, whichever the coin says when both are owned.
+  // A dress is a top that sits on the skirts' and trousers' slot: either a dress, or a top with a
+  // skirt or trousers (whichever the coin says when both are owned).
+  std::set<std::int16_t> bottomSlots;
+  for (auto& [id, record] : DataManager::Instance().BodyJson())
+    if (record && (record->BigEquipTypeID == C::半身裙 || record->BigEquipTypeID == C::裤子))
+      bottomSlots.insert(record->SmallEquipType);
+  std::vector<BodySmallItem*> tops, dresses;
+  for (BodySmallItem* cell : owned[C::上衣])
+    (bottomSlots.count(cell->MyDataFormJson->SmallEquipType) ? dresses : tops).push_back(cell);
   std::vector<C> bottoms;
   for (C c : {C::半身裙, C::裤子})
     if (has(c)) bottoms.push_back(c);
-  if (!bottoms.empty()) add(Pick(random, owned[OneOf(random, bottoms)]));
+  if (!dresses.empty() && (tops.empty() || bottoms.empty() || Chance(random) < 0.35f)) {
+    add(Pick(random, dresses));
+  } else {
+    if (!tops.empty()) add(Pick(random, tops));
+    if (!bottoms.empty()) add(Pick(random, owned[OneOf(random, bottoms)]));
+  }
 
   for (const Extra& extra : kExtras) {
     if (!has(extra.category)) continue;

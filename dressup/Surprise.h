@@ -31,7 +31,7 @@ struct SurpriseLook {
 // The cells the player can wear without buying, by category: in a grid and not locked.
 std::map<BigEquipTypeID, std::vector<BodySmallItem*>> OwnedCells();
 
-// Draws a look: fringe and back hair, a top with a skirt or trousers, shoes and a background whenever
+// Draws a look: fringe and back hair, a dress or a top with a skirt or trousers, shoes and a background whenever
 // one is owned; often a coat, socks, a bag, face decoration and extras. Body and face stay hers.
 SurpriseLook DrawSurprise(std::mt19937& random);
 

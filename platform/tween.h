@@ -154,6 +154,8 @@ class Tweens {
   static int DOPlay(Object* target);
   static std::vector<TweenHandle> TweensOf(Object* target);
   static int ActiveCount();
+  // Whether any tween is playing (delays included): frames must keep coming.
+  static bool AnyPlaying();
 
   // Internal.
   static void Add(const TweenHandle& tween);
@@ -190,6 +192,8 @@ class TweenAnimation : public Component {
   void DORewind();
   void DOComplete();
   bool isPlaying() const;
+  // Last played backwards (towards the start value).
+  bool isBackwards() const;
   // 0 at the start value, 1 at the end value.
   float progress() const;
   // Moves the start to the current value (after the scene changes the node).

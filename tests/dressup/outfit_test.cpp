@@ -109,7 +109,7 @@ TEST_F(Outfit, UndoAfterEachKindOfChangeGivesBackTheOutfitAndRedoTheChange) {
   for (const Change& c : changes) {
     SCOPED_TRACE(c.name);
     c.prepare();
-    Script("frames 2\n");
+    Wait(0.4);  // she and the buttons beside her settle after a tab
     const std::string before = Dump();
     c.change();
     Script("frames 2\n");
@@ -223,6 +223,7 @@ TEST_F(Outfit, HundredSurprisesWearOnlyOwnedItemsFillTheSlotsAndNeverOffer) {
   Wait(1.5);  // past the game's own hair-tint reset shortly after start
   const std::int16_t kTop = 6, kBottom = 7, kShoes = 10, kFringe = 3, kBack = 4;
   std::set<int> seen;
+  int dresses = 0;
   for (unsigned seed = 0; seed < 100; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
@@ -235,7 +236,14 @@ TEST_F(Outfit, HundredSurprisesWearOnlyOwnedItemsFillTheSlotsAndNeverOffer) {
       EXPECT_TRUE(pick.cell && pick.cell->selected());
       seen.insert(pick.record->dressupID);
     }
-    for (std::int16_t slot : {kTop, kBottom, kShoes, kFringe, kBack}) EXPECT_TRUE(slots.count(slot)) << slot;
+    for (std::int16_t slot : {kBottom, kShoes, kFringe, kBack}) EXPECT_TRUE(slots.count(slot)) << slot;
+    // A dress (a top on the skirts' slot) or else a top with a skirt or trousers.
+    auto onBottom = std::find_if(look.picks.begin(), look.picks.end(),
+                                 [&](auto& p) { return p.record->SmallEquipType == kBottom; });
+    ASSERT_NE(onBottom, look.picks.end());
+    const bool dress = onBottom->record->BigEquipTypeID == BigEquipTypeID::上衣;
+    dresses += dress;
+    EXPECT_EQ(slots.count(kTop), dress ? 0u : 1u);
     // What she wears is the look, and only owned things (her fixed defaults aside).
     int layers = 0;
     for (auto& child : Character()->children()) {
@@ -257,6 +265,8 @@ TEST_F(Outfit, HundredSurprisesWearOnlyOwnedItemsFillTheSlotsAndNeverOffer) {
     EXPECT_NE(look.hairColour, ConstNumber::DefaultColor);
   }
   EXPECT_EQ(offers, 0);
+  EXPECT_GT(dresses, 10) << "dresses come up now and then";
+  EXPECT_LT(dresses, 70);
   EXPECT_GT(seen.size(), 30u) << "a hundred looks draw on much of the wardrobe";
   EventManager::Instance().OnClickPayGridEvent.Unsubscribe(&counter, &Counter::Offer);
 }
