@@ -201,13 +201,11 @@ void OutfitHistory::MarkPlayerChange() {
 void OutfitHistory::Update() {
   // Typing into the text sticker keeps its letters.
   if (EventSystem::focused()) return;
-  const bool ctrl = Input::GetKey(KeyCode::Control);
-  const bool shift = Input::GetKey(KeyCode::Shift);
-  if (ctrl && Input::GetKeyDown(KeyCode::Z)) {
-    Press(shift ? redoButton.get() : undoButton.get());
-  } else if (ctrl && Input::GetKeyDown(KeyCode::Y)) {
+  if (Input::GetShortcutDown(KeyCode::Z, true, false)) {
+    Press(undoButton.get());
+  } else if (Input::GetShortcutDown(KeyCode::Z, true, true) || Input::GetShortcutDown(KeyCode::Y, true, false)) {
     Press(redoButton.get());
-  } else if (!ctrl && Input::GetKeyDown(KeyCode::R)) {
+  } else if (Input::GetShortcutDown(KeyCode::R, false, false)) {
     Press(surpriseButton.get());
   }
 }

@@ -283,6 +283,9 @@ bool RunCommand(const std::string& line) {
     if (!WriteSceneDump(a[1])) throw ScriptError("cannot write " + a[1]);
   } else if (cmd == "quit") {
     Arity(a, 0);
+    // As the window's close button does: pending saves finish first.
+    e.Quit();
+    while (!e.quitRequested()) e.RunFrame();
     return false;
   } else {
     throw ScriptError("unknown command " + cmd);

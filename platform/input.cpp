@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <set>
 
 #include "platform/app.h"
@@ -31,6 +32,7 @@ struct InputState {
   Vec2 press_delta_base;
   Vec2 wheel;
   std::set<KeyCode> held, went_down, went_up;
+  std::map<KeyCode, std::pair<bool, bool>> down_modifiers;  // Control, Shift when each key went down
   std::string text;
   std::deque<SDL_Event> pending;
   std::vector<bool> focus_events;
@@ -169,6 +171,8 @@ bool Apply(const SDL_Event& e) {
       KeyCode k = FromSdl(e.key.keysym.sym);
       if (k == KeyCode::None || e.key.repeat) return true;
       if (S.went_down.count(k) || S.went_up.count(k)) return false;
+      S.down_modifiers[k] = {(e.key.keysym.mod & KMOD_CTRL) != 0 || S.held.count(KeyCode::Control) > 0,
+                             (e.key.keysym.mod & KMOD_SHIFT) != 0 || S.held.count(KeyCode::Shift) > 0};
       S.held.insert(k);
       S.went_down.insert(k);
       return true;
@@ -227,7 +231,7 @@ class InputModule : public EngineModule {
   void PollEvents() override {
     // Minimized: sleep on the event queue instead of drawing frames nobody sees.
     while (S.window && (SDL_GetWindowFlags(S.window) & SDL_WINDOW_MINIMIZED) &&
-           !Engine::Get().quitRequested()) {
+           !Engine::Get().quitting()) {
       SDL_Event e;
       if (SDL_WaitEventTimeout(&e, 200)) S.pending.push_back(e);
       if (!S.pending.empty() && S.pending.back().type == SDL_QUIT) Engine::Get().Quit();
@@ -272,6 +276,7 @@ void Input::BeginFrame() {
   for (int b = 0; b < 3; ++b) S.pressed[b] = S.released[b] = false;
   S.went_down.clear();
   S.went_up.clear();
+  S.down_modifiers.clear();
   S.text.clear();
   S.wheel = {};
   if (SDL_WasInit(SDL_INIT_EVENTS)) {
@@ -339,6 +344,10 @@ bool Input::GetKeyUp(KeyCode key) {
 }
 bool Input::anyKeyDown() {
   return !S.went_down.empty();
+}
+bool Input::GetShortcutDown(KeyCode key, bool control, bool shift) {
+  auto it = S.down_modifiers.find(key);
+  return it != S.down_modifiers.end() && it->second.first == control && it->second.second == shift;
 }
 const std::string& Input::inputString() {
   return S.text;

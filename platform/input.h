@@ -42,6 +42,9 @@ class Input {
   static bool GetKeyUp(KeyCode key);
   // Whether any key went down this frame.
   static bool anyKeyDown();
+  // Whether the key went down this frame with Control and Shift held as given (a shortcut; a quick
+  // press may be over within one frame, so this reads the modifiers of the moment it went down).
+  static bool GetShortcutDown(KeyCode key, bool control, bool shift);
   // Text typed this frame (UTF-8).
   static const std::string& inputString();
 
