@@ -120,14 +120,16 @@ void RunJob(const Job& job, const fs::path& out, const fs::path& check) {
 int Usage() {
   std::fprintf(stderr,
                "usage: assetgen --art DIR --catalogue DIR --out DIR [--cache FILE] [--jobs N]\n"
-               "       assetgen [--out DIR] --contact-sheet FILE.png\n");
+               "       assetgen [--out DIR] --contact-sheet FILE.png\n"
+               "       assetgen --icon FILE.svg --icon-name NAME --out DIR\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path art, catalogue, out = "Resources", cache, sheet;
+  fs::path art, catalogue, out = "Resources", cache, sheet, icon;
+  std::string iconName;
   unsigned jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   for (int i = 1; i < argc; ++i) {
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -144,8 +146,31 @@ int main(int argc, char** argv) {
       jobs = std::max(1, std::atoi(value));
     else if (!std::strcmp(argv[i], "--contact-sheet") && (value = next()))
       sheet = value;
+    else if (!std::strcmp(argv[i], "--icon") && (value = next()))
+      icon = value;
+    else if (!std::strcmp(argv[i], "--icon-name") && (value = next()))
+      iconName = value;
     else
       return Usage();
+  }
+  if (!icon.empty()) {
+    // The desktop icon at every hicolor size, as the icon theme lays them out under DIR.
+    if (iconName.empty()) return Usage();
+    try {
+      const std::string svg = ReadTextFile(icon);
+      for (int size : {48, 64, 128, 256, 512}) {
+        const std::string px = std::to_string(size);
+        Surface s = RenderSvgSquare(svg, size);
+        fs::create_directories(out / "hicolor" / (px + "x" + px) / "apps");
+        WritePng(s.get(), out / "hicolor" / (px + "x" + px) / "apps" / (iconName + ".png"));
+      }
+      fs::create_directories(out / "hicolor" / "scalable" / "apps");
+      CopyIfChanged(icon, out / "hicolor" / "scalable" / "apps" / (iconName + ".svg"));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "assetgen: icon %s: %s\n", icon.string().c_str(), e.what());
+      return 1;
+    }
+    return 0;
   }
   if (art.empty() != catalogue.empty() || (art.empty() && sheet.empty())) return Usage();
   if (cache.empty()) cache = out.parent_path() / "assetgen" / "cache.txt";
