@@ -7,6 +7,8 @@
 #include "dressup/DressupTemplates.h"
 #include "economy/EconomyUi.h"
 #include "platform/scene.h"
+#include "room/RoomPlacer.h"
+#include "room/RoomTemplates.h"
 
 namespace app {
 
@@ -14,7 +16,9 @@ void RegisterGame() {
   ui_art::RegisterBorders();
   dressup::RegisterTemplates();
   economy::RegisterEconomyTemplates();
+  room::RegisterTemplates();
   dressup::InstallCatalogueHooks();
+  room::InstallRoomHooks();
   platform::SceneManager::Register("Loading", BuildLoadingScene);
   platform::SceneManager::Register("Start", BuildStartScene, StartPreload());
 }

@@ -20,6 +20,9 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
+#include "room/RoomScreen.h"
+#include "shell/MyRayCast.h"
+#include "shell/MyTouch.h"
 
 using namespace platform;
 using namespace ui_kit;
@@ -91,6 +94,8 @@ void BuildStartScene(Scene& scene) {
   auto* player = managers->AddComponent<PlayerManager>();
   managers->AddComponent<SmallTools>();
   auto* tools = managers->AddComponent<Tools>();
+  managers->AddComponent<MyRayCast>();
+  managers->AddComponent<MyTouch>();
   auto* music = managers->AddComponent<AudioSource>();
   music->clip = AudioClip::Load("Audio/music");
   music->loop = true;
@@ -123,6 +128,9 @@ void BuildStartScene(Scene& scene) {
   audio->Close = off;
   audio->ClickClip = AudioClip::Load("Audio/click");
   audio->MainAudio = music;
+
+  room::RoomScreen room = room::BuildRoomScreen(scene, bgCanvas, canvas, screen.nodes);
+  player->RoomTransform = room.room;
 
   economy::BuildEconomyUi(canvas);
   player->ExitTween = ExitPanel(canvas, player);

@@ -332,6 +332,7 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
 
   out.palette = Palette(canvas, out.reset);
   canvas->AddComponent<ColorManager>();
+  out.nodes = {bg, out.character->parent(), reset, clear, panel, out.palette->node()};
   return out;
 }
 

@@ -170,6 +170,12 @@ bool Apply(const SDL_Event& e) {
           S.focus_events.push_back(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+          // The button-up will never come: release the press here, so nothing stays held.
+          if (S.down[0]) {
+            if (S.pressed[0] || S.released[0]) return false;
+            S.down[0] = false;
+            S.released[0] = true;
+          }
           S.focus_events.push_back(false);
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -372,6 +378,10 @@ void Input::InjectText(const std::string& utf8) {
     Push(e);
     i += n;
   }
+}
+
+void Input::CancelPointer() {
+  if (S.down[0]) InjectMouseButton(S.pos.x, S.pos.y, false);
 }
 
 KeyCode Input::KeyFromName(const std::string& name) {
