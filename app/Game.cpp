@@ -2,10 +2,13 @@
 
 #include "app/LoadingScene.h"
 #include "app/StartScene.h"
-#include "app/UiArt.h"
+#include "shell/UiArt.h"
+#include "dressup/BodySmallItem.h"
 #include "dressup/CatalogueHooks.h"
 #include "dressup/DressupTemplates.h"
+#include "dressup/Wearer.h"
 #include "economy/EconomyUi.h"
+#include "economy/PayController.h"
 #include "platform/scene.h"
 #include "room/RoomPlacer.h"
 #include "room/RoomTemplates.h"
@@ -19,6 +22,12 @@ void RegisterGame() {
   room::RegisterTemplates();
   dressup::InstallCatalogueHooks();
   room::InstallRoomHooks();
+  dressup::InstallWearer();
+  economy::InstallEconomyHooks();
+  // A locked grid cell pushes the purchase dialog's close action along with its offer.
+  BodySmallItem::noBuyButton = [] {
+    return PayController::_instance ? PayController::_instance->NoBuyReturn() : nullptr;
+  };
   platform::SceneManager::Register("Loading", BuildLoadingScene);
   platform::SceneManager::Register("Start", BuildStartScene, StartPreload());
 }

@@ -12,9 +12,9 @@
 #include "bench/bench_support.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
-#include "dressup/AssetsManager.h"
+#include "shell/AssetsManager.h"
 #include "dressup/DressupScreen.h"
-#include "dressup/PanelManager.h"
+#include "shell/PanelManager.h"
 #include "platform/app.h"
 #include "platform/automation.h"
 #include "platform/files.h"
@@ -24,7 +24,7 @@
 #include "platform/resources.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
-#include "services/FireBasemgr.h"
+#include "shell/FireBasemgr.h"
 
 using namespace platform;
 

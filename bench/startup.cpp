@@ -12,8 +12,8 @@
 #include "bench/bench_support.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
-#include "dressup/AssetsManager.h"
-#include "dressup/PanelManager.h"
+#include "shell/AssetsManager.h"
+#include "shell/PanelManager.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -21,7 +21,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
-#include "services/FireBasemgr.h"
+#include "shell/FireBasemgr.h"
 
 using namespace platform;
 

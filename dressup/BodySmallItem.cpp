@@ -2,18 +2,18 @@
 
 #include <string>
 
-#include "app/PlayerManager.h"
-#include "app/ReturnButton.h"
+#include "shell/PlayerManager.h"
+#include "shell/ReturnButton.h"
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/JsonManager.h"
-#include "dressup/AssetsManager.h"
+#include "shell/AssetsManager.h"
 #include "dressup/BodyColorCtr.h"
 #include "dressup/BodyItem.h"
 #include "dressup/ClearDressup.h"
-#include "services/EventContent.h"
-#include "services/FireBasemgr.h"
+#include "shell/EventContent.h"
+#include "shell/FireBasemgr.h"
 
 using namespace platform;
 

@@ -1,9 +1,9 @@
 #include "dressup/CatalogueHooks.h"
 
-#include "app/PlayerManager.h"
+#include "shell/PlayerManager.h"
 #include "data/JsonManager.h"
-#include "dressup/AssetsManager.h"
-#include "dressup/BGCtr.h"
+#include "shell/AssetsManager.h"
+#include "shell/BGCtr.h"
 
 namespace dressup {
 

@@ -1,10 +1,10 @@
 #include "dressup/ClearDressup.h"
 
-#include "app/PlayerManager.h"
+#include "shell/PlayerManager.h"
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
-#include "dressup/AssetsManager.h"
+#include "shell/AssetsManager.h"
 #include "dressup/BodyItem.h"
 #include "dressup/InitColor.h"
 #include "platform/ui.h"

@@ -1,5 +1,5 @@
 // The top bar: the coin and diamond counters and the shop button.
-#include "app/UiArt.h"
+#include "shell/UiArt.h"
 #include "economy/CoinUI.h"
 #include "economy/DiamondUI.h"
 #include "economy/EconomyArt.h"

@@ -1,7 +1,7 @@
 // The reward flight: its templates and the layer over the screen where flights play.
 #include <cmath>
 
-#include "app/UiArt.h"
+#include "shell/UiArt.h"
 #include "economy/CoinAnimtion.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"

@@ -1,7 +1,7 @@
 // The purchase dialog with its success and not-enough panels.
-#include "app/ReturnButton.h"
-#include "app/UiArt.h"
-#include "app/mRotate.h"
+#include "shell/ReturnButton.h"
+#include "shell/UiArt.h"
+#include "shell/mRotate.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
 #include "economy/FitText.h"

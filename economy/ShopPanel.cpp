@@ -1,8 +1,8 @@
 // The shop: suit shelves for outfits and rooms, and the coins tab with the diamond-to-coin offers.
 #include <array>
 
-#include "app/ReturnButton.h"
-#include "app/UiArt.h"
+#include "shell/ReturnButton.h"
+#include "shell/UiArt.h"
 #include "economy/ConvertButton.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"

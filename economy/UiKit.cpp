@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "app/ReturnButton.h"
-#include "app/UiArt.h"
-#include "app/UiKit.h"
+#include "shell/ReturnButton.h"
+#include "shell/UiArt.h"
+#include "shell/UiKit.h"
 #include "economy/EconomyArt.h"
 #include "economy/PanelFader.h"
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "app/SmallTools.h"
+#include "shell/SmallTools.h"
 #include "platform/log.h"
 #include "room/RoomPlacer.h"
 

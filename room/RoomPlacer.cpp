@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/PlayerManager.h"
+#include "shell/PlayerManager.h"
 #include "data/DataManager.h"
 #include "data/Enums.h"
 #include "data/JsonManager.h"
-#include "dressup/AssetsManager.h"
-#include "dressup/BGCtr.h"
+#include "shell/AssetsManager.h"
+#include "shell/BGCtr.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/web.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "app/UiArt.h"
-#include "app/UiKit.h"
+#include "shell/UiArt.h"
+#include "shell/UiKit.h"
 #include "data/EventManager.h"
-#include "dressup/BGCtr.h"
-#include "dressup/ButtonSpriteChange.h"
-#include "dressup/AssetsManager.h"
+#include "shell/BGCtr.h"
+#include "shell/ButtonSpriteChange.h"
+#include "shell/AssetsManager.h"
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/ui.h"

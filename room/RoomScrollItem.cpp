@@ -1,7 +1,7 @@
 #include "room/RoomScrollItem.h"
 
 #include "data/DataManager.h"
-#include "dressup/PanelManager.h"
+#include "shell/PanelManager.h"
 #include "platform/log.h"
 
 void RoomScrollItem::Awake() {

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "app/AudioManager.h"
-#include "dressup/ButtonSpriteChange.h"
-#include "dressup/PanelManager.h"
-#include "dressup/SelectBGctr.h"
+#include "shell/AudioManager.h"
+#include "shell/ButtonSpriteChange.h"
+#include "shell/PanelManager.h"
+#include "shell/SelectBGctr.h"
 
 using namespace platform;
 

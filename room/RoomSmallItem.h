@@ -1,7 +1,7 @@
 // A room grid cell: a tap puts its item into the room.
 #pragma once
 #include "data/RoomJsonObject.h"
-#include "dressup/GridCells.h"
+#include "shell/GridCells.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 

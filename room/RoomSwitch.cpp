@@ -1,7 +1,7 @@
 #include "room/RoomSwitch.h"
 
-#include "app/AudioManager.h"
-#include "app/Tools.h"
+#include "shell/AudioManager.h"
+#include "shell/Tools.h"
 #include "data/EventManager.h"
 
 using namespace platform;

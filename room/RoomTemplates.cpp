@@ -1,7 +1,7 @@
 #include "room/RoomTemplates.h"
 
-#include "app/UiArt.h"
-#include "app/UiKit.h"
+#include "shell/UiArt.h"
+#include "shell/UiKit.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "room/RoomSmallItem.h"

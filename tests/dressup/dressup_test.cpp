@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "app/PlayerManager.h"
+#include "shell/PlayerManager.h"
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
-#include "dressup/AssetsManager.h"
-#include "dressup/BGCtr.h"
+#include "shell/AssetsManager.h"
+#include "shell/BGCtr.h"
 #include "dressup/BodyItem.h"
 #include "dressup/BodySmallItem.h"
 #include "platform/render.h"

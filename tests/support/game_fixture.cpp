@@ -5,13 +5,13 @@
 #include "app/Game.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
-#include "dressup/AssetsManager.h"
-#include "dressup/PanelManager.h"
+#include "shell/AssetsManager.h"
+#include "shell/PanelManager.h"
 #include "platform/automation.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
-#include "services/FireBasemgr.h"
+#include "shell/FireBasemgr.h"
 
 namespace lumoria_test {
 

@@ -1,7 +1,0 @@
-#include "app/mRotate.h"
-
-#include "platform/routines.h"
-
-void mRotate::Update() {
-  node()->RotateZ(speed * platform::Time::deltaTime());
-}

@@ -1,5 +1,0 @@
-#include "dressup/EquipBase.h"
-
-void EquipBase::Start() {
-  canvasGroup = node()->GetComponent<platform::CanvasGroup>();
-}

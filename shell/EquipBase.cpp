@@ -1,0 +1,5 @@
+#include "shell/EquipBase.h"
+
+void EquipBase::Start() {
+  canvasGroup = node()->GetComponent<platform::CanvasGroup>();
+}

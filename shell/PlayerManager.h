@@ -1,0 +1,56 @@
+// The main scene's controller: the character and room nodes, the wear routine, the back key and the exit.
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "data/BodyJsonObject.h"
+#include "data/RoomJsonObject.h"
+#include "platform/routines.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
+
+class PlayerManager : public platform::Component {
+ public:
+  static PlayerManager* Instance;
+
+  // The character node; its children are the worn layers (0 to 3 fixed).
+  platform::Ref<platform::Node> PlayerTransform;
+  // Parents of the dress-up and room suits' shop entries (none until the shop exists).
+  platform::Ref<platform::Node> TaoTransform;
+  platform::Ref<platform::Node> RoomTaoTransform;
+  // The room node; placed room objects live below it (none until the room screen exists).
+  platform::Ref<platform::Node> RoomTransform;
+  std::vector<BodyJsonObjectPtr> bodyCurrentSaveJson;
+  std::vector<RoomJsonObjectPtr> roomCurrentSaveJson;
+  // Child count of the target at the start of the latest wear.
+  int ChildCount = 0;
+  // Shows the exit confirmation when played forward.
+  platform::Ref<platform::TweenAnimation> ExitTween;
+
+  // Where room records go when placed; the room screen installs its placer here.
+  static inline std::function<void(const RoomJsonObjectPtr&)> roomPlacer;
+  // What wears a dress-up record on a target node; the dress-up screens install their wearer here.
+  static inline std::function<void(const BodyJsonObjectPtr&, platform::Node* target, bool isClone)> bodyWearer;
+
+  ~PlayerManager() override;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // Wears one item on a target node (the main character or a slot preview), through the wearer.
+  void ChangeBodyImage(BodyJsonObjectPtr jsonObject, platform::Node* CreateTargetTransform, bool isClone);
+  // Places a room item (through the room screen's placer).
+  void RoomChangeImage(RoomJsonObjectPtr jsonObject);
+
+  void ExitGame();
+  void OnClickOpenStore();
+  void OpenAppStore();
+  // Shifts the character right while the palette is open, and back.
+  void SetColorBodyPos();
+  void SetColorBodyResetPos();
+
+ private:
+  platform::Routine StartRoutine();
+  void PlayExitPanel();
+};

@@ -1,0 +1,17 @@
+#include "shell/ResetBody.h"
+
+#include "platform/tween.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+void ResetBody::Start() {
+  if (auto* button = node()->GetComponent<Button>()) button->onClick.AddListener([this] { ResetBodyPos(); });
+}
+
+void ResetBody::ResetBodyPos() {
+  if (!Body) return;
+  // A running shift (palette, fold) would carry the character off again.
+  Tweens::DOKill(Body.get());
+  Body->localPosition({0, 250, 0});
+}
