@@ -62,7 +62,8 @@ Node* Background(Node* bgCanvas) {
   Image* wallImage = AddImage(wall, defaultWall);
   Image* floorImage = AddImage(floor, defaultFloor);
   wallImage->raycastTarget = floorImage->raycastTarget = false;
-  if (BGCtr* bgCtr = BGCtr::_instance) {
+  // The backgrounds' controller sits on the dress-up background; its creation handler may not have run.
+  if (BGCtr* bgCtr = bgCanvas->GetComponentInChildren<BGCtr>(true)) {
     bgCtr->roomBgSprite = wallImage;
     bgCtr->dibanSprite = floorImage;
     bgCtr->DefaultRoomBGSprite = defaultWall;
@@ -117,19 +118,19 @@ Node* GridPanel(Node* area, RoomEquipTypeID type) {
   group->interactable = false;
   group->blocksRaycasts = false;
   AddImage(panel, nullptr, {0, 0, 0, 0});
-  Node* content = Box(panel, "Content", {0.5f, 1}, {0, 0}, {1080, 100});
+  // One strip of cells that scrolls sideways, so the room stays in view above it.
+  Node* content = Box(panel, "Content", {0, 0.5f}, {0, 0}, {100, kCellSize + 16});
   auto* grid = content->AddComponent<GridLayoutGroup>();
   grid->cellSize = {kCellSize, kCellSize};
-  grid->spacing = {24, 24};
+  grid->spacing = {24, 0};
   grid->padding[0] = grid->padding[1] = 64;
-  grid->padding[2] = 8;
-  grid->padding[3] = 24;
-  grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-  grid->constraintCount = 4;
+  grid->padding[2] = grid->padding[3] = 8;
+  grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
+  grid->constraintCount = 1;
   auto* scroll = panel->AddComponent<ScrollRect>();
   scroll->content = content->GetComponent<RectTransform>();
-  scroll->horizontal = false;
-  scroll->vertical = true;
+  scroll->horizontal = true;
+  scroll->vertical = false;
   auto* item = panel->AddComponent<RoomScrollItem>();
   item->myEquipType = type;
   item->targetParent = content;
