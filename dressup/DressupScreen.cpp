@@ -26,6 +26,7 @@
 #include "dressup/ScrollItem.h"
 #include "shell/SelectBGctr.h"
 #include "dressup/SelectButton.h"
+#include "dressup/TextSticker.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -43,6 +44,7 @@ constexpr TabInfo kTabs[] = {
     {11, "Socks", "socks"},      {12, "Shoes", "shoes"},
     {13, "Bags", "bag"},         {7, "Face deco", "facedeco"},
     {14, "Extras", "accessory"}, {3, "Backdrops", "background"},
+    {-2, "Text", "font"},
 };
 
 // What she wears before the player touches anything.
@@ -324,7 +326,12 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   // The grids stop short of the screen's lower edge (the panel reaches 40 px below it).
   Node* area = Fill(panel, "Grids", 0, 88, 0, 224);
   NonePanel(area);
-  for (const TabInfo& tab : kTabs) CategoryPanel(area, static_cast<BigEquipTypeID>(tab.category));
+  Node* styles = nullptr;
+  for (const TabInfo& tab : kTabs) {
+    Node* grid = CategoryPanel(area, static_cast<BigEquipTypeID>(tab.category));
+    if (tab.category == static_cast<int>(BigEquipTypeID::字体)) styles = grid;
+  }
+  TextSticker sticker = BuildTextSticker(scene, styles);
   BodyColorReset(canvas);
   auto* highlight = panel->AddComponent<SelectBGctr>();
   highlight->selectBG = ui_art::RingPanel({0, 0, 0, 0}, ui_art::kPink, 34, 8);
@@ -332,7 +339,8 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
 
   out.palette = Palette(canvas, out.reset);
   canvas->AddComponent<ColorManager>();
-  out.nodes = {bg, out.character->parent(), reset, clear, panel, out.palette->node()};
+  out.nodes = {bg, out.character->parent(), reset, clear, panel, out.palette->node(), sticker.sticker,
+               sticker.canvas};
   return out;
 }
 

@@ -143,6 +143,14 @@ bool Apply(const SDL_Event& e) {
       S.wheel.y += e.wheel.preciseY;
       return true;
     case SDL_KEYDOWN: {
+      // Paste arrives as typed text, so every text entry takes it.
+      if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
+        if (char* clip = SDL_GetClipboardText()) {
+          S.text += clip;
+          SDL_free(clip);
+        }
+        return true;
+      }
       KeyCode k = FromSdl(e.key.keysym.sym);
       if (k == KeyCode::None || e.key.repeat) return true;
       if (S.went_down.count(k) || S.went_up.count(k)) return false;

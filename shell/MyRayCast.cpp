@@ -28,6 +28,12 @@ bool MyRayCast::Pick(Vec2 screen, RaycastHit& hit) {
   return Physics::Raycast(ScreenPointToRay(screen), hit);
 }
 
+void MyRayCast::Remember(RoomItem* item) {
+  beforeItem = item;
+  beforeInfo = item ? item->node() : nullptr;
+  PlayerManagerCtr = false;
+}
+
 void MyRayCast::OnRay() {
   // A tap on a panel or a grid cell is the panel's: the room under it must not (de)select or delete.
   if (EventSystem::IsPointerOverGameObject(0)) return;

@@ -20,6 +20,9 @@ class MyRayCast : public platform::Component {
   void Update() override;
   // Handles one tap at the pointer.
   void OnRay();
+  // Remembers an object as if it had just been tapped (the sticker when a style shows it): the next tap
+  // on it counts as a repeat.
+  void Remember(RoomItem* item);
   // The node of the last remembered hit.
   platform::Node* beforeInfoNode() const { return beforeInfo.get(); }
 

@@ -110,6 +110,23 @@ void RoomItem::AutoSetPosAndScale() {
     a = static_cast<float>(image->sprite->textureWidth());
     b = static_cast<float>(image->sprite->textureHeight());
   }
+  LayFrame(a, b);
+  Vec3 size{(a - 20) / 100, (b - 20) / 100, 0};
+  if (BoxCollider* box = boxCollider.get()) {
+    box->size = {std::max(0.0f, size.x), std::max(0.0f, size.y), 0};
+    box->center = {};
+  }
+  if (isBody) {
+    // The capture is screen-sized with its pivot at the bottom left: move the frame onto its middle.
+    Vec3 centre{(W - a) / 200 + size.x / 2, (H - b) / 200 + size.y / 2, 0};
+    if (showTransform) showTransform->localPosition(centre);
+    if (BoxCollider* box = boxCollider.get()) box->center = centre;
+  }
+  if (SpriteRenderer* image = MyImage()) SetDepth(image->sortingOrder);
+}
+
+void RoomItem::LayFrame(float a, float b) {
+  FindParts();
   auto place = [](const Ref<Node>& n, float x, float y) {
     if (n) n->localPosition({x, y, 0});
   };
@@ -128,18 +145,6 @@ void RoomItem::AutoSetPosAndScale() {
   stretch(topLine, a / kLineH, 1);
   place(downLine, 0, -0.5f * b / 100);
   stretch(downLine, a / kLineH, 1);
-  Vec3 size{(a - 20) / 100, (b - 20) / 100, 0};
-  if (BoxCollider* box = boxCollider.get()) {
-    box->size = {std::max(0.0f, size.x), std::max(0.0f, size.y), 0};
-    box->center = {};
-  }
-  if (isBody) {
-    // The capture is screen-sized with its pivot at the bottom left: move the frame onto its middle.
-    Vec3 centre{(W - a) / 200 + size.x / 2, (H - b) / 200 + size.y / 2, 0};
-    if (showTransform) showTransform->localPosition(centre);
-    if (BoxCollider* box = boxCollider.get()) box->center = centre;
-  }
-  if (SpriteRenderer* image = MyImage()) SetDepth(image->sortingOrder);
 }
 
 void RoomItem::SaveDynamicData() {

@@ -49,6 +49,8 @@ class RoomItem : public platform::Component {
 
   // Lays the frame and collider out around the picture and takes the depth of the current order.
   void AutoSetPosAndScale();
+  // Places the corners and lines around an a × b pixel rectangle centred on the holder.
+  void LayFrame(float a, float b);
   // Writes position, order, scale and mirroring into the record (before a save).
   void SaveDynamicData();
   // Selection state.
