@@ -23,6 +23,7 @@
 #include "room/RoomScreen.h"
 #include "shell/MyRayCast.h"
 #include "shell/MyTouch.h"
+#include "signin/CalendarPanel.h"
 
 using namespace platform;
 using namespace ui_kit;
@@ -132,6 +133,7 @@ void BuildStartScene(Scene& scene) {
   room::RoomScreen room = room::BuildRoomScreen(scene, bgCanvas, canvas, screen.nodes);
   player->RoomTransform = room.room;
 
+  signin::BuildSignInUi(canvas);
   economy::BuildEconomyUi(canvas);
   player->ExitTween = ExitPanel(canvas, player);
 }

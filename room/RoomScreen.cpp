@@ -224,12 +224,12 @@ RoomScreen BuildRoomScreen(Scene& scene, Node* bgCanvas, Node* canvas, const std
 
   out.ui = Fill(canvas, "RoomUI");
   ItemPanel(out.ui, out.room->Find("Body"), pictures);
-  IconButton(out.ui, "ToDressup", {0, 1}, {60, -390}, "UI/Icon/dressup", ui_art::Glyph::Back)
+  IconButton(out.ui, "ToDressup", {1, 1}, {-60, -550}, "UI/Icon/dressup", ui_art::Glyph::Back)
       ->GetComponent<Button>()
       ->onClick.AddListener([] { EventManager::Instance().OnAndroidReturn(); });
   IconButton(out.ui, "Clear", {1, 1}, {-60, -230}, "UI/Icon/clear", ui_art::Glyph::Clear)->AddComponent<ClearRoom>();
 
-  out.roomButton = IconButton(canvas, "ToRoom", {0, 1}, {60, -390}, "UI/Icon/home", ui_art::Glyph::Back);
+  out.roomButton = IconButton(canvas, "ToRoom", {1, 1}, {-60, -550}, "UI/Icon/home", ui_art::Glyph::Back);
   RoomSwitch* switcher = out.switcher;
   out.roomButton->GetComponent<Button>()->onClick.AddListener([switcher] { switcher->OnClickRoom(); });
 
