@@ -175,7 +175,7 @@ Node* ItemPanel(Node* ui, Node* bodyParent, BodyzRoom* pictures) {
   auto* fold = panel->AddComponent<TweenAnimation>();
   fold->kind = TweenAnimation::Kind::LocalMove;
   fold->isRelative = true;
-  fold->endValue = {0, -(kPanelHeight - 210), 0};  // the tab row stays in reach
+  fold->endValue = {0, -(kPanelHeight - 40 - 230), 0};  // the tab row stays in reach
   fold->duration = 0.25f;
 
   Node* foldButton = Box(panel, "Fold", {0.5f, 1}, {404, 70}, {132, 140});

@@ -526,3 +526,55 @@ TEST_F(Room, APictureForARemovedCharacterIsDropped) {
 
 }  // namespace
 }  // namespace lumoria_test
+
+namespace lumoria_test {
+namespace {
+
+// A slot preview container, as the save panel makes one: a child per placeable category.
+Node* PreviewBox(Node* parent) {
+  Node* box = parent->AddChild("Preview");
+  for (RoomEquipTypeID c : {RoomEquipTypeID::家具, RoomEquipTypeID::门窗, RoomEquipTypeID::地毯, RoomEquipTypeID::灯饰,
+                            RoomEquipTypeID::挂件, RoomEquipTypeID::物品, RoomEquipTypeID::Body})
+    box->AddChild(EnumName(c));
+  return box;
+}
+
+class RoomPreview : public RoomFixture {
+ protected:
+  RoomJsonObjectPtr At2(int id, float x, float y) {
+    auto r = Record(id);
+    r->xPos = x;
+    r->yPos = y;
+    return r;
+  }
+};
+
+TEST_F(RoomPreview, DefaultWallAndFloorRecordsAreSkippedAndObjectsKeepTheirOrder) {
+  Node* box = PreviewBox(platform::SceneManager::active()->CreateRoot("Slots"));
+  auto blank = std::make_shared<RoomJsonObject>();  // a default wall or floor: every field zero
+  EXPECT_EQ(room::RoomSaveImage(blank, box), nullptr);
+  EXPECT_EQ(room::RoomSaveImage(Record(2001), box), nullptr) << "previews show no wall";
+  Store().LayerMaxIndex = 3;
+  auto sofa = At2(2201, 1, -2);
+  sofa->layerIndex = 40;
+  Node* shown = room::RoomSaveImage(sofa, box);
+  ASSERT_NE(shown, nullptr);
+  auto* item = shown->GetComponent<RoomItem>();
+  EXPECT_EQ(item->MyImage()->sortingOrder, 40);
+  EXPECT_FLOAT_EQ(shown->localScale().x, 0.5f);
+  EXPECT_EQ(shown->localPosition().x, 1);
+  EXPECT_FLOAT_EQ(shown->localPosition().z, RoomItem::DepthOf(40));
+  EXPECT_EQ(Store().LayerMaxIndex, 40) << "objects placed later still land in front";
+  auto rug = Record(2401);
+  ASSERT_NE(room::RoomSaveImage(rug, box), nullptr);
+  EXPECT_EQ(room::RoomSaveImage(Record(2402), box), nullptr);
+  EXPECT_EQ(box->Find(EnumName(RoomEquipTypeID::地毯))->childCount(), 1);
+  EXPECT_EQ(box->Find(EnumName(RoomEquipTypeID::地毯))->GetChild(0)->GetComponent<RoomItem>()->myRoomJsonObject->dressupId,
+            2402);
+  room::ClearRoomFunction(box);
+  Script("frames 1\n");
+  EXPECT_EQ(box->Find(EnumName(RoomEquipTypeID::家具))->childCount(), 0);
+}
+
+}  // namespace
+}  // namespace lumoria_test
