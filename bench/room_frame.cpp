@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
 #include "bench/bench_support.h"
 #include "data/DataManager.h"
 #include "platform/automation.h"
@@ -15,6 +14,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "room/RoomPlacer.h"
+#include "room/RoomSwitch.h"
 #include "shell/AssetsManager.h"
 #include "shell/RoomItem.h"
 
@@ -29,23 +29,15 @@ constexpr int kObjects = 300;
 void Boot() {
   if (booted) return;
   booted = true;
-  LogQuietStderr(true);
-  std::filesystem::remove_all(dataDir);
-  std::filesystem::create_directories(dataDir);
-  Files::SetDataPath(dataDir);
-  EngineOptions o;
-  o.headless = true;
-  o.fixedStep = true;
-  o.dataDir = dataDir;
-  Engine::Get().Init(o);
-  StartPresentation(o);
-  SetRenderEveryFrame(true);  // a frame is a whole frame, drawing included, as in the window
-  Prefs::Open(dataDir + "/prefs.db");
-  app::RegisterGame();
-  SceneManager::LoadScene(app::kFirstScene);
-  while (SceneManager::active()->name() != "Start") Engine::Get().RunFrame();
-  Engine::Get().RunFor(2.5);
-  RunAutomationText("key escape\nframes 10\ntap Canvas/ToRoom\nframes 2\n", "bench");
+  bench::BootGame(dataDir);
+  RunAutomationText("tap Canvas/ToRoom\nframes 2\n", "bench");
+  // The day's sign-in calendar may be open over it: close it and try again.
+  if (!RoomSwitch::_instance->roomShown())
+    RunAutomationText("key escape\nframes 20\ntap Canvas/ToRoom\nframes 2\n", "bench");
+}
+
+bool RoomShown() {
+  return RoomSwitch::_instance && RoomSwitch::_instance->roomShown();
 }
 
 // Saved records of every placeable catalogue item, round and round, with orders of their own.
@@ -76,6 +68,10 @@ bool FillRoom(const std::vector<RoomJsonObjectPtr>& records) {
 
 void FrameWithRoom(benchmark::State& state, bool dragging) {
   Boot();
+  if (!RoomShown()) {
+    state.SkipWithError("the room did not open");
+    return;
+  }
   if (!FillRoom(Records())) {
     state.SkipWithError("a record was not placed");
     return;

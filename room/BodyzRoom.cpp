@@ -5,6 +5,7 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/web.h"
+#include "room/RoomPlacer.h"
 
 using namespace platform;
 
@@ -41,12 +42,10 @@ Routine BodyzRoom::Load(std::string path, int x, int y, Ref<Image> targetImage) 
     LogError() << request->error();
     co_return;
   }
-  Picture picture = Picture::Decode(request->text());
-  if (picture.empty()) {
+  auto sprite = room::ScreenPictureSprite(request->text(), x, y);
+  if (!sprite) {
     LogError() << "the picture " << path << " does not decode";
     co_return;
   }
-  Rect rect{0, 0, float(std::min(x, picture.width())), float(std::min(y, picture.height()))};
-  auto sprite = Sprite::Create(Texture::FromPicture(picture), rect, {0, 0}, 100.0f, "body");
   if (Image* image = targetImage.get()) image->sprite = sprite;
 }

@@ -215,15 +215,19 @@ Routine Load(std::string path, int x, int y, Ref<RoomItem> targetImage) {
     LogError() << request->error();
     co_return;
   }
-  Picture picture = Picture::Decode(request->text());
-  if (picture.empty()) {
+  auto sprite = ScreenPictureSprite(request->text(), x, y);
+  if (!sprite) {
     LogError() << "the picture " << path << " does not decode";
     co_return;
   }
-  auto texture = Texture::FromPicture(picture);
-  Rect rect{0, 0, float(std::min(x, picture.width())), float(std::min(y, picture.height()))};
-  auto sprite = Sprite::Create(texture, rect, {0, 0}, 100.0f, "body");
   if (RoomItem* item = targetImage.get()) item->SetBodyImage(sprite);
+}
+
+std::shared_ptr<Sprite> ScreenPictureSprite(const std::string& bytes, int x, int y) {
+  Picture picture = Picture::Decode(bytes);
+  if (picture.empty()) return nullptr;
+  Rect rect{0, 0, float(std::min(x, picture.width())), float(std::min(y, picture.height()))};
+  return Sprite::Create(Texture::FromPicture(picture), rect, {0, 0}, 100.0f, "body");
 }
 
 void InstallRoomHooks() {

@@ -33,6 +33,9 @@ platform::Node* AddCharacter(int slot, std::shared_ptr<platform::Sprite> picture
 platform::Node* RoomSaveImage(const RoomJsonObjectPtr& jsonObject, platform::Node* target);
 // Loads a picture file ("file://" URL) into an x × y sprite, pivot bottom left, for target's picture.
 platform::Routine Load(std::string path, int x, int y, platform::Ref<RoomItem> targetImage);
+// A sprite of an encoded screen-sized picture: the rectangle (0, 0, x, y) of it (no larger than the
+// picture), pivot bottom left, 100 pixels per unit. None when the bytes do not decode.
+std::shared_ptr<platform::Sprite> ScreenPictureSprite(const std::string& bytes, int x, int y);
 // The room node (PlayerManager's), or none before the room screen exists.
 platform::Node* RoomTransform();
 // The character picture URL of an outfit slot.
