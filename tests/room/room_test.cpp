@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -131,6 +132,46 @@ TEST_F(Room, FreshRecordsGoInFrontAndSavedRecordsKeepTheirOrder) {
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(Order(body), 7);
   EXPECT_EQ(Store().LayerMaxIndex, k + 4) << "a character leaves the counter alone";
+}
+
+TEST_F(Room, OrdersStopAtTheIntegerLimitInsteadOfWrappingToTheBack) {
+  EmptyRoom();
+  Store().LayerMaxIndex = INT_MAX - 1;
+  RoomItem* a = Place(Record(2703));
+  RoomItem* b = Place(Record(2704));
+  EXPECT_EQ(Order(a), INT_MAX);
+  EXPECT_EQ(Order(b), INT_MAX) << "still in front, never behind everything";
+  EXPECT_EQ(Store().LayerMaxIndex, INT_MAX);
+  EXPECT_TRUE(std::isfinite(Pos(b).z));
+  EXPECT_LT(Pos(b).z, RoomItem::DepthOf(10002)) << "nearer than any frame's order";
+  auto low = Record(2705);
+  low->layerIndex = INT_MIN;
+  RoomItem* c = Place(low);
+  EXPECT_EQ(Order(c), INT_MIN);
+  EXPECT_TRUE(std::isfinite(Pos(c).z));
+}
+
+TEST_F(Room, RecordsThatCannotBePlacedPlaceNothing) {
+  EmptyRoom();
+  const struct {
+    int id, category, limit;
+    const char* what;
+  } cases[] = {{0, 0, 0, "a default wall or floor record"},
+               {2201, 42, 8, "a category without a parent"},
+               {2201, 15, 0, "a limit of none"},
+               {2201, 15, -1, "a negative limit"},
+               {9999, 15, 8, "an item without a picture"},
+               {9999, 17, 1, "a carpet without a picture, nothing to swap"}};
+  for (auto& c : cases) {
+    auto r = std::make_shared<RoomJsonObject>();
+    r->dressupId = static_cast<std::int16_t>(c.id);
+    r->categoryId = static_cast<RoomEquipTypeID>(c.category);
+    r->repeatLimit = static_cast<std::int16_t>(c.limit);
+    r->myScale = 0.8f;
+    EXPECT_EQ(Place(r), nullptr) << c.what;
+    EXPECT_TRUE(Objects().empty()) << c.what;
+  }
+  EXPECT_EQ(BGCtr::_instance->CurrentRoomBGJsonObject->dressupId, 2001) << "the wall stays";
 }
 
 TEST_F(Room, RepeatLimitsHoldAndAOneItemCategorySwapsTheWholeItem) {
