@@ -2,7 +2,7 @@
 
 #include "app/LoadingScene.h"
 #include "app/StartScene.h"
-#include "shell/UiArt.h"
+#include "data/Purchase.h"
 #include "dressup/BodySmallItem.h"
 #include "dressup/CatalogueHooks.h"
 #include "dressup/DressupTemplates.h"
@@ -12,10 +12,13 @@
 #include "platform/scene.h"
 #include "room/RoomPlacer.h"
 #include "room/RoomTemplates.h"
+#include "shell/UiArt.h"
 
 namespace app {
 
 void RegisterGame() {
+  // Before any screen reads a balance: a purchase a kill cut short is charged or dropped first.
+  Purchase::CompletePending();
   ui_art::RegisterBorders();
   dressup::RegisterTemplates();
   economy::RegisterEconomyTemplates();
