@@ -15,6 +15,7 @@
 #include "data/JsonText.h"
 #include "shell/AssetsManager.h"
 #include "dressup/DressupScreen.h"
+#include "dressup/ToolColumn.h"
 #include "economy/EconomyUi.h"
 #include "platform/audio.h"
 #include "platform/render.h"
@@ -132,6 +133,9 @@ void BuildStartScene(Scene& scene) {
 
   room::RoomScreen room = room::BuildRoomScreen(scene, bgCanvas, canvas, screen.nodes);
   player->RoomTransform = room.room;
+  // While she stands aside for the hair palette, the room button moves to her side, above her hand.
+  if (auto* column = canvas->GetComponent<ToolColumn>())
+    column->entries.push_back({room.roomButton->GetComponent<RectTransform>(), {-60, -550}, {-44, -620}});
 
   signin::BuildSignInUi(canvas);
   economy::BuildEconomyUi(canvas);
