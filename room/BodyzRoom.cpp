@@ -5,7 +5,7 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/web.h"
-#include "room/RoomPlacer.h"
+#include "shell/PlayerManager.h"
 
 using namespace platform;
 
@@ -42,7 +42,7 @@ Routine BodyzRoom::Load(std::string path, int x, int y, Ref<Image> targetImage) 
     LogError() << request->error();
     co_return;
   }
-  auto sprite = room::ScreenPictureSprite(request->text(), x, y);
+  auto sprite = PlayerManager::PictureSprite(request->text(), x, y);
   if (!sprite) {
     LogError() << "the picture " << path << " does not decode";
     co_return;

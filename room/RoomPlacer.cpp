@@ -10,7 +10,6 @@
 #include "shell/BGCtr.h"
 #include "platform/log.h"
 #include "platform/render.h"
-#include "platform/web.h"
 #include "shell/MyRayCast.h"
 #include "shell/RoomItem.h"
 #include "shell/SpriteAngleButton.h"
@@ -32,8 +31,8 @@ void StartPictureLoad(RoomItem* item, int slot) {
   // The scene controller runs the load, so it ends with the scene and not with the object; a picture
   // that arrives after the object was removed is dropped by the weak handle.
   if (!PlayerManager::Instance) return;
-  PlayerManager::Instance->StartCoroutine(
-      Load(BodyPictureUrl(slot), DataManager::wide, DataManager::height, Ref<RoomItem>(item)));
+  PlayerManager::Instance->StartCoroutine(PlayerManager::Instance->Load(
+      BodyPictureUrl(slot), DataManager::wide, DataManager::height, Ref<RoomItem>(item)));
 }
 
 // repeatLimit 1 with the category full: the first object takes the new item's picture and becomes that
@@ -206,28 +205,6 @@ Node* RoomSaveImage(const RoomJsonObjectPtr& record, Node* target) {
   if (!body) image->sortingOrder = record->layerIndex;
   item->AutoSetPosAndScale();
   return node;
-}
-
-Routine Load(std::string path, int x, int y, Ref<RoomItem> targetImage) {
-  auto request = WebRequest::Get(path);
-  co_await request;
-  if (!request->error().empty()) {
-    LogError() << request->error();
-    co_return;
-  }
-  auto sprite = ScreenPictureSprite(request->text(), x, y);
-  if (!sprite) {
-    LogError() << "the picture " << path << " does not decode";
-    co_return;
-  }
-  if (RoomItem* item = targetImage.get()) item->SetBodyImage(sprite);
-}
-
-std::shared_ptr<Sprite> ScreenPictureSprite(const std::string& bytes, int x, int y) {
-  Picture picture = Picture::Decode(bytes);
-  if (picture.empty()) return nullptr;
-  Rect rect{0, 0, float(std::min(x, picture.width())), float(std::min(y, picture.height()))};
-  return Sprite::Create(Texture::FromPicture(picture), rect, {0, 0}, 100.0f, "body");
 }
 
 void InstallRoomHooks() {

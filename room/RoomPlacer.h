@@ -8,14 +8,13 @@
 //   ClearRoomFunction(parent)    removes every object under parent (gone at the end of the frame).
 //   AddCharacter(slot, picture)  a character from an outfit slot's picture, as its room button does.
 //   RoomSaveImage(record, box)   one record into a slot preview container.
-//   Load(path, x, y, target)     the routine that loads a character picture from the data folder.
+// Character pictures load through PlayerManager::Load (a routine of the scene controller).
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/RoomJsonObject.h"
-#include "platform/routines.h"
 #include "platform/scene.h"
 
 class RoomItem;
@@ -31,11 +30,6 @@ std::vector<RoomJsonObjectPtr> RoomCurrentSaveJson();
 void ClearRoomFunction(platform::Node* ClearParent);
 platform::Node* AddCharacter(int slot, std::shared_ptr<platform::Sprite> picture, platform::Node* parent);
 platform::Node* RoomSaveImage(const RoomJsonObjectPtr& jsonObject, platform::Node* target);
-// Loads a picture file ("file://" URL) into an x × y sprite, pivot bottom left, for target's picture.
-platform::Routine Load(std::string path, int x, int y, platform::Ref<RoomItem> targetImage);
-// A sprite of an encoded screen-sized picture: the rectangle (0, 0, x, y) of it (no larger than the
-// picture), pivot bottom left, 100 pixels per unit. None when the bytes do not decode.
-std::shared_ptr<platform::Sprite> ScreenPictureSprite(const std::string& bytes, int x, int y);
 // The room node (PlayerManager's), or none before the room screen exists.
 platform::Node* RoomTransform();
 // The character picture URL of an outfit slot.
