@@ -16,10 +16,13 @@ using namespace ui_kit;
 namespace dressup {
 namespace {
 
-FontJsonObejct Style(std::int16_t type, const char* font, float zRot, const char* text) {
+FontJsonObejct Style(std::int16_t type, const char* font, float x, float y, float zRot, const char* text) {
   FontJsonObejct s;
   s.FontType = type;
+  s.iconName = "UI/Tab/font";
   s.fontName = font;
+  s.xPos = x;
+  s.yPos = y;
   s.zRot = zRot;
   s.saveText = text;
   return s;
@@ -33,12 +36,13 @@ constexpr Color kStickerInk{0.88f, 0.32f, 0.49f, 1};
 
 const std::vector<FontJsonObejct>& StickerStyles() {
   static const std::vector<FontJsonObejct> styles = {
-      Style(1, "DejaVuSans-Bold", 0, "Hello!"),
-      Style(2, "ComicNeue-Bold", 8, "So cute ♥"),
-      Style(3, "LiberationSerif-BoldItalic", -6, "Best day ever"),
-      Style(4, "LiberationSans-Bold", 4, "OOTD ✿"),
-      Style(5, "ComicNeue-Italic", -8, "Sweet dreams"),
-      Style(6, "DejaVuSans", 0, "今天真美！"),
+      Style(1, "ComicNeue-Bold", 0.0f, 5.0f, 0, "Hello!"),
+      Style(2, "ComicNeue-Italic", -1.5f, 4.5f, 8, "So cute~"),
+      Style(3, "LiberationSerif-BoldItalic", 1.5f, 4.5f, -6, "Once upon a time"),
+      Style(4, "LiberationSans-Bold", 0.0f, 4.0f, 0, "OOTD"),
+      Style(5, "DejaVuSerif-BoldItalic", -1.0f, 5.5f, 12, "Shine bright"),
+      Style(6, "LiberationSans-BoldItalic", 1.0f, 5.5f, -10, "Let's go!"),
+      Style(7, "ComicNeue-Light", 0.0f, 3.5f, 4, "Sweet dreams"),
   };
   return styles;
 }

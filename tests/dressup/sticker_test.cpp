@@ -74,6 +74,13 @@ TEST_F(Sticker, AStyleShowsTheStickerWithItsFontAngleAndText) {
   Script("frames 1\n");
   EXPECT_NEAR(Font()->textNode->position().x, Node_()->position().x, 1e-4);
   EXPECT_NEAR(Font()->textNode->position().y, Node_()->position().y, 1e-4);
+  // A style with its place moves it there and keeps the text.
+  Font()->inputField->text("mine");
+  Font()->CreateInit(dressup::StickerStyles()[4]);
+  EXPECT_FLOAT_EQ(Node_()->localPosition().x, dressup::StickerStyles()[4].xPos);
+  EXPECT_FLOAT_EQ(Node_()->localPosition().y, dressup::StickerStyles()[4].yPos);
+  EXPECT_FLOAT_EQ(Node_()->localEulerAngles().z, dressup::StickerStyles()[4].zRot);
+  EXPECT_EQ(Font()->inputField->text(), "mine");
 }
 
 TEST_F(Sticker, ItDragsScalesAndTurnsWithItsFrame) {
@@ -105,8 +112,8 @@ TEST_F(Sticker, ATapOnTheSelectedStickerOpensItForTyping) {
   ASSERT_TRUE(Font()->inputField->isFocused());
   Script("key backspace\nkey backspace\ntext \"！你好 ☺\"\nframes 1\n");
   std::string want = *dressup::StickerStyles()[1].saveText;
-  // Backspace takes whole characters: "♥" and the space before it.
-  want = want.substr(0, want.size() - std::string(" ♥").size()) + "！你好 ☺";
+  want.resize(want.size() - 2);  // two backspaces: two characters of this plain style text
+  want += "！你好 ☺";
   EXPECT_EQ(Font()->inputField->text(), want);
   EXPECT_EQ(Font()->fontText->text(), want);
   Script("key return\nframes 1\n");
