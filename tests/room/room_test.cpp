@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "data/EventManager.h"
@@ -214,6 +215,34 @@ TEST_F(Room, RepeatLimitsHoldAndAOneItemCategorySwapsTheWholeItem) {
   int books = 0;
   for (RoomItem* i : Objects()) books += i->myRoomJsonObject->dressupId == 2703;
   EXPECT_EQ(books, 2);
+}
+
+TEST_F(Room, ASavedRoomComesBackAfterARestartWithTheSwappedCarpet) {
+  EmptyRoom();
+  Place(Record(2002));
+  RoomItem* rug = Place(At2(2401, 0.5f, -5));
+  Place(Record(2404));  // swaps the carpet
+  RoomItem* chair = Place(At2(2205, -2, -3));
+  chair->node()->localScale({0.6f, 0.6f, 0.6f});
+  chair->MyImage()->flipX = true;
+  const int chairOrder = Order(chair), rugOrder = Order(rug);
+  JsonManager::WriteRoomItemJson(1);
+  Restart();
+  Boot();
+  OpenRoom();
+  std::map<int, RoomItem*> byId;
+  for (RoomItem* i : Objects()) byId[i->myRoomJsonObject->dressupId] = i;
+  ASSERT_EQ(byId.size(), 2u);
+  ASSERT_TRUE(byId.count(2404)) << "the carpet on show when the room was saved";
+  EXPECT_EQ(byId[2404]->MyImage()->sprite->name(), "2404img");
+  EXPECT_EQ(Order(byId[2404]), rugOrder);
+  RoomItem* back = byId[2205];
+  ASSERT_NE(back, nullptr);
+  EXPECT_FLOAT_EQ(back->node()->localPosition().x, -2);
+  EXPECT_FLOAT_EQ(back->node()->localScale().x, 0.6f);
+  EXPECT_TRUE(back->MyImage()->flipX);
+  EXPECT_EQ(Order(back), chairOrder);
+  EXPECT_EQ(BGCtr::_instance->CurrentRoomBGJsonObject->dressupId, 2002);
 }
 
 TEST_F(Room, WallsAndFloorsChangeTheBackgroundOnly) {
