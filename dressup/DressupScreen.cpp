@@ -7,6 +7,7 @@
 #include "shell/ReturnButton.h"
 #include "shell/Tools.h"
 #include "shell/UiArt.h"
+#include "shell/ItemPanel.h"
 #include "shell/UiKit.h"
 #include "data/ConstNumber.h"
 #include "data/EventManager.h"
@@ -199,38 +200,13 @@ std::shared_ptr<Sprite> TabIcon(const TabInfo& tab) {
   return nullptr;
 }
 
-void TabRow(Node* panel) {
-  Node* row = Box(panel, "Tabs", {0.5f, 1}, {0, -24}, {1080, 184});
-  AddImage(row, nullptr, {0, 0, 0, 0});
-  Node* content = Box(row, "Content", {0, 0.5f}, {0, 0}, {100, 184});
-  auto* grid = content->AddComponent<GridLayoutGroup>();
-  grid->cellSize = {150, 176};
-  grid->spacing = {10, 0};
-  grid->padding[0] = grid->padding[1] = 52;  // the first and last tab clear the 48 px safe margin
-  grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
-  grid->constraintCount = 1;
-  auto* scroll = row->AddComponent<ScrollRect>();
-  scroll->content = content->GetComponent<RectTransform>();
-  scroll->horizontal = true;
-  scroll->vertical = false;
-
-  auto normal = ui_art::Clear();
+void Tabs(Node* row) {
   for (const TabInfo& tab : kTabs) {
-    Node* slot = Box(content, "Tab_" + std::to_string(tab.category), {0, 1}, {0, 0}, {150, 176});
-    AddImage(slot, normal, {1, 1, 1, 1}, true);
-    Node* button = Fill(slot, "Button", 6, 6, 6, 6);
-    AddImage(button, nullptr, {0, 0, 0, 0});
-    Button* tap = AddButton(button);
+    Node* button = TabSlot(row, std::to_string(tab.category), TabIcon(tab), tab.label);
     if (tab.category == 2 || tab.category == 6)
-      tap->onClick.AddListener([] {
+      button->GetComponent<Button>()->onClick.AddListener([] {
         if (PlayerManager::Instance) PlayerManager::Instance->SetColorBodyPos();
       });
-    Node* icon = Box(button, "Icon", {0.5f, 1}, {0, -4}, {120, 120});
-    Image* iconImage = AddImage(icon, TabIcon(tab));
-    iconImage->preserveAspect = true;
-    iconImage->raycastTarget = false;
-    Node* label = Box(button, "Label", {0.5f, 0}, {0, 8}, {150, 40});
-    AddText(label, tab.label, 24, ui_art::kInk, TextAnchor::MiddleCenter, true);
     button->AddComponent<SelectButton>()->myEquipType = static_cast<BigEquipTypeID>(tab.category);
   }
 }
@@ -316,28 +292,10 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
                      {clear->GetComponent<RectTransform>(), kClearHome, kClearAside}};
 
   // Item panel along the bottom, foldable.
-  Node* panel = Box(canvas, "ItemPanel", {0.5f, 0}, {0, -40}, {1080, 760});
-  AddImage(panel, ui_art::Or("UI/Panel/white", ui_art::Panel(ui_art::kWhite, 48)), {1, 1, 1, 0.94f}, true);
-  auto* fold = panel->AddComponent<TweenAnimation>();
-  fold->kind = TweenAnimation::Kind::LocalMove;
-  fold->isRelative = true;
-  fold->endValue = {0, -500, 0};
-  fold->duration = 0.25f;
-
-  // At the panel's right shoulder rather than its middle, where it would hide her feet.
-  Node* foldButton = Box(panel, "Fold", {0.5f, 1}, {404, 70}, {132, 140});
-  foldButton->tag("poston");
-  auto down = ui_art::Or("UI/Icon/fold", ui_art::IconButton(ui_art::Glyph::FoldDown));
-  auto up = ui_art::Or("UI/Icon/unfold", ui_art::IconButton(ui_art::Glyph::FoldUp));
-  AddImage(foldButton, down);
-  AddButton(foldButton);
-  auto* folder = foldButton->AddComponent<ButtonSpriteChange>();
-  folder->dta = fold;
-  folder->suo = down;
-  folder->shen = up;
-  folder->bodyPos = out.character;
-
-  TabRow(panel);
+  ItemPanel items = BuildItemPanel(canvas, {760, 500, "poston"});
+  Node* panel = items.panel;
+  items.folder->bodyPos = out.character;
+  Tabs(items.tabs);
   // The grids stop short of the screen's lower edge (the panel reaches 40 px below it).
   Node* area = Fill(panel, "Grids", 0, 88, 0, 224);
   NonePanel(area);

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "shell/UiArt.h"
+#include "shell/ItemPanel.h"
 #include "shell/UiKit.h"
 #include "data/EventManager.h"
 #include "shell/BGCtr.h"
-#include "shell/ButtonSpriteChange.h"
 #include "shell/AssetsManager.h"
 #include "platform/render.h"
 #include "platform/tween.h"
@@ -78,39 +78,6 @@ Node* RoomNode(Scene& scene) {
   return room;
 }
 
-Node* TabButton(Node* content, const RoomTab& tab) {
-  Node* slot = Box(content, "Tab_" + Key(tab.category), {0, 1}, {0, 0}, {150, 176});
-  AddImage(slot, ui_art::Clear(), {1, 1, 1, 1}, true);
-  Node* button = Fill(slot, "Button", 6, 6, 6, 6);
-  AddImage(button, nullptr, {0, 0, 0, 0});
-  AddButton(button);
-  Node* icon = Box(button, "Icon", {0.5f, 1}, {0, -4}, {120, 120});
-  Image* iconImage = AddImage(icon, LoadSprite(std::string("UI/Tab/") + tab.art));
-  iconImage->preserveAspect = true;
-  iconImage->raycastTarget = false;
-  Node* label = Box(button, "Label", {0.5f, 0}, {0, 8}, {150, 40});
-  AddText(label, tab.label, 24, ui_art::kInk, TextAnchor::MiddleCenter, true);
-  button->AddComponent<RoomSelectButton>()->myEquipType = tab.category;
-  return button;
-}
-
-void TabRow(Node* panel) {
-  Node* row = Box(panel, "Tabs", {0.5f, 1}, {0, -24}, {1080, 184});
-  AddImage(row, nullptr, {0, 0, 0, 0});
-  Node* content = Box(row, "Content", {0, 0.5f}, {0, 0}, {100, 184});
-  auto* grid = content->AddComponent<GridLayoutGroup>();
-  grid->cellSize = {150, 176};
-  grid->spacing = {10, 0};
-  grid->padding[0] = grid->padding[1] = 52;
-  grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
-  grid->constraintCount = 1;
-  auto* scroll = row->AddComponent<ScrollRect>();
-  scroll->content = content->GetComponent<RectTransform>();
-  scroll->horizontal = true;
-  scroll->vertical = false;
-  for (const RoomTab& tab : kTabs) TabButton(content, tab);
-}
-
 Node* GridPanel(Node* area, RoomEquipTypeID type) {
   Node* panel = Fill(area, "Panel_" + Key(type));
   auto* group = panel->AddComponent<CanvasGroup>();
@@ -170,26 +137,13 @@ Node* IconButton(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, c
 }
 
 Node* ItemPanel(Node* ui, Node* bodyParent, BodyzRoom* pictures) {
-  Node* panel = Box(ui, "ItemPanel", {0.5f, 0}, {0, -40}, {1080, kPanelHeight});
-  AddImage(panel, ui_art::Or("UI/Panel/white", ui_art::Panel(ui_art::kWhite, 48)), {1, 1, 1, 0.94f}, true);
-  auto* fold = panel->AddComponent<TweenAnimation>();
-  fold->kind = TweenAnimation::Kind::LocalMove;
-  fold->isRelative = true;
-  fold->endValue = {0, -(kPanelHeight - 40 - 230), 0};  // the tab row stays in reach
-  fold->duration = 0.25f;
-
-  Node* foldButton = Box(panel, "Fold", {0.5f, 1}, {404, 70}, {132, 140});
-  foldButton->tag("postonRoom");
-  auto down = ui_art::Or("UI/Icon/fold", ui_art::IconButton(ui_art::Glyph::FoldDown));
-  auto up = ui_art::Or("UI/Icon/unfold", ui_art::IconButton(ui_art::Glyph::FoldUp));
-  AddImage(foldButton, down);
-  AddButton(foldButton);
-  auto* folder = foldButton->AddComponent<ButtonSpriteChange>();
-  folder->dta = fold;
-  folder->suo = down;
-  folder->shen = up;
-
-  TabRow(panel);
+  // Folded, the tab row stays in reach.
+  ui_kit::ItemPanel items = BuildItemPanel(ui, {kPanelHeight, kPanelHeight - 40 - 230, "postonRoom"});
+  Node* panel = items.panel;
+  for (const RoomTab& tab : kTabs)
+    TabSlot(items.tabs, Key(tab.category), LoadSprite(std::string("UI/Tab/") + tab.art), tab.label)
+        ->AddComponent<RoomSelectButton>()
+        ->myEquipType = tab.category;
   Node* area = Fill(panel, "Grids", 0, 72, 0, 216);
   CharacterPanel(area, bodyParent, pictures);
   for (const RoomTab& tab : kTabs)
