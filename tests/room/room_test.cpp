@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "data/EventManager.h"
 #include "data/JsonManager.h"
@@ -587,7 +589,12 @@ TEST_F(Room, APictureForARemovedCharacterIsDropped) {
   RoomItem* kept = Place(character);
   RoomItem* removed = Place(character);
   platform::Destroy(removed->node());
-  for (int i = 0; i < 200 && platform::WebRequest::InFlight() > 0; ++i) Script("frames 1\n");
+  // The file is read on a worker thread: give it real time, however busy the machine is.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (platform::WebRequest::InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    Script("frames 1\n");
+  }
   Script("frames 2\n");
   ASSERT_NE(kept->MyImage()->sprite, nullptr);
   EXPECT_EQ(kept->MyImage()->sprite->name(), "body");
