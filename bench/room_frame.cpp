@@ -1,5 +1,6 @@
 // The room with 300 placed objects: one frame while the selected object is dragged, against the same
-// frame with the room idle (the per-object work each frame is the scale clamp either way); and placing
+// frame with the room idle (an idle frame that changes nothing is not drawn again), and the same two
+// without drawing, where the per-object work each frame is the scale clamp either way; and placing
 // 300 saved records, as a room restore does, against making 300 bare sprites of the same pictures.
 #include <benchmark/benchmark.h>
 
@@ -66,8 +67,9 @@ bool FillRoom(const std::vector<RoomJsonObjectPtr>& records) {
   return true;
 }
 
-void FrameWithRoom(benchmark::State& state, bool dragging) {
+void FrameWithRoom(benchmark::State& state, bool dragging, bool drawing = true) {
   Boot();
+  SetRenderEveryFrame(drawing);
   if (!RoomShown()) {
     state.SkipWithError("the room did not open");
     return;
@@ -100,6 +102,7 @@ void FrameWithRoom(benchmark::State& state, bool dragging) {
   }
   if (dragging) Input::InjectMouseButton(x0, y0, false);
   Engine::Get().RunFrame();
+  SetRenderEveryFrame(true);
 }
 
 void RoomFrameDragging(benchmark::State& state) {
@@ -108,6 +111,15 @@ void RoomFrameDragging(benchmark::State& state) {
 
 void RoomFrameIdle(benchmark::State& state) {
   FrameWithRoom(state, false);
+}
+
+// The same two frames without drawing: the game's own per-frame work.
+void RoomUpdateDragging(benchmark::State& state) {
+  FrameWithRoom(state, true, false);
+}
+
+void RoomUpdateIdle(benchmark::State& state) {
+  FrameWithRoom(state, false, false);
 }
 
 void PlaceSavedRecords(benchmark::State& state) {
@@ -158,6 +170,8 @@ void CreateBareSprites(benchmark::State& state) {
 
 BENCHMARK(RoomFrameDragging)->Unit(benchmark::kMillisecond);
 BENCHMARK(RoomFrameIdle)->Unit(benchmark::kMillisecond);
+BENCHMARK(RoomUpdateDragging)->Unit(benchmark::kMillisecond);
+BENCHMARK(RoomUpdateIdle)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlaceSavedRecords)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(CreateBareSprites)->Iterations(20)->Unit(benchmark::kMillisecond);
 
