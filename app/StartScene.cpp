@@ -13,14 +13,27 @@
 #include "shell/UiKit.h"
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
-#include "dressup/AssetsManager.h"
+#include "shell/AssetsManager.h"
 #include "dressup/DressupScreen.h"
+#include "dressup/ToolColumn.h"
 #include "economy/EconomyUi.h"
 #include "platform/audio.h"
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
+#include "economy/OpenShopButton.h"
+#include "economy/ShopButton.h"
+#include "data/EventManager.h"
+#include "room/RoomScreen.h"
+#include "services/AdsPanel.h"
+#include "services/AdsUi.h"
+#include "services/HouseAds.h"
+#include "services/Upltvmgr.h"
+#include "shell/MyRayCast.h"
+#include "shell/MyTouch.h"
 #include "signin/CalendarPanel.h"
+#include "signin/NetQiandao.h"
+#include "signin/QiandaoRegister.h"
 
 using namespace platform;
 using namespace ui_kit;
@@ -62,6 +75,30 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
   return fade;
 }
 
+// The adverts: the calendar's double button is the one a coin-double video hides, closing the shop or
+// the calendar may bring an interstitial, and a house advert leads to the shop's sets.
+void WireAds(Scene& scene, Node* canvas) {
+  services::AdsParts ads = services::BuildAdsUi(scene, canvas);
+  if (auto* calendar = canvas->GetComponentInChildren<NetQiandao>(true); calendar && calendar->DoubleSignin)
+    ads.manager->DoubleButton = calendar->DoubleSignin->node();
+  if (Node* close = canvas->Find("Store/StoreBack"))
+    if (auto* back = close->GetComponent<ReturnButton>()) back->isPlayChaPing = true;
+  if (auto* calendar = canvas->GetComponentInChildren<QiandaoRegister>(true); calendar && calendar->rbButton)
+    calendar->rbButton->isPlayChaPing = true;
+  Ref<Node> hud(canvas);
+  ads.house->onAdvertTap = [hud](const std::string& target) {
+    if (!hud) return;
+    auto* open = hud->GetComponentInChildren<OpenShopButton>(true);
+    if (!open) return;
+    // The video panel was the newest panel when its video started: it goes first, the shop shows.
+    if (AdsPanel::_instance && AdsPanel::_instance->open()) EventManager::Instance().OnAndroidReturn();
+    open->OpenShop();
+    const char* tab = target == services::HouseAds::kRooms ? "Store/Tabs/RoomShop" : "Store/Tabs/Shop";
+    if (Node* node = hud->Find(tab))
+      if (auto* shopTab = node->GetComponent<ShopButton>()) shopTab->SwitchOn();
+  };
+}
+
 }  // namespace
 
 std::vector<std::string> StartPreload() {
@@ -92,6 +129,8 @@ void BuildStartScene(Scene& scene) {
   auto* player = managers->AddComponent<PlayerManager>();
   managers->AddComponent<SmallTools>();
   auto* tools = managers->AddComponent<Tools>();
+  managers->AddComponent<MyRayCast>();
+  managers->AddComponent<MyTouch>();
   auto* music = managers->AddComponent<AudioSource>();
   music->clip = AudioClip::Load("Audio/music");
   music->loop = true;
@@ -125,9 +164,16 @@ void BuildStartScene(Scene& scene) {
   audio->ClickClip = AudioClip::Load("Audio/click");
   audio->MainAudio = music;
 
+  room::RoomScreen room = room::BuildRoomScreen(scene, bgCanvas, canvas, screen.nodes);
+  player->RoomTransform = room.room;
+  // While she stands aside for the hair palette, the room button moves to her side, above her hand.
+  if (auto* column = canvas->GetComponent<ToolColumn>())
+    column->entries.push_back({room.roomButton->GetComponent<RectTransform>(), {-60, -550}, {-44, -620}});
+
   signin::BuildSignInUi(canvas);
   economy::BuildEconomyUi(canvas);
   player->ExitTween = ExitPanel(canvas, player);
+  WireAds(scene, canvas);
 }
 
 }  // namespace app

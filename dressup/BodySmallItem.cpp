@@ -8,7 +8,7 @@
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/JsonManager.h"
-#include "dressup/AssetsManager.h"
+#include "shell/AssetsManager.h"
 #include "dressup/BodyColorCtr.h"
 #include "dressup/BodyItem.h"
 #include "dressup/ClearDressup.h"
@@ -112,7 +112,7 @@ void BodySmallItem::OnClickBuySucceed() {
                            EnumName(MyDataFormJson->BigEquipTypeID) + "_" +
                            std::to_string(MyDataFormJson->dressupID);
   SetLockImage(false);
-  FireBasemgr::Instance().FirebaseEvnet(name);
+  FireBasemgr::Instance().PurchaseEvent(name);
 }
 
 std::shared_ptr<Sprite> BodySmallItem::GetMySprite() {

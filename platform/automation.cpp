@@ -265,6 +265,7 @@ bool RunCommand(const std::string& line) {
   } else if (cmd == "focus") {
     Arity(a, 1);
     if (a[1] != "lost" && a[1] != "gained") throw ScriptError("focus takes lost or gained");
+    if (a[1] == "lost") Input::CancelPointer();
     e.SendFocus(a[1] == "gained");
   } else if (cmd == "shot") {
     Arity(a, 1);
@@ -293,6 +294,8 @@ std::string SceneDumpText() {
   json nodes = json::array();
   if (Scene* scene = SceneManager::active()) {
     doc["scene"] = scene->name();
+    // Frames lay out only what shows; the dump shows where everything sits, faded-out panels too.
+    LayoutAllCanvases(true);
     for (auto& r : scene->roots()) DumpNode(*r, nodes);
   } else {
     doc["scene"] = nullptr;
