@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/DataManager.h"
-#include "dressup/BGCtr.h"
+#include "shell/BGCtr.h"
 #include "dressup/BodyColorCtr.h"
 #include "dressup/BodyItem.h"
 #include "dressup/BodySmallItem.h"

@@ -12,7 +12,7 @@
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
-#include "dressup/BGCtr.h"
+#include "shell/BGCtr.h"
 #include "dressup/OutfitHistory.h"
 #include "dressup/Surprise.h"
 #include "platform/automation.h"
