@@ -395,5 +395,20 @@ TEST_F(Dressup, FoldButtonFoldsAndATabUnfolds) {
   EXPECT_NEAR(Character()->localPosition().y, 250, 0.5);
 }
 
+TEST_F(Dressup, TakingOffBetweenFramesRemovesOnlyThatLayer) {
+  // Outside a frame a destroyed layer goes at once; the layers after it must survive the take-off.
+  TapTab(13);
+  TapCell(13, 1301);
+  TapTab(8);
+  TapCell(8, 801);
+  TapTab(12);
+  TapCell(12, 1201);
+  ASSERT_EQ(Layers(1301), 1);
+  CellOf(13, 1301)->OnClickButton();
+  EXPECT_EQ(Layers(1301), 0);
+  EXPECT_EQ(Layers(801), 1);
+  EXPECT_EQ(Layers(1201), 1);
+}
+
 }  // namespace
 }  // namespace lumoria_test
