@@ -12,10 +12,13 @@
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
-#include "shell/BGCtr.h"
+#include "dressup/ClearDressup.h"
+#include "dressup/FontItem.h"
 #include "dressup/OutfitHistory.h"
 #include "dressup/Surprise.h"
 #include "platform/automation.h"
+#include "shell/BGCtr.h"
+#include "shell/PlayerManager.h"
 #include "tests/dressup/dressup_fixture.h"
 
 namespace lumoria_test {
@@ -52,6 +55,13 @@ class Outfit : public DressupFixture {
     return out.dump(0);
   }
   dressup::OutfitHistory* History() { return dressup::OutfitHistory::_instance; }
+  void RestoreLikeASlot(std::vector<int> ids) {
+    dressup::OutfitHistory::MarkPlayerChange();  // the slot's tap
+    ClearDressup::_instance->OnClickClear(Character(), true);
+    Script("frames 1\n");
+    for (int id : ids)
+      PlayerManager::Instance->ChangeBodyImage(DataManager::Instance().BodyJson()[id], Character(), false);
+  }
   void Swatch(int row) { Tap("Canvas/ColorPanel/Swatches/Content/Color" + std::to_string(row)); }
   // Something on her already, so that taking off, clearing and colouring have work to do.
   void DressABit() {
@@ -104,6 +114,8 @@ TEST_F(Outfit, UndoAfterEachKindOfChangeGivesBackTheOutfitAndRedoTheChange) {
       {"a background", [this] { TapTab(3); }, [this] { TapCell(3, 303); }},
       {"surprise me", [] {}, [this] { Tap("Canvas/ItemPanel/Surprise"); }},
       {"surprise by key", [] {}, [this] { Key("r"); }},
+      // What restoring a saved slot does: a clear, and a frame later the saved outfit piece by piece.
+      {"restore a slot", [] {}, [this] { RestoreLikeASlot({801, 501, 1202, 203}); }},
   };
   DressABit();
   for (const Change& c : changes) {
@@ -285,6 +297,25 @@ TEST_F(Outfit, KeysWaitWhileAPanelCoversTheButtons) {
   Wait(0.4);
   Key("r");
   EXPECT_NE(FirstDifference(Dump(), offered), "");
+}
+
+TEST_F(Outfit, TypingIntoTheStickerKeepsTheLetterR) {
+  auto* row = At("Canvas/ItemPanel/Tabs")->GetComponent<platform::ScrollRect>();
+  row->horizontalNormalizedPosition(1);
+  Script("frames 1\n");
+  Tap("Canvas/ItemPanel/Tabs/Content/Tab_-2/Button");
+  Tap("Canvas/ItemPanel/Grids/Panel_-2/Content/Style2");
+  platform::Vec3 s = platform::Camera::main()->WorldToScreenPoint(FontItem::_instance->node()->position());
+  Script("tap-at " + std::to_string(int(s.x)) + " " + std::to_string(int(platform::ScreenHeight() - s.y)) +
+         "\nframes 1\n");
+  ASSERT_TRUE(FontItem::_instance->inputField->isFocused());
+  const std::string before = Dump();
+  const std::string typed = FontItem::_instance->inputField->text();
+  Script("key r\ntext r\nkey ctrl+z\nframes 1\n");
+  EXPECT_SAME(Dump(), before);
+  EXPECT_EQ(FontItem::_instance->inputField->text(), typed + "r");
+  Script("key return\nframes 1\nkey r\nframes 1\n");
+  EXPECT_NE(FirstDifference(Dump(), before), "") << "done typing, R is a surprise again";
 }
 
 }  // namespace
