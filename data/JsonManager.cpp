@@ -1,5 +1,6 @@
 #include "data/JsonManager.h"
 
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -200,23 +201,28 @@ platform::Routine JsonManager::LoadCatalogue() {
   for (auto& [id, record] : store.RoomJson())
     if (hooks.createRoomItem) hooks.createRoomItem(record, false);
 
+  // Members of the owned suits, after the listed items. A suit listed twice adds its cells once; a
+  // member a later catalogue dropped is skipped, so the rest of the start still runs.
+  std::set<int> seen;
   for (const auto& suit : owned) {
+    if (!suit || !seen.insert(suit->packageId).second) continue;
     if (!suit->group || !suit->group->itemId) continue;  // a suit without members adds no cells
+    std::string unknown;
     for (int id : *suit->group->itemId) {
       if (suit->dressType == 1) {
-        auto* record = store.RoomJson().TryGet(id);
-        if (!record)
-          throw std::runtime_error("owned suit " + std::to_string(suit->packageId) + " lists room item " +
-                                   std::to_string(id) + ", which is not in the catalogue");
-        if (hooks.createRoomItem) hooks.createRoomItem(*record, true);
-      } else {
-        auto* record = store.BodyJson().TryGet(id);
-        if (!record)
-          throw std::runtime_error("owned suit " + std::to_string(suit->packageId) + " lists item " +
-                                   std::to_string(id) + ", which is not in the catalogue");
+        if (auto* record = store.RoomJson().TryGet(id)) {
+          if (hooks.createRoomItem) hooks.createRoomItem(*record, true);
+          continue;
+        }
+      } else if (auto* record = store.BodyJson().TryGet(id)) {
         if (hooks.createBodyItem) hooks.createBodyItem(*record, true);
+        continue;
       }
+      unknown += (unknown.empty() ? "" : ", ") + std::to_string(id);
     }
+    if (!unknown.empty())
+      platform::LogWarning() << "owned suit " << suit->packageId << " lists items the catalogue does not have ("
+                             << unknown << "); skipped";
   }
 
   const auto suits =

@@ -1,10 +1,11 @@
-// What the grid builder needs from the room cell and the suit cell, whose screens own them.
+// What the grid builder needs from the room cell and the suit cell (data/ITaoGridCell.h), whose
+// screens own them.
 #pragma once
 #include <memory>
 #include <string>
 
 #include "data/RoomJsonObject.h"
-#include "data/TaoJsonObject.h"
+#include "data/ITaoGridCell.h"
 
 namespace platform {
 class Sprite;
@@ -16,17 +17,4 @@ class IRoomGridCell {
   virtual ~IRoomGridCell() = default;
   virtual void SetRecord(const RoomJsonObjectPtr& record) = 0;
   virtual void SetChildImage(const std::shared_ptr<platform::Sprite>& sprite) = 0;
-};
-
-// A suit cell ("Prefabs/TaoItem", "Prefabs/GoodTaoItem").
-class ITaoGridCell {
- public:
-  virtual ~ITaoGridCell() = default;
-  virtual void SetRecord(const TaoJsonObjectPtr& record) = 0;
-  virtual void SetImage(const std::shared_ptr<platform::Sprite>& sprite) = 0;
-  virtual void SetText(const std::string& price) = 0;
-  virtual void SetNewImage(bool state) = 0;
-  // The owned suit keeps its dress-up control only, or only its wear-all control.
-  virtual void SetButtonEnable() = 0;
-  virtual void WearAllButton() = 0;
 };

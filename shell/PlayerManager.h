@@ -44,8 +44,9 @@ class PlayerManager : public platform::Component {
   void RoomChangeImage(RoomJsonObjectPtr jsonObject);
 
   void ExitGame();
-  void OnClickOpenStore();
-  void OpenAppStore();
+  // Opens the game's store page; false when it could not be opened.
+  bool OnClickOpenStore();
+  bool OpenAppStore();
   // Shifts the character right while the palette is open, and back.
   void SetColorBodyPos();
   void SetColorBodyResetPos();

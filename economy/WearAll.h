@@ -1,0 +1,30 @@
+// The wear-all button of a bought suit's cell: takes off what the character wears and puts on every
+// member of the suit in one tap.
+#pragma once
+#include <functional>
+
+#include "platform/routines.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+class TaoItem;
+
+class WearAll : public platform::Component {
+ public:
+  // Said once the suit is on.
+  static constexpr const char* kDoneToast = "Dressup Succeed!";
+  // Resets the body colours and takes off the character's worn items (the fixed layers stay); the
+  // dress-up screens install it at start. Empty: nothing is taken off first.
+  static inline std::function<void()> clearCharacter;
+
+  void Start() override;
+  void OnClick();
+  bool busy() const { return wearing; }
+
+ private:
+  platform::Routine WearMembers();
+  platform::Ref<platform::Button> button;
+  platform::Ref<TaoItem> item;
+  // A tap while the suit is going on waits for that one to finish.
+  bool wearing = false;
+};
