@@ -84,6 +84,7 @@ void SuitPreview(Node* card, Node* plain) {
   shine->sprite = art::Shine();
   shine->color = Color{art::kButter.r, art::kButter.g, art::kButter.b, 0.8f};
   shine->node()->AddComponent<mRotate>()->speed = 30;
+  Sparkles(panel, {{-290, 300, 60}, {300, 260, 50}});
   Image* banner = Picture(panel, "Image", {0, 150}, 560);
   banner->node()->GetComponent<RectTransform>()->sizeDelta = {560, 280};
   Node* strip = Box(panel, "Strip", {0.5f, 0.5f}, {0, -60}, {680, 136});
@@ -109,7 +110,7 @@ void Success(Node* canvas, PayController* pay) {
   shine->node()->AddComponent<mRotate>()->speed = 30;
   Image* picture = Picture(plain, "AutoSprite", {0, 90}, PayController::kSuccessFrame);
   SuitPreview(p.card, plain);
-  Sparkles(p.card, {{-250, 260, 70}, {240, 200, 54}, {-210, -60, 44}, {260, -40, 64}});
+  Sparkles(plain, {{-250, 260, 70}, {240, 200, 54}, {-210, -60, 44}, {260, -40, 64}});
   BoldText(Box(p.card, "Message", {0.5f, 0.5f}, {0, -200}, {660, 90}), "It's yours now!", 56, art::kInk);
   Button* ok = PillButton(p.card, "OK", {0, -325}, {380, 128}, "mint", "Great!");
   CloseAction(ok->node(), p.tween);

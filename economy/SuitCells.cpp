@@ -4,6 +4,7 @@
 #include "economy/EconomyArt.h"
 #include "economy/EconomyUi.h"
 #include "economy/EconomyPanels.h"
+#include "economy/FitText.h"
 #include "economy/SuitThumbs.h"
 #include "economy/TaoItem.h"
 #include "economy/WearAll.h"
@@ -26,8 +27,9 @@ Button* CellButton(Node* bg, const std::string& name, const std::string& colour,
   Node* n = Box(bg, name, {1, 0}, kButtonPos, kButton);
   AddImage(n, ui::Pill(colour), art::kWhite, true);
   auto* button = n->AddComponent<Button>();
-  Text* label = BoldText(Box(n, "Text", {0.5f, 0.5f}, {34, 4}, {240, 100}), text, 52, lettering);
+  Text* label = BoldText(Box(n, "Text", {0.5f, 0.5f}, {42, 4}, {232, 100}), text, 48, lettering);
   label->wrap = false;
+  label->node()->AddComponent<FitText>();
   Node* iconNode = Box(n, "Icon", {0.5f, 0.5f}, {-118, 2}, {84, 84});
   AddImage(iconNode, std::move(icon), art::kWhite)->raycastTarget = false;
   return button;

@@ -77,7 +77,7 @@ void TaoItem::Start() {
     const auto& group = myTaoJsonObject->group;
     const std::size_t pieces = group && group->itemId ? group->itemId->size() : 0;
     const char* kind = myTaoJsonObject->dressType == 1 ? "Room set" : "Outfit set";
-    caption->text(IsRateSuit() ? std::string("Review us on the store page\nand it's yours!")
+    caption->text(IsRateSuit() ? std::string(isBought ? "Thanks for your review!" : "Free for a review!")
                                : std::string(kind) + " of " + std::to_string(pieces));
   }
 }
@@ -127,6 +127,7 @@ void TaoItem::WearAllButton() {
 
 void TaoItem::ShowBought() {
   if (!myTaoJsonObject) return;
+  if (caption && IsRateSuit()) caption->text("Thanks for your review!");
   if (myTaoJsonObject->isDressup)
     SetButtonEnable();
   else
