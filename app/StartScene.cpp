@@ -20,6 +20,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
+#include "signin/CalendarPanel.h"
 
 using namespace platform;
 using namespace ui_kit;
@@ -124,6 +125,7 @@ void BuildStartScene(Scene& scene) {
   audio->ClickClip = AudioClip::Load("Audio/click");
   audio->MainAudio = music;
 
+  signin::BuildSignInUi(canvas);
   economy::BuildEconomyUi(canvas);
   player->ExitTween = ExitPanel(canvas, player);
 }
