@@ -162,6 +162,28 @@ void JsonManager::WriteBodyBuyItem(std::shared_ptr<BodyJsonObject> bodyjsonItem)
   WriteFile(JsonSavePath() + "/" + kBodyItemSave, ToJsonList(owned));
 }
 
+void JsonManager::CreateSuitMemberCells(const TaoJsonObject& suit) {
+  if (!suit.group || !suit.group->itemId) return;  // a suit without members adds no cells
+  auto& store = DataManager::Instance();
+  std::string unknown;
+  for (int id : *suit.group->itemId) {
+    if (suit.dressType == 1) {
+      if (auto* record = store.RoomJson().TryGet(id)) {
+        if (hooks.createRoomItem) hooks.createRoomItem(*record, true);
+        continue;
+      }
+    } else if (auto* record = store.BodyJson().TryGet(id)) {
+      if (hooks.createBodyItem) hooks.createBodyItem(*record, true);
+      continue;
+    }
+    unknown += (unknown.empty() ? "" : ", ") + std::to_string(id);
+  }
+  // A member a later catalogue dropped: the rest of the suit (and of the start-up) goes on.
+  if (!unknown.empty())
+    platform::LogWarning() << "suit " << suit.packageId << " lists items the catalogue does not have ("
+                           << unknown << "); skipped";
+}
+
 void JsonManager::AddBodyRecords(const std::vector<std::string>& lines) {
   AddRecords<BodyJsonObject>(
       lines, "total_dressup", [](const BodyJsonObject& r) { return int{r.dressupID}; },
@@ -201,29 +223,10 @@ platform::Routine JsonManager::LoadCatalogue() {
   for (auto& [id, record] : store.RoomJson())
     if (hooks.createRoomItem) hooks.createRoomItem(record, false);
 
-  // Members of the owned suits, after the listed items. A suit listed twice adds its cells once; a
-  // member a later catalogue dropped is skipped, so the rest of the start still runs.
+  // Members of the owned suits, after the listed items. A suit listed twice adds its cells once.
   std::set<int> seen;
-  for (const auto& suit : owned) {
-    if (!suit || !seen.insert(suit->packageId).second) continue;
-    if (!suit->group || !suit->group->itemId) continue;  // a suit without members adds no cells
-    std::string unknown;
-    for (int id : *suit->group->itemId) {
-      if (suit->dressType == 1) {
-        if (auto* record = store.RoomJson().TryGet(id)) {
-          if (hooks.createRoomItem) hooks.createRoomItem(*record, true);
-          continue;
-        }
-      } else if (auto* record = store.BodyJson().TryGet(id)) {
-        if (hooks.createBodyItem) hooks.createBodyItem(*record, true);
-        continue;
-      }
-      unknown += (unknown.empty() ? "" : ", ") + std::to_string(id);
-    }
-    if (!unknown.empty())
-      platform::LogWarning() << "owned suit " << suit->packageId << " lists items the catalogue does not have ("
-                             << unknown << "); skipped";
-  }
+  for (const auto& suit : owned)
+    if (suit && seen.insert(suit->packageId).second) CreateSuitMemberCells(*suit);
 
   const auto suits =
       ListFromJson<TaoJsonObject>(RequireText(platform::Resources::LoadText("total_suit"), "total_suit"));

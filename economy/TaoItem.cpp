@@ -1,7 +1,6 @@
 #include "economy/TaoItem.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
@@ -12,6 +11,7 @@
 #include "economy/SuitThumbs.h"
 #include "platform/android.h"
 #include "platform/log.h"
+#include "platform/routines.h"
 #include "shell/EventContent.h"
 #include "shell/FireBasemgr.h"
 #include "shell/PlayerManager.h"
@@ -153,6 +153,10 @@ void TaoItem::RateAction() {
     ShowBought();
     return;
   }
+  // One trip per tap: a second tap while the store page is still coming up opens no second page.
+  const double now = Time::realtimeSinceStartup();
+  if (lastRateTap >= 0 && now - lastRateTap < kRateTapGap) return;
+  lastRateTap = now;
   SmallTools* tools = SmallTools::_instance;
   if (tools) tools->backDelegate = [self = Ref<TaoItem>(this)](float exitTime) {
     if (self) self->GoodOrBad(exitTime);
@@ -243,32 +247,10 @@ void TaoItem::Grant(bool paid) {
     }
   }
   showBoughtEverywhere();
-  AddMembers();
+  JsonManager::CreateSuitMemberCells(*myTaoJsonObject);
   const char* prefix =
       myTaoJsonObject->dressType == 1 ? EventContent::PopularProduct_Room : EventContent::PopularProduct_Suit;
   FireBasemgr::Instance().FirebaseEvnet(std::string(prefix) + "_" + std::to_string(packageId));
-}
-
-void TaoItem::AddMembers() {
-  if (!myTaoJsonObject->group || !myTaoJsonObject->group->itemId) return;
-  DataManager& store = DataManager::Instance();
-  const auto& hooks = JsonManager::hooks;
-  std::ostringstream unknown;
-  for (int id : *myTaoJsonObject->group->itemId) {
-    if (myTaoJsonObject->dressType == 1) {
-      if (auto* record = store.RoomJson().TryGet(id)) {
-        if (hooks.createRoomItem) hooks.createRoomItem(*record, true);
-        continue;
-      }
-    } else if (auto* record = store.BodyJson().TryGet(id)) {
-      if (hooks.createBodyItem) hooks.createBodyItem(*record, true);
-      continue;
-    }
-    unknown << (unknown.tellp() > 0 ? ", " : "") << id;
-  }
-  if (unknown.tellp() > 0)
-    LogWarning() << "suit " << myTaoJsonObject->packageId << " lists items the catalogue does not have ("
-                 << unknown.str() << "); skipped";
 }
 
 void TaoItem::DumpFields(FieldWriter& w) const {

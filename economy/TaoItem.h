@@ -82,9 +82,11 @@ class TaoItem : public platform::Component, public IBuyBase, public ITaoGridCell
   // Writes the bought list; false when it could not be written (nothing is granted then).
   bool Record();
   void ShowBought();
-  void AddMembers();
   std::vector<platform::Image*> singlesImage;
   bool isBought = false;
+  // Real time of the last Comment tap (-1: none), and how long a repeat of it is ignored.
+  double lastRateTap = -1;
+  static constexpr double kRateTapGap = 1.0;
   // The cells alive now, so every cell of a suit shows it bought.
   static std::vector<TaoItem*>& Cells();
 };

@@ -299,7 +299,7 @@ TEST_F(JsonManagerTest, AnOwnedSuitsDroppedMemberIsSkippedAndASuitListedTwiceCou
   EXPECT_EQ(suits, 1) << "the shop still fills";
   EXPECT_EQ(manager->RoomDefualt.size(), 2u) << "and room slot 1 is still read";
   const std::string log = LogText();
-  const auto line = log.find("owned suit 4 lists items the catalogue does not have (777); skipped");
+  const auto line = log.find("suit 4 lists items the catalogue does not have (777); skipped");
   ASSERT_NE(line, std::string::npos) << log;
   EXPECT_EQ(log.find("777", log.find('\n', line)), std::string::npos) << "one line for it: " << log;
 }

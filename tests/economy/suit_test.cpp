@@ -72,8 +72,12 @@ class Suits : public EconomyScreen {
     Script("focus gained\nframes 1\n");
     Wait(0.4);
   }
+  // A double tap on Comment. The rate suit sits low on the shelf; its button is pressed the way a
+  // tap would.
   void TapComment() {
-    // The rate suit sits low on the shelf; its button is pressed the way a tap would.
+    Suit(13)->button->onClick.Invoke();
+    Suit(13)->button->onClick.Invoke();
+    Script("frames 5\n");
     Suit(13)->button->onClick.Invoke();
     Script("frames 1\n");
   }
@@ -187,7 +191,7 @@ TEST_P(RateReward, ComesAfterMoreThanTwentySecondsAwayAndOnlyOnce) {
   EXPECT_EQ(At(SuitPath(13) + "/BG/Button/Text")->GetComponent<platform::Text>()->text(), "Comment");
   const auto opened = platform::Application::openedUrls().size();
   TapComment();
-  ASSERT_EQ(platform::Application::openedUrls().size(), opened + 1);
+  ASSERT_EQ(platform::Application::openedUrls().size(), opened + 1) << "one store page for three taps";
   EXPECT_EQ(platform::Application::openedUrls().back().rfind("market://details?id=", 0), 0u);
   EXPECT_EQ(Logged("Remain_Rate"), 1);
   AwayFor(c.seconds);
