@@ -59,7 +59,7 @@ void BuildSuitCell(Node& root, bool rate) {
   Image* picture = AddImage(banner, nullptr, art::kWhite);
   picture->preserveAspect = true;
   picture->raycastTarget = false;
-  Text* caption = BoldText(Box(&root, "Caption", {0, 0}, {28, 28}, {540, 118}), "", 44, art::kInk);
+  Text* caption = BoldText(Box(&root, "Caption", {0, 0}, {28, 28}, {540, 118}), "", 40, art::kInk);
   caption->wrap = true;
 
   Node* single = SuitThumbGrid(&root, {1, 1}, {-28, -28}, {kButton.x, 250});
