@@ -31,11 +31,12 @@ void WriteFile(const std::string& path, const std::string& text) {
 // reads as none, so that one damaged file cannot stop the game or be overwritten by the next save.
 template <class T>
 bool ReadListFile(const std::string& path, std::vector<std::shared_ptr<T>>& list, bool emptyIsNone) {
-  auto text = platform::Files::Read(path);
+  std::string why;
+  auto text = platform::Files::Read(path, platform::Files::kSaveFileLimit, &why);
   if (!text) {
-    // It is there but cannot be read: keep it aside, so the next write starts a new file beside it
-    // instead of replacing what the player owns.
-    platform::Files::MoveAside(path, "cannot be read");
+    // It is there but cannot be read (or is no plain file, or far too big for a save): keep it aside, so
+    // the next write starts a new file beside it instead of replacing what the player owns.
+    platform::Files::MoveAside(path, "cannot be read: " + why);
     return false;
   }
   if (emptyIsNone && text->empty()) return false;

@@ -72,6 +72,10 @@ OpenResult Failed(Store& s, std::string fallback_reason, bool damaged = false) {
 
 // Opens and checks the file; on failure leaves nothing open.
 OpenResult TryOpen(Store& s, const std::string& path) {
+  // A FIFO or a device where the store should be can never hold it: without this it would be "cannot
+  // open" on every start, and no coin the player earns would ever be kept.
+  if (path != ":memory:" && Files::Exists(path) && !Files::IsRegularFile(path))
+    return {false, true, "not a regular file"};
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &s.db, flags, nullptr) != SQLITE_OK) return Failed(s, "cannot open");
   sqlite3_busy_timeout(s.db, 2000);

@@ -6,6 +6,7 @@
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
 #include "data_fixture.h"
+#include "tests/support/hostile_files.h"
 
 namespace {
 
@@ -120,6 +121,30 @@ TEST_F(JsonManagerTest, DamagedSlotFilesAreKeptAsideAndReadAsNoSlot) {
   EXPECT_TRUE(JsonManager::ReadRoomItemJson(4, room));
   EXPECT_EQ(room.size(), 1u);
   EXPECT_EQ(Files("RoomSave4.json.damaged-").size(), 2u);
+}
+
+// A FIFO, a link to /dev/zero or a 200 MB file in a slot's place: read as no slot at once (the big one
+// from its size alone), kept aside untouched, and the next save of the slot writes a fresh file.
+TEST_F(JsonManagerTest, ASlotThatIsNoFairFileIsKeptAsideUntouched) {
+  using namespace testing_support;
+  fs::create_directories(SaveDir());
+  JsonManager::hooks.bodyCurrentSaveJson = [] { return BodyList{std::make_shared<BodyJsonObject>()}; };
+  int slot = 2;
+  for (const auto& [kind, what] : HostileKinds()) {
+    const std::string name = "BodySave" + std::to_string(slot) + ".json";
+    MakeHostile(SaveFile(name), kind);
+    BodyList body{std::make_shared<BodyJsonObject>()};
+    EXPECT_FALSE(JsonManager::ReadBodyItemJson(slot, body)) << what;
+    EXPECT_TRUE(body.empty()) << what;
+    auto aside = Files(name + ".damaged-");
+    ASSERT_EQ(aside.size(), 1u) << what;
+    EXPECT_TRUE(IsHostile(SaveFile(aside[0]), kind)) << what;
+    EXPECT_NE(LogText().find(name), std::string::npos) << what;
+    JsonManager::WriteBodyItemJson(slot);
+    EXPECT_TRUE(JsonManager::ReadBodyItemJson(slot, body)) << what;
+    EXPECT_EQ(body.size(), 1u) << what;
+    ++slot;
+  }
 }
 
 TEST_F(JsonManagerTest, ADamagedRoomSlotOneIsRebuiltFromTheInitialRoomAtStart) {

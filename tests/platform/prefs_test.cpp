@@ -12,6 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -178,6 +179,29 @@ TEST_F(PrefsTest, DamagedStoreIsMovedAsideAndAFreshOneOpens) {
     EXPECT_EQ(asides, damage.whole_file ? 2 : 1) << "every damaged file is kept";
     for (int i = 0; i < 200; ++i) Prefs::SetString("filler" + std::to_string(i), std::string(500, 'x'));
     Prefs::Close();
+  }
+}
+
+// Something that is no file where the store should be is kept aside like a damaged store, and a real
+// store takes its place, so what the player earns from then on is kept.
+TEST_F(PrefsTest, AStoreThatIsNoRegularFileIsMovedAsideForARealOne) {
+  using namespace testing_support;
+  for (Hostile kind : {Hostile::Fifo, Hostile::EndlessLink}) {
+    Prefs::Close();
+    std::filesystem::remove_all(dir_.path() + "/store");
+    std::filesystem::create_directories(dir_.path() + "/store");
+    const std::string path = dir_.path() + "/store/prefs.sqlite";
+    MakeHostile(path, kind);
+    Prefs::Open(path);
+    Prefs::SetInt("Coin", 12);
+    Prefs::Close();
+    Prefs::Open(path);
+    EXPECT_EQ(Prefs::GetInt("Coin"), 12);
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path() + "/store"))
+      kept += entry.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0 &&
+              IsHostile(entry.path(), kind);
+    EXPECT_EQ(kept, 1);
   }
 }
 
