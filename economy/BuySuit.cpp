@@ -36,5 +36,6 @@ void BuySuit::SetSingle(const TaoJsonObjectPtr& json) {
   }
   single->SetActive(true);
   // Other suit kinds leave the thumbnails as they were.
-  if (json->dressType == 0 || json->dressType == 1) singlesImage = economy::FillSuitThumbs(single.get(), *json);
+  if (json->dressType == 0 || json->dressType == 1)
+    singlesImage = economy::FillSuitThumbs(single.get(), *json);
 }

@@ -2,8 +2,8 @@
 // the left, the members' thumbnails on the right above the buy button, and the wear-all button that
 // takes the buy button's place once the suit is bought.
 #include "economy/EconomyArt.h"
-#include "economy/EconomyUi.h"
 #include "economy/EconomyPanels.h"
+#include "economy/EconomyUi.h"
 #include "economy/FitText.h"
 #include "economy/SuitThumbs.h"
 #include "economy/TaoItem.h"
@@ -44,8 +44,8 @@ void BuildSuitCell(Node& root, bool rate) {
   AddImage(bg, ui_art::Or("UI/Panel/white", ui_art::Panel(art::kWhite, 40)), art::kWhite, true)
       ->raycastTarget = false;
   // Child 0 of the buy button's parent: the wear-all button, in view once the suit is bought.
-  Button* wear = CellButton(bg, "WearAll", "mint", art::kInk, ui_art::Or("UI/Icon/dressup", art::Sparkle()),
-                            "Wear all");
+  Button* wear =
+      CellButton(bg, "WearAll", "mint", art::kInk, ui_art::Or("UI/Icon/dressup", art::Sparkle()), "Wear all");
   Node* check = Box(wear->node(), "Check", {0.5f, 0.5f}, {-118, 2}, {84, 84});
   AddImage(check, ui_art::Or("UI/Badge/check", art::Sparkle()), art::kWhite)->raycastTarget = false;
   check->SetActive(false);

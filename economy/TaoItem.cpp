@@ -158,9 +158,10 @@ void TaoItem::RateAction() {
   if (lastRateTap >= 0 && now - lastRateTap < kRateTapGap) return;
   lastRateTap = now;
   SmallTools* tools = SmallTools::_instance;
-  if (tools) tools->backDelegate = [self = Ref<TaoItem>(this)](float exitTime) {
-    if (self) self->GoodOrBad(exitTime);
-  };
+  if (tools)
+    tools->backDelegate = [self = Ref<TaoItem>(this)](float exitTime) {
+      if (self) self->GoodOrBad(exitTime);
+    };
   const bool opened = PlayerManager::Instance && PlayerManager::Instance->OnClickOpenStore();
   if (!opened) {
     // Nothing to come back from: the reward waits for a trip that really happens.

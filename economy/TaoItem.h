@@ -37,7 +37,8 @@ class TaoItem : public platform::Component, public IBuyBase, public ITaoGridCell
   // Said when the store page cannot be opened (the reward for a review is then off).
   static constexpr const char* kNoStoreToast = "The store page could not be opened. Please try again later.";
   // Said when the bought list cannot be written (the suit is then not granted and costs nothing).
-  static constexpr const char* kNotSavedToast = "Couldn't save your new set, so it cost nothing. Please try again.";
+  static constexpr const char* kNotSavedToast =
+      "Couldn't save your new set, so it cost nothing. Please try again.";
 
   ~TaoItem() override;
   void Awake() override;

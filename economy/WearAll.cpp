@@ -38,7 +38,8 @@ Routine WearAll::WearMembers() {
   if (suit.dressType == 0 && suit.group && suit.group->itemId && player) {
     auto& catalogue = DataManager::Instance().BodyJson();
     for (int id : *suit.group->itemId)
-      if (auto* record = catalogue.TryGet(id)) EventManager::Instance().CreateBodyItemAtTransform(*record, player, false);
+      if (auto* record = catalogue.TryGet(id))
+        EventManager::Instance().CreateBodyItemAtTransform(*record, player, false);
   }
   if (SmallTools::_instance)
     SmallTools::_instance->ShowToast(kDoneToast, 1);

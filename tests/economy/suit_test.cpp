@@ -167,7 +167,8 @@ TEST_F(Suits, RepeatedBuyTapsChargeOnceAndAddTheMembersOnce) {
       Node* grid = Store().GridEquipToTransform[record->BigEquipTypeID].get();
       if (!grid) continue;
       int cells = 0;
-      for (int i = 0; i < grid->childCount(); ++i) cells += grid->GetChild(i)->name() == "Item" + std::to_string(id);
+      for (int i = 0; i < grid->childCount(); ++i)
+        cells += grid->GetChild(i)->name() == "Item" + std::to_string(id);
       EXPECT_EQ(cells, 1) << id;
       EXPECT_FALSE(grid->Find("Item" + std::to_string(id))->GetComponent<BodySmallItem>()->locked()) << id;
     }
