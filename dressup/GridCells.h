@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "data/RoomJsonObject.h"
 #include "data/ITaoGridCell.h"
+#include "data/RoomJsonObject.h"
 
 namespace platform {
 class Sprite;
