@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "data/DataManager.h"
@@ -177,6 +178,31 @@ TEST_F(Suits, RepeatedBuyTapsChargeOnceAndAddTheMembersOnce) {
   ASSERT_EQ(saved.size(), 4u);
   EXPECT_EQ(saved[0]->packageId, 1);
   EXPECT_EQ(saved[3]->packageId, 2);
+}
+
+TEST_F(Suits, ASuitThatCannotBeSavedCostsNothing) {
+  // The bought-suits file cannot be written: a folder stands in its place.
+  const std::string file = dataDir + "/BodyJsonSave/TaoSave.json";
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file);
+  Store().Coin(1000);
+  OpenShop();
+  const auto toasts = platform::Toasts::history().size();
+  BuySuit(1);
+  Wait(0.4);
+  EXPECT_EQ(Store().Coin(), 1000);
+  EXPECT_EQ(OwnedCount(1), 0);
+  EXPECT_FALSE(Suit(1)->bought());
+  EXPECT_TRUE(Suit(1)->button->node()->activeSelf());
+  EXPECT_GT(platform::Toasts::history().size(), toasts) << "the player is told";
+  EXPECT_EQ(Logged("PopularProduct_suit_1"), 0);
+  EXPECT_TRUE(Closed("PayPanel"));
+  EXPECT_TRUE(Closed("PaySucceed"));
+  // Once the file can be written again, the same suit is bought as usual.
+  std::filesystem::remove(file);
+  BuySuit(1);
+  EXPECT_EQ(Store().Coin(), 1000 - 300);
+  EXPECT_EQ(OwnedCount(1), 1);
 }
 
 struct AwayCase {
