@@ -2,8 +2,7 @@
 
 #include "app/LoadingScene.h"
 #include "app/StartScene.h"
-#include "shell/PlayerManager.h"
-#include "shell/UiArt.h"
+#include "data/Purchase.h"
 #include "dressup/BodySmallItem.h"
 #include "dressup/CatalogueHooks.h"
 #include "dressup/ClearDressup.h"
@@ -15,10 +14,14 @@
 #include "economy/PayController.h"
 #include "economy/WearAll.h"
 #include "platform/scene.h"
+#include "shell/PlayerManager.h"
+#include "shell/UiArt.h"
 
 namespace app {
 
 void RegisterGame() {
+  // Before any screen reads a balance: a purchase a kill cut short is charged or dropped first.
+  Purchase::CompletePending();
   ui_art::RegisterBorders();
   dressup::RegisterTemplates();
   economy::RegisterEconomyTemplates();

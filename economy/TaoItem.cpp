@@ -201,15 +201,24 @@ Vec2 TaoItem::GetScale() {
   return {4, 2};
 }
 
+void TaoItem::FillOrder(PurchaseOrder& order) {
+  if (!myTaoJsonObject) return;
+  order.kind = Purchase::kSuit;
+  order.id = myTaoJsonObject->packageId;
+  order.store = [suit = myTaoJsonObject] {
+    // Owned already (another cell of the suit): nothing new to store, so nothing is charged.
+    if (Owned(suit->packageId)) return false;
+    JsonManager::WriteTaoJson(suit);
+    return true;
+  };
+}
+
 bool TaoItem::Record() {
   if (Owned(myTaoJsonObject->packageId)) return true;
   try {
     JsonManager::WriteTaoJson(myTaoJsonObject);
     return true;
   } catch (const SaveFileError& e) {
-    // The list in memory must not claim a suit the file does not hold.
-    auto& owned = DataManager::Instance().AlreadyTao();
-    owned.erase(std::remove(owned.begin(), owned.end(), myTaoJsonObject), owned.end());
     LogError() << "suit " << myTaoJsonObject->packageId << " not granted: " << e.what();
     return false;
   }
@@ -227,16 +236,8 @@ void TaoItem::Grant(bool paid) {
     showBoughtEverywhere();
     return;
   }
+  // A paid suit was stored before it was charged; the rate suit is stored here.
   if (!Record()) {
-    if (paid) {
-      // Nothing was stored, so nothing is kept: the price goes back and the success panel shuts.
-      DataManager& store = DataManager::Instance();
-      if (BuyType() == CoinType::Diamond)
-        store.Diamond(store.Diamond() + myTaoJsonObject->price);
-      else
-        store.Coin(store.Coin() + myTaoJsonObject->price);
-      EventManager::Instance().OnAndroidReturn();
-    }
     Toast(kNotSavedToast, 1);
     return;
   }

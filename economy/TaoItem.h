@@ -69,6 +69,8 @@ class TaoItem : public platform::Component, public IBuyBase, public ITaoGridCell
   std::shared_ptr<platform::Sprite> BuyIcon() override { return nullptr; }
   std::shared_ptr<platform::Sprite> BucceedIcon() override { return nullptr; }
   CoinType BuyType() override;
+  // The purchase stores the suit in the bought list before it charges.
+  void FillOrder(PurchaseOrder& order) override;
   void OnClickBuySucceed() override;
   void OnClickBuyFile() override;
   std::shared_ptr<platform::Sprite> GetMySprite() override;
@@ -77,10 +79,10 @@ class TaoItem : public platform::Component, public IBuyBase, public ITaoGridCell
 
  private:
   // Grants the suit once: records it (unless the purchase already did), shows it bought on every cell
-  // of the suit, adds its members to the grids and reports it. paid: the dialog has shown the success
-  // panel already.
+  // of the suit, adds its members to the grids and reports it. paid: the dialog has stored and charged
+  // it and shown the success panel.
   void Grant(bool paid);
-  // Writes the bought list; false when it could not be written (nothing is granted then).
+  // Writes the bought list unless the suit is in it; false when it could not be written.
   bool Record();
   void ShowBought();
   std::vector<platform::Image*> singlesImage;

@@ -272,4 +272,49 @@ void Prefs::DeleteAll() {
   RunWrite(s, s.clear, "*");
 }
 
+void PrefsBatch::SetInt(const std::string& key, int value) {
+  ops_.push_back({Op::Kind::Int, key, {}, value});
+}
+
+void PrefsBatch::SetString(const std::string& key, const std::string& value) {
+  ops_.push_back({Op::Kind::Text, key, value, 0});
+}
+
+void PrefsBatch::DeleteKey(const std::string& key) {
+  ops_.push_back({Op::Kind::Delete, key, {}, 0});
+}
+
+bool Prefs::Commit(const PrefsBatch& batch) {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  EnsureOpen(s);
+  if (!s.set || !s.remove) return false;
+  if (!Exec(s.db, "BEGIN IMMEDIATE")) {
+    LogError() << "preferences transaction cannot start: " << sqlite3_errmsg(s.db);
+    return false;
+  }
+  bool ok = true;
+  for (const PrefsBatch::Op& op : batch.ops()) {
+    sqlite3_stmt* stmt = op.kind == PrefsBatch::Op::Kind::Delete ? s.remove : s.set;
+    Bind(stmt, op.key);
+    if (op.kind == PrefsBatch::Op::Kind::Int) {
+      sqlite3_bind_int(stmt, 2, kInt);
+      sqlite3_bind_int(stmt, 3, op.number);
+    } else if (op.kind == PrefsBatch::Op::Kind::Text) {
+      sqlite3_bind_int(stmt, 2, kText);
+      sqlite3_bind_text(stmt, 3, op.text.data(), static_cast<int>(op.text.size()), SQLITE_TRANSIENT);
+    }
+    ok = sqlite3_step(stmt) == SQLITE_DONE;
+    if (!ok) LogError() << "preferences write of \"" << op.key << "\" failed: " << sqlite3_errmsg(s.db);
+    Done(stmt);
+    if (!ok) break;
+  }
+  if (ok && !Exec(s.db, "COMMIT")) {
+    LogError() << "preferences transaction cannot commit: " << sqlite3_errmsg(s.db);
+    ok = false;
+  }
+  if (!ok) Exec(s.db, "ROLLBACK");
+  return ok;
+}
+
 }  // namespace platform

@@ -155,21 +155,24 @@ TEST_F(JsonManagerTest, ADamagedRoomSlotOneIsRebuiltFromTheInitialRoomAtStart) {
   EXPECT_EQ(Slurp(SaveFile(Files("RoomSave1.json.damaged-")[0])), "{\"half");
 }
 
-TEST_F(JsonManagerTest, ADamagedPurchaseFileIsKeptAsideAndNewPurchasesStartAFreshOne) {
-  dir_.Write("data/BodyJsonSave/TaoSave.json", "[{\"packageId\":3},");
+TEST_F(JsonManagerTest, ADamagedPurchaseFileIsKeptAsideAndItsWholeRecordsCarryOver) {
+  // Cut off after one whole suit; an item file whose only record does not read.
+  dir_.Write("data/BodyJsonSave/TaoSave.json", "[{\"packageId\":3},{\"packageId\":4,\"group\":{\"item");
   dir_.Write("data/BodyJsonSave/BodyItemSave.json", "[{\"dressupID\":\"x\"}]");
   auto& store = DataManager::Instance();
-  EXPECT_TRUE(store.AlreadyTao().empty());
+  ASSERT_EQ(store.AlreadyTao().size(), 1u);
+  EXPECT_EQ(store.AlreadyTao()[0]->packageId, 3);
   EXPECT_TRUE(store.AlreadyBody().empty());
   EXPECT_EQ(Files("TaoSave.json.damaged-").size(), 1u);
   EXPECT_EQ(Files("BodyItemSave.json.damaged-").size(), 1u);
-  EXPECT_EQ(fs::file_size(SaveFile("TaoSave.json")), 0u);
+  EXPECT_EQ(fs::file_size(SaveFile("BodyItemSave.json")), 0u);
 
   auto suit = std::make_shared<TaoJsonObject>();
   suit->packageId = 9;
   JsonManager::WriteTaoJson(suit);
-  EXPECT_EQ(Slurp(SaveFile("TaoSave.json")), ToJsonList(TaoList{suit}));
-  EXPECT_EQ(Slurp(SaveFile(Files("TaoSave.json.damaged-")[0])), "[{\"packageId\":3},");
+  EXPECT_EQ(Slurp(SaveFile("TaoSave.json")), ToJsonList(TaoList{store.AlreadyTao()[0], suit}));
+  EXPECT_EQ(Slurp(SaveFile(Files("TaoSave.json.damaged-")[0])),
+            "[{\"packageId\":3},{\"packageId\":4,\"group\":{\"item");
 }
 
 TEST_F(JsonManagerTest, APurchaseFileThatCannotBeReadIsKeptAsideNotReplaced) {

@@ -136,6 +136,38 @@ TEST_F(PrefsTest, KilledWriterLosesNoAcknowledgedWrite) {
   EXPECT_GE(blob == Blob(counter) ? counter : counter - 1, acknowledged);
 }
 
+// Each batch moves one unit from "from" to "to" and records its number: a kill at any moment of a
+// commit leaves every batch whole or absent.
+TEST_F(PrefsTest, KilledBatchWriterLeavesEveryBatchWholeOrAbsent) {
+  Prefs::SetInt("from", 100000);
+  Prefs::Close();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Prefs::Open(path_);
+    for (int n = 1;; ++n) {
+      platform::PrefsBatch batch;
+      batch.SetInt("from", 100000 - n);
+      batch.SetString("to", std::to_string(n));
+      batch.DeleteKey("batch" + std::to_string(n - 1));
+      batch.SetInt("batch" + std::to_string(n), n);
+      if (!Prefs::Commit(batch)) _exit(3);
+    }
+  }
+  usleep(150000);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  Prefs::Open(path_);
+  const int moved = std::stoi(Prefs::GetString("to", "0"));
+  EXPECT_GT(moved, 0);
+  EXPECT_EQ(Prefs::GetInt("from"), 100000 - moved);
+  EXPECT_EQ(Prefs::GetInt("batch" + std::to_string(moved)), moved);
+  EXPECT_FALSE(Prefs::HasKey("batch" + std::to_string(moved - 1)));
+}
+
 // A file that is not a store, and a store whose pages were overwritten.
 TEST_F(PrefsTest, DamagedStoreIsMovedAsideAndAFreshOneOpens) {
   Prefs::SetInt("Coin", 1);
