@@ -10,6 +10,7 @@
 #include "data/ITaoGridCell.h"
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
+#include "data/Purchase.h"
 #include "dressup/BodyItem.h"
 #include "dressup/GridCells.h"
 #include "economy/BuySuit.h"
@@ -18,6 +19,7 @@
 #include "platform/android.h"
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "shell/PlayerManager.h"
 #include "shell/SmallTools.h"
 #include "tests/economy/economy_fixture.h"
@@ -204,6 +206,28 @@ TEST_F(Suits, ASuitThatCannotBeSavedCostsNothing) {
   EXPECT_EQ(Store().Coin(), 1000 - 300);
   EXPECT_EQ(OwnedCount(1), 1);
 }
+
+// A suit purchase cut short by a kill: the next start charges it only when the suit was stored.
+class SuitKilledMidPurchase : public Suits, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SuitKilledMidPurchase, IsChargedAtTheNextStartOnlyWhenStored) {
+  const bool stored = GetParam();
+  Store().Diamond(100);
+  OpenShop();
+  TaoJsonObjectPtr suit = Suit(2)->myTaoJsonObject;
+  ASSERT_TRUE(suit->isDiamond);
+  if (stored) JsonManager::WriteTaoJson(suit);
+  platform::Prefs::SetString(Purchase::kPendingKey, "Suit 2 1 " + std::to_string(suit->price));
+  Restart();
+  Boot();
+  EXPECT_FALSE(platform::Prefs::HasKey(Purchase::kPendingKey));
+  EXPECT_EQ(Store().Diamond(), stored ? 100 - suit->price : 100);
+  OpenShop();
+  EXPECT_EQ(Suit(2)->bought(), stored);
+  EXPECT_EQ(OwnedCount(2), stored ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredOrNot, SuitKilledMidPurchase, ::testing::Bool());
 
 struct AwayCase {
   double seconds;
