@@ -20,6 +20,7 @@
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/resources.h"
 #include "shell/PlayerManager.h"
 #include "shell/SmallTools.h"
 #include "tests/economy/economy_fixture.h"
@@ -328,18 +329,22 @@ TEST_F(Suits, WearAllClearsTheDollAndPutsOnEveryMember) {
 }
 
 TEST_F(Suits, ARoomSuitFillsTheRoomGridsAndReportsItself) {
-  // Room grids for the suit's categories (13, 14, 15, 17, 18), with a cell template when the room
-  // screen has none of its own.
+  // Room grids for the suit's categories, with a cell template when the room screen has none.
   if (!platform::Templates::Has("Prefabs/RoomSmallEquipItem"))
     platform::Templates::Register("Prefabs/RoomSmallEquipItem", [](Node& root) {
       root.AddComponent<platform::RectTransform>();
       root.AddComponent<RoomCellStub>();
     });
   Node* grids = platform::SceneManager::active()->CreateRoot("TestRoomGrids");
-  for (int category : {13, 14, 15, 17, 18}) {
-    Node* grid = grids->AddChild("Grid" + std::to_string(category));
-    grid->AddChild("Listed");
-    Store().RoomGridEquipToTransform[static_cast<RoomEquipTypeID>(category)] = grid;
+  for (const auto& suitRecord : ListFromJson<TaoJsonObject>(*platform::Resources::LoadText("total_suit"))) {
+    if (suitRecord->packageId != 7) continue;
+    for (int id : *suitRecord->group->itemId) {
+      const auto category = static_cast<RoomEquipTypeID>(Store().RoomJson()[id]->categoryId);
+      if (Store().RoomGridEquipToTransform.count(category)) continue;
+      Node* grid = grids->AddChild("Grid" + std::to_string(int(category)));
+      grid->AddChild("Listed");
+      Store().RoomGridEquipToTransform[category] = grid;
+    }
   }
   Store().Coin(1000);
   OpenShop();
