@@ -9,15 +9,46 @@
 #include "dressup/DressupTemplates.h"
 #include "dressup/InitColor.h"
 #include "dressup/Wearer.h"
+#include "economy/BuyGoldButton.h"
 #include "economy/BuySuit.h"
 #include "economy/EconomyUi.h"
 #include "economy/PayController.h"
 #include "economy/WearAll.h"
 #include "platform/scene.h"
+#include "services/SDKFaceBook.h"
+#include "services/Upltvmgr.h"
+#include "shell/FireBasemgr.h"
 #include "shell/PlayerManager.h"
+#include "shell/ReturnButton.h"
 #include "shell/UiArt.h"
+#include "signin/SignInAds.h"
 
 namespace app {
+
+namespace {
+
+// The screens reach the advert manager and the social SDK through the hooks they own.
+void InstallAdHooks() {
+  ReturnButton::showInterstitial = [] {
+    if (Upltvmgr::_instance) Upltvmgr::_instance->ChaPing();
+  };
+  PlayerManager::backKeyTaken = [] {
+    Upltvmgr* ads = Upltvmgr::_instance;
+    return ads && ads->ads && ads->ads->HandleBack();
+  };
+  signin::SignInAds::rewardedVideoReady = [] { return Upltvmgr::_instance && Upltvmgr::_instance->RewardedReady(); };
+  signin::SignInAds::playCoinDouble = [] {
+    if (Upltvmgr::_instance) Upltvmgr::_instance->PlayJiLi(CurrentVideoFrom::coinDouble);
+  };
+  BuyGoldButton::playJiLi = [](CurrentVideoFrom from) {
+    if (Upltvmgr::_instance) Upltvmgr::_instance->PlayJiLi(from);
+  };
+  FireBasemgr::socialEvent = [](const std::string& name) {
+    if (SDKFaceBook::_instance) SDKFaceBook::_instance->FaceBookEvent(name);
+  };
+}
+
+}  // namespace
 
 void RegisterGame() {
   // Before any screen reads a balance: a purchase a kill cut short is charged or dropped first.
@@ -41,6 +72,7 @@ void RegisterGame() {
     if (ClearDressup::_instance && PlayerManager::Instance)
       ClearDressup::_instance->OnClickClear(PlayerManager::Instance->PlayerTransform.get(), false);
   };
+  InstallAdHooks();
   platform::SceneManager::Register("Loading", BuildLoadingScene);
   platform::SceneManager::Register("Start", BuildStartScene, StartPreload());
 }

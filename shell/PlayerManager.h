@@ -32,6 +32,9 @@ class PlayerManager : public platform::Component {
   static inline std::function<void(const RoomJsonObjectPtr&)> roomPlacer;
   // What wears a dress-up record on a target node; the dress-up screens install their wearer here.
   static inline std::function<void(const BodyJsonObjectPtr&, platform::Node* target, bool isClone)> bodyWearer;
+  // A full-screen page above the game (an advert) that takes the back key first: true when it used it,
+  // and the back-key stack never hears of it. The outside services install it.
+  static inline std::function<bool()> backKeyTaken;
 
   ~PlayerManager() override;
   void Awake() override;
