@@ -15,6 +15,8 @@
 #include "economy/PayController.h"
 #include "economy/WearAll.h"
 #include "platform/scene.h"
+#include "room/RoomPlacer.h"
+#include "room/RoomTemplates.h"
 #include "services/SDKFaceBook.h"
 #include "services/Upltvmgr.h"
 #include "shell/FireBasemgr.h"
@@ -56,7 +58,9 @@ void RegisterGame() {
   ui_art::RegisterBorders();
   dressup::RegisterTemplates();
   economy::RegisterEconomyTemplates();
+  room::RegisterTemplates();
   dressup::InstallCatalogueHooks();
+  room::InstallRoomHooks();
   dressup::InstallWearer();
   economy::InstallEconomyHooks();
   // A locked grid cell pushes the purchase dialog's close action along with its offer.

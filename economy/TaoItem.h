@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "data/IBuyBase.h"
-#include "data/ITaoGridCell.h"
 #include "data/TaoJsonObject.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "shell/GridCells.h"
 
 class TaoItem : public platform::Component, public IBuyBase, public ITaoGridCell {
  public:

@@ -7,12 +7,10 @@
 #include <fstream>
 
 #include "data/DataManager.h"
-#include "data/ITaoGridCell.h"
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
 #include "data/Purchase.h"
 #include "dressup/BodyItem.h"
-#include "dressup/GridCells.h"
 #include "economy/BuySuit.h"
 #include "economy/TaoItem.h"
 #include "economy/WearAll.h"
@@ -21,6 +19,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "room/RoomSmallItem.h"
 #include "shell/PlayerManager.h"
 #include "shell/SmallTools.h"
 #include "tests/economy/economy_fixture.h"
@@ -30,14 +29,6 @@ namespace {
 
 using platform::Image;
 using platform::Node;
-
-// Stands in for the room grid cell until the room screen registers its own.
-class RoomCellStub : public platform::Component, public IRoomGridCell {
- public:
-  RoomJsonObjectPtr record;
-  void SetRecord(const RoomJsonObjectPtr& r) override { record = r; }
-  void SetChildImage(const std::shared_ptr<platform::Sprite>&) override {}
-};
 
 class Suits : public EconomyScreen {
  protected:
@@ -329,23 +320,6 @@ TEST_F(Suits, WearAllClearsTheDollAndPutsOnEveryMember) {
 }
 
 TEST_F(Suits, ARoomSuitFillsTheRoomGridsAndReportsItself) {
-  // Room grids for the suit's categories, with a cell template when the room screen has none.
-  if (!platform::Templates::Has("Prefabs/RoomSmallEquipItem"))
-    platform::Templates::Register("Prefabs/RoomSmallEquipItem", [](Node& root) {
-      root.AddComponent<platform::RectTransform>();
-      root.AddComponent<RoomCellStub>();
-    });
-  Node* grids = platform::SceneManager::active()->CreateRoot("TestRoomGrids");
-  for (const auto& suitRecord : ListFromJson<TaoJsonObject>(*platform::Resources::LoadText("total_suit"))) {
-    if (suitRecord->packageId != 7) continue;
-    for (int id : *suitRecord->group->itemId) {
-      const auto category = static_cast<RoomEquipTypeID>(Store().RoomJson()[id]->categoryId);
-      if (Store().RoomGridEquipToTransform.count(category)) continue;
-      Node* grid = grids->AddChild("Grid" + std::to_string(int(category)));
-      grid->AddChild("Listed");
-      Store().RoomGridEquipToTransform[category] = grid;
-    }
-  }
   Store().Coin(1000);
   OpenShop();
   TapAndSettle("Canvas/Store/Tabs/RoomShop");
@@ -357,9 +331,15 @@ TEST_F(Suits, ARoomSuitFillsTheRoomGridsAndReportsItself) {
   for (int id : Members(suit)) {
     auto record = Store().RoomJson()[id];
     Node* grid = Store().RoomGridEquipToTransform[static_cast<RoomEquipTypeID>(record->categoryId)].get();
-    auto* cell = grid->GetChild(0)->GetComponent<RoomCellStub>();
-    ASSERT_NE(cell, nullptr) << "member " << id << " first in its grid";
-    EXPECT_EQ(cell->record, record);
+    ASSERT_NE(grid, nullptr) << "a room grid for member " << id;
+    // One cell for the member, the first of its grid (a listed item's own cell moves there).
+    int cells = 0;
+    for (int i = 0; i < grid->childCount(); ++i)
+      cells += grid->GetChild(i)->name() == "Item" + std::to_string(id);
+    EXPECT_EQ(cells, 1) << id;
+    auto* cell = grid->GetChild(0)->GetComponent<RoomSmallItem>();
+    ASSERT_NE(cell, nullptr) << id;
+    EXPECT_EQ(cell->MyDataFormJson, record) << "member " << id << " first in its grid";
   }
   // A room suit is not worn: its control beside the hidden buy button is off and says so.
   BackAndSettle();

@@ -1,10 +1,9 @@
-#include "dressup/AssetsManager.h"
+#include "shell/AssetsManager.h"
 
 #include "shell/PlayerManager.h"
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
-#include "dressup/BodySmallItem.h"
-#include "dressup/GridCells.h"
+#include "shell/GridCells.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -68,7 +67,7 @@ Node* AssetsManager::CreateSmallItem(const BodyJsonObjectPtr& J, bool isBuy) {
     // near the front of its grid, open.
     if (Node* listed = grid->second->Find(name)) {
       listed->SetSiblingIndex(1);
-      if (auto* cell = listed->GetComponent<BodySmallItem>()) cell->SetLockImage(false);
+      if (auto* cell = CellOn<IBodyGridCell>(listed)) cell->SetLockImage(false);
       return listed;
     }
   }
@@ -76,9 +75,10 @@ Node* AssetsManager::CreateSmallItem(const BodyJsonObjectPtr& J, bool isBuy) {
   if (!cellNode) return nullptr;
   cellNode->name(name);
   if (isBuy) cellNode->SetSiblingIndex(1);
-  BodySmallItem* cell = cellNode->GetComponent<BodySmallItem>();
+  IBodyGridCell* cell = CellOn<IBodyGridCell>(cellNode);
+  if (!cell) return cellNode;
+  cell->SetRecord(J);
   if (isBuy) cell->SetLockImage(false);
-  cell->MyDataFormJson = J;
   cell->SetChildImage(GetGridSprite(*J));
   if (J->isUnlock == 1) cell->SetLockImage(false);
   if (J->isNew == 1) cell->SetNew(true);
@@ -92,8 +92,16 @@ Node* AssetsManager::CreateSmallItem(const RoomJsonObjectPtr& R, bool isBuy) {
   DataManager& data = DataManager::Instance();
   auto grid = data.RoomGridEquipToTransform.find(R->categoryId);
   if (grid == data.RoomGridEquipToTransform.end() || !grid->second) return nullptr;
+  const std::string name = "Item" + std::to_string(R->dressupId);
+  // Owned through a suit: a listed item's own cell comes first, never a second one beside it.
+  if (isBuy)
+    if (Node* listed = grid->second->Find(name)) {
+      listed->SetAsFirstSibling();
+      return listed;
+    }
   Node* cellNode = Templates::Instantiate("Prefabs/RoomSmallEquipItem", grid->second.get());
   if (!cellNode) return nullptr;
+  cellNode->name(name);
   if (isBuy) cellNode->SetAsFirstSibling();
   if (auto* cell = CellOn<IRoomGridCell>(cellNode)) {
     cell->SetRecord(R);
