@@ -2,6 +2,7 @@
 
 #include "app/LoadingScene.h"
 #include "app/StartScene.h"
+#include "data/EventManager.h"
 #include "data/Purchase.h"
 #include "dressup/BodySmallItem.h"
 #include "dressup/CatalogueHooks.h"
@@ -16,6 +17,7 @@
 #include "economy/WearAll.h"
 #include "platform/scene.h"
 #include "room/RoomPlacer.h"
+#include "room/RoomSwitch.h"
 #include "room/RoomTemplates.h"
 #include "services/SDKFaceBook.h"
 #include "services/Upltvmgr.h"
@@ -75,6 +77,12 @@ void RegisterGame() {
     if (InitColor::_instance) InitColor::_instance->ResetBodyColor();
     if (ClearDressup::_instance && PlayerManager::Instance)
       ClearDressup::_instance->OnClickClear(PlayerManager::Instance->PlayerTransform.get(), false);
+  };
+  // The room's way back is the top entry once the shop over it has closed.
+  WearAll::showCharacter = [] {
+    if (RoomSwitch::_instance && RoomSwitch::_instance->roomShown() &&
+        !EventManager::Instance().androidBack.empty())
+      EventManager::Instance().OnAndroidReturn();
   };
   InstallAdHooks();
   platform::SceneManager::Register("Loading", BuildLoadingScene);

@@ -21,10 +21,11 @@ void WearAll::OnClick() {
   wearing = true;
   if (clearCharacter) clearCharacter();
   // The shop lies over the character: it closes (it is the top panel, or the cell could not be
-  // tapped), so the player sees the suit go on.
+  // tapped), and so does the room if the shop was opened there, so the player sees the suit go on.
   auto* panel = node()->GetComponentInParent<CanvasGroup>();
   EventManager& hub = EventManager::Instance();
   if (panel && panel->alpha > 0 && !hub.androidBack.empty()) hub.OnAndroidReturn();
+  if (showCharacter) showCharacter();
   StartCoroutine(WearMembers());
 }
 

@@ -10,9 +10,9 @@
 //   7. deferred destruction; a pending scene switch
 // Focus and pause handlers run between frames.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
-#include <functional>
 #include <string>
 #include <vector>
 

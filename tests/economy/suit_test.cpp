@@ -20,6 +20,7 @@
 #include "platform/prefs.h"
 #include "platform/resources.h"
 #include "room/RoomSmallItem.h"
+#include "room/RoomSwitch.h"
 #include "shell/PlayerManager.h"
 #include "shell/SmallTools.h"
 #include "tests/economy/economy_fixture.h"
@@ -317,6 +318,22 @@ TEST_F(Suits, WearAllClearsTheDollAndPutsOnEveryMember) {
   // The shop made way for the doll.
   EXPECT_TRUE(Closed("Store"));
   EXPECT_EQ(StackSize(), 0u);
+}
+
+TEST_F(Suits, WearAllFromTheRoomsShopGoesBackToTheDoll) {
+  Store().Diamond(100);
+  TapAndSettle("Canvas/ToRoom");
+  ASSERT_TRUE(RoomSwitch::_instance->roomShown());
+  OpenShop();
+  BuySuit(2);
+  BackAndSettle();
+  ASSERT_EQ(StackSize(), 2u) << "the room and the shop";
+  TapAndSettle(SuitPath(2) + "/BG/WearAll");
+  EXPECT_FALSE(RoomSwitch::_instance->roomShown());
+  EXPECT_TRUE(Closed("Store"));
+  EXPECT_EQ(StackSize(), 0u);
+  const std::vector<int> worn = Worn();
+  EXPECT_NE(std::find(worn.begin(), worn.end(), 809), worn.end()) << "the suit's top is on";
 }
 
 TEST_F(Suits, ARoomSuitFillsTheRoomGridsAndReportsItself) {
