@@ -57,11 +57,11 @@ void DrawOutfit(cairo_t* cr, const std::filesystem::path& res, const Catalogue& 
   double box[4];
   DollBox(kW / 2.0, 284, 270, box);
   if (backdrop) {
-    // The scenes are tall; the band around their horizon (about 57% down) holds their trees, arches
-    // and clouds.
+    // The scene as wide as the banner, her soles where the dress-up screen stands them on it (y 1164 of
+    // 1920: her canvas centred 250 above the middle at scale 0.8).
     Surface bg = ReadPng(Pic(res, "store_dressup_thumb", backdrop));
     const double s = double(kW) / 1080.0;
-    PaintSurface(cr, bg.get(), 0, kH / 2.0 - 1100 * s, 1080 * s, 1920 * s);
+    PaintSurface(cr, bg.get(), 0, 284 - 1164 * s, 1080 * s, 1920 * s);
     Shadow(cr, kW / 2.0, 281, 58, 9);
   }
   DrawDoll(cr, res, cat, members, box[0], box[1], box[2], box[3]);
@@ -238,7 +238,7 @@ int WriteSuitBanners(const std::filesystem::path& res, const std::filesystem::pa
         used.push_back(cat.dress.count(id) ? cat.dress.at(id).dump() : "");
       }
     // Bump the seed when the layout below changes.
-    uint64_t h = Fnv1a(std::string("banner-4") + (surprise ? "s" : "") + (room ? "r" : ""));
+    uint64_t h = Fnv1a(std::string("banner-6") + (surprise ? "s" : "") + (room ? "r" : ""));
     for (const auto& u : used) {
       h = Fnv1a(u, h);
       if (u.size() > 4 && u.compare(u.size() - 4, 4, ".png") == 0) h = Fnv1a(ReadTextFile(u), h);
