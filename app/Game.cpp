@@ -7,6 +7,7 @@
 #include "dressup/DressupTemplates.h"
 #include "economy/EconomyUi.h"
 #include "platform/scene.h"
+#include "saves/SavesScreen.h"
 
 namespace app {
 
@@ -15,6 +16,7 @@ void RegisterGame() {
   dressup::RegisterTemplates();
   economy::RegisterEconomyTemplates();
   dressup::InstallCatalogueHooks();
+  saves::InstallSaveHooks();
   platform::SceneManager::Register("Loading", BuildLoadingScene);
   platform::SceneManager::Register("Start", BuildStartScene, StartPreload());
 }

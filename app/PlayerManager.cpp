@@ -119,6 +119,28 @@ void PlayerManager::ChangeBodyImage(BodyJsonObjectPtr J, Node* T, bool isClone) 
     item->SetColor({J->colorR, J->colorG, J->colorB, 1});
 }
 
+const std::vector<BodyJsonObjectPtr>& PlayerManager::BodyCurrentSaveJson() {
+  bodyCurrentSaveJson.clear();
+  if (PlayerTransform) {
+    for (BodyItem* item : PlayerTransform->GetComponentsInChildren<BodyItem>()) {
+      const BodyJsonObjectPtr& record = item->myJsonObject;
+      if (!record) continue;
+      if (record->BigEquipTypeID == BigEquipTypeID::刘海 || record->BigEquipTypeID == BigEquipTypeID::后头发) {
+        if (SpriteRenderer* base = item->Image()) {
+          record->colorR = base->color.r;
+          record->colorG = base->color.g;
+          record->colorB = base->color.b;
+        }
+      }
+      bodyCurrentSaveJson.push_back(record);
+    }
+  }
+  if (BGCtr::_instance && BGCtr::_instance->CurrentBGJsonObject &&
+      BGCtr::_instance->CurrentBGJsonObject->dressupID != 0)
+    bodyCurrentSaveJson.push_back(BGCtr::_instance->CurrentBGJsonObject);
+  return bodyCurrentSaveJson;
+}
+
 void PlayerManager::RoomChangeImage(RoomJsonObjectPtr jsonObject) {
   if (roomPlacer) roomPlacer(jsonObject);
 }

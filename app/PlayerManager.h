@@ -40,6 +40,9 @@ class PlayerManager : public platform::Component {
   void ChangeBodyImage(BodyJsonObjectPtr jsonObject, platform::Node* CreateTargetTransform, bool isClone);
   // Places a room item (through the room screen's placer).
   void RoomChangeImage(RoomJsonObjectPtr jsonObject);
+  // The outfit as it is saved: every worn layer's record (hair records take the hair's colour), depth
+  // first, then the background when one is chosen. Rebuilt on each read.
+  const std::vector<BodyJsonObjectPtr>& BodyCurrentSaveJson();
 
   void ExitGame();
   void OnClickOpenStore();

@@ -20,6 +20,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
+#include "saves/SavesScreen.h"
 
 using namespace platform;
 using namespace ui_kit;
@@ -124,7 +125,9 @@ void BuildStartScene(Scene& scene) {
   audio->ClickClip = AudioClip::Load("Audio/click");
   audio->MainAudio = music;
 
+  tools->SaveContent = saves::BuildOutfitSaves(scene, {canvas, dressup::BuildCharacter});
   economy::BuildEconomyUi(canvas);
+  saves::BuildPhotoResult(scene, canvas);
   player->ExitTween = ExitPanel(canvas, player);
 }
 

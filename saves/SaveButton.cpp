@@ -1,0 +1,80 @@
+#include "saves/SaveButton.h"
+
+#include <algorithm>
+
+#include "app/PlayerManager.h"
+#include "data/DataManager.h"
+#include "data/JsonManager.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "app/SmallTools.h"
+#include "saves/SaveItem.h"
+#include "saves/SelectBodySave.h"
+#include "saves/SavePreview.h"
+#include "saves/jietu.h"
+#include "services/EventContent.h"
+#include "services/FireBasemgr.h"
+
+using namespace platform;
+
+SaveButton::SaveButton() : rta{0, 0, ScreenWidth(), ScreenHeight()} {}
+
+void SaveButton::Start() {
+  if (auto* button = node()->GetComponent<Button>()) button->onClick.AddListener([this] { OnClickButton(); });
+}
+
+void SaveButton::OnClickButton() {
+  DataManager& store = DataManager::Instance();
+  // The slot the outfit goes to is the one selected now, whatever is tapped while the save runs.
+  const int n = store.SelectSaveID;
+  if (n < 1 || n > int(cameras.size())) {
+    Log() << "outfit save ignored: no slot is selected yet";
+    return;
+  }
+  if (saving_) return;
+  Node* character = PlayerManager::Instance ? PlayerManager::Instance->PlayerTransform.get() : nullptr;
+  if (!character) return;
+  store.ResetSaveLine();
+  for (auto* renderer : character->GetComponentsInChildren<SpriteRenderer>()) {
+    if (!renderer->sprite) continue;
+    store.SaveLineXMax = std::max(store.SaveLineXMax, float(renderer->sprite->textureWidth()));
+    store.SaveLineYMax = std::max(store.SaveLineYMax, float(renderer->sprite->textureHeight()));
+  }
+  store.SetLineXY({store.SaveLineXMax, store.SaveLineYMax}, n);
+  saving_ = true;
+  StartCoroutine(WaitClear(n));
+  FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_Save_Body, FireBaseEventType::Once);
+}
+
+Routine SaveButton::WaitClear(int n) {
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{saving_};
+  co_await NextFrame{};
+  SavePreview* host = nullptr;
+  auto& previews = DataManager::Instance().SaveIDAndTargetTransform();
+  if (auto it = previews.find(std::int16_t(n)); it != previews.end() && it->second)
+    host = it->second->GetComponentInParent<SavePreview>();
+  const bool closed = BodySaveGroup && !BodySaveGroup->activeInHierarchy();
+  if (closed) BodySaveGroup->SetActive(true);
+  try {
+    // Writes file n; the slot's preview starts taking the new outfit on.
+    JsonManager::WriteBodyItemJson(n);
+  } catch (const SaveFileError& e) {
+    LogError() << e.what();
+    if (SmallTools::_instance) SmallTools::_instance->ShowToast("The outfit could not be saved", 0);
+    if (closed && BodySaveGroup) BodySaveGroup->SetActive(false);
+    co_return;
+  }
+  if (closed && SelectBodySave::_instance)
+    if (Image* frame = SelectBodySave::_instance->frame(n))
+      if (auto* slotButton = frame->node()->parent()->GetComponent<Button>()) slotButton->onClick.Invoke();
+  // The picture is the preview's: it is taken once the old layers are gone and the new ones are on.
+  co_await NextFrame{};
+  co_await WaitUntil{[host = Ref<SavePreview>(host)] { return !host || host->showing().isDone(); }};
+  if (jietu::_instance && n <= int(cameras.size()) && cameras[n - 1])
+    jietu::_instance->CaptureCamera(cameras[n - 1].get(), rta, CameraType::SaveBody, nullptr, n);
+  if (closed && BodySaveGroup) BodySaveGroup->SetActive(false);
+  if (outfitPictureSaved) outfitPictureSaved(n);
+}

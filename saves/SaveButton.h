@@ -1,0 +1,30 @@
+// The save button: writes the character's outfit, with its picture and size, into the selected slot.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/capture.h"
+#include "platform/render.h"
+#include "platform/routines.h"
+#include "platform/scene.h"
+
+class SaveButton : public platform::Component {
+ public:
+  // The camera of each slot's preview, index n - 1 for slot n.
+  std::vector<platform::Ref<platform::Camera>> cameras;
+  // The slot row panel.
+  platform::Ref<platform::Node> BodySaveGroup;
+  // Told the slot number once an outfit picture is saved (the room's character buttons reload it).
+  static inline std::function<void(int id)> outfitPictureSaved;
+
+  SaveButton();
+  void Start() override;
+  void OnClickButton();
+  // A save is running (further taps wait for it to finish and are ignored).
+  bool saving() const { return saving_; }
+
+ private:
+  platform::Routine WaitClear(int n);
+  platform::RectInt rta;
+  bool saving_ = false;
+};

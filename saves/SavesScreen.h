@@ -1,0 +1,41 @@
+// Builds the outfit slots and the photo corner into the main scene: the slot row with its previews and
+// their cameras, the save button, the screenshot buttons, and (in front of everything) the flash and
+// the result panel with its share button.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/scene.h"
+
+namespace saves {
+
+// Outfit slots in the row; from slot 5 on they cost diamonds.
+inline constexpr int kOutfitSlots = 5;
+
+struct SavesWiring {
+  platform::Node* canvas = nullptr;  // the UI in front of the character
+  // Builds a character like the main one as a child of stage; returns her node.
+  std::function<platform::Node*(platform::Node* stage)> buildCharacter;
+};
+
+// The slot row, the previews, the save and screenshot buttons; returns the slot row panel. Call before
+// the purchase dialog is built, so that the dialog draws over the row.
+platform::Node* BuildOutfitSaves(platform::Scene& scene, const SavesWiring& wiring);
+// The flash and the result panel; call last, so that they draw over everything.
+void BuildPhotoResult(platform::Scene& scene, platform::Node* canvas);
+// The outfit the saves write: the character's, through the scene controller.
+void InstallSaveHooks();
+
+// Paths of what the builders make (tests, scripts).
+std::string SlotPath(int id);
+inline constexpr const char* kSaveRowPath = "Canvas/SaveContent";
+inline constexpr const char* kOpenRowPath = "Canvas/Outfits";
+inline constexpr const char* kCloseRowPath = "Canvas/SaveContent/Card/Close";
+inline constexpr const char* kSavePath = "Canvas/Save";
+inline constexpr const char* kBodyShotPath = "Canvas/PhotoBody";
+inline constexpr const char* kHeadShotPath = "Canvas/PhotoHead";
+inline constexpr const char* kResultPath = "Canvas/PhotoResult";
+inline constexpr const char* kSharePath = "Canvas/PhotoResult/Card/Share";
+inline constexpr const char* kResultClosePath = "Canvas/PhotoResult/Card/Close";
+
+}  // namespace saves
