@@ -5,8 +5,8 @@
 
 #include "app/FrameImage.h"
 #include "app/LoadingBar.h"
-#include "app/UiArt.h"
-#include "app/UiKit.h"
+#include "shell/UiArt.h"
+#include "shell/UiKit.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

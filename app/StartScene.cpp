@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "app/AudioManager.h"
-#include "app/PanelGate.h"
-#include "app/PlayerManager.h"
-#include "app/ReturnButton.h"
-#include "app/SmallTools.h"
-#include "app/Tools.h"
-#include "app/UiArt.h"
-#include "app/UiKit.h"
+#include "shell/AudioManager.h"
+#include "shell/PanelGate.h"
+#include "shell/PlayerManager.h"
+#include "shell/ReturnButton.h"
+#include "shell/SmallTools.h"
+#include "shell/Tools.h"
+#include "shell/UiArt.h"
+#include "shell/UiKit.h"
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
 #include "dressup/AssetsManager.h"

@@ -24,7 +24,7 @@
 #include "platform/resources.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
-#include "services/FireBasemgr.h"
+#include "shell/FireBasemgr.h"
 
 using namespace platform;
 

@@ -21,7 +21,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
-#include "services/FireBasemgr.h"
+#include "shell/FireBasemgr.h"
 
 using namespace platform;
 

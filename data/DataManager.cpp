@@ -7,7 +7,6 @@
 #include "data/EventManager.h"
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
-#include "economy/CoinAnimtion.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -81,10 +80,10 @@ void DataManager::WriteBalance(const char* key, int& field, int value, CoinType 
   field = value;
   platform::Prefs::SetString(key, Encry::Encryption::EncryResult(std::to_string(value), CurrencyKey()));
   if (rise) {
-    if (CoinAnimtion::_instance)
-      CoinAnimtion::_instance->ShowCoin(value, type);
+    if (rewardFlight)
+      rewardFlight(value, type);
     else
-      platform::LogWarning() << "no reward flight starter for a " << key << " rise to " << value;
+      platform::LogWarning() << "no reward flight hook for a " << key << " rise to " << value;
   }
   if (type == CoinType::Gold)
     EventManager::Instance().OnCoinChange(value);

@@ -2,6 +2,7 @@
 // prices, and the scene nodes that grids and slots register on their first frame.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ class DataManager : public SingleTon<DataManager> {
   void Coin(int value);
   int Diamond();
   void Diamond(int value);
+  // Starts the reward flight towards a risen balance; the economy installs it at start. Empty: the
+  // balance is stored and announced all the same, with no flight.
+  static inline std::function<void(int balance, CoinType type)> rewardFlight;
 
   // Amount paid by today's sign-in.
   int todayDouble = 0;

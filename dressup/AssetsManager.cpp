@@ -1,6 +1,6 @@
 #include "dressup/AssetsManager.h"
 
-#include "app/PlayerManager.h"
+#include "shell/PlayerManager.h"
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "dressup/BodySmallItem.h"

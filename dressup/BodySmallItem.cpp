@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/PlayerManager.h"
-#include "app/ReturnButton.h"
+#include "shell/PlayerManager.h"
+#include "shell/ReturnButton.h"
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
@@ -12,8 +12,8 @@
 #include "dressup/BodyColorCtr.h"
 #include "dressup/BodyItem.h"
 #include "dressup/ClearDressup.h"
-#include "services/EventContent.h"
-#include "services/FireBasemgr.h"
+#include "shell/EventContent.h"
+#include "shell/FireBasemgr.h"
 
 using namespace platform;
 

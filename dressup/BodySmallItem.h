@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "data/BodyJsonObject.h"
-#include "economy/IBuyBase.h"
+#include "data/IBuyBase.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"

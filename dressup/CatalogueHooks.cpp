@@ -1,6 +1,6 @@
 #include "dressup/CatalogueHooks.h"
 
-#include "app/PlayerManager.h"
+#include "shell/PlayerManager.h"
 #include "data/JsonManager.h"
 #include "dressup/AssetsManager.h"
 #include "dressup/BGCtr.h"

@@ -1,6 +1,6 @@
 #include "dressup/ClearDressup.h"
 
-#include "app/PlayerManager.h"
+#include "shell/PlayerManager.h"
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"

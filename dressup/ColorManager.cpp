@@ -1,6 +1,6 @@
 #include "dressup/ColorManager.h"
 
-#include "app/Tools.h"
+#include "shell/Tools.h"
 
 ColorManager* ColorManager::_instance = nullptr;
 

@@ -3,11 +3,11 @@
 #include <map>
 #include <string>
 
-#include "app/PlayerManager.h"
-#include "app/ReturnButton.h"
-#include "app/Tools.h"
-#include "app/UiArt.h"
-#include "app/UiKit.h"
+#include "shell/PlayerManager.h"
+#include "shell/ReturnButton.h"
+#include "shell/Tools.h"
+#include "shell/UiArt.h"
+#include "shell/UiKit.h"
 #include "data/ConstNumber.h"
 #include "data/EventManager.h"
 #include "data/JsonText.h"
@@ -22,7 +22,7 @@
 #include "dressup/InitColor.h"
 #include "dressup/MyColor.h"
 #include "dressup/PaletteBack.h"
-#include "dressup/ResetBody.h"
+#include "shell/ResetBody.h"
 #include "dressup/ScrollItem.h"
 #include "dressup/SelectBGctr.h"
 #include "dressup/SelectButton.h"

@@ -1,7 +1,7 @@
 #include "dressup/DressupTemplates.h"
 
-#include "app/UiArt.h"
-#include "app/UiKit.h"
+#include "shell/UiArt.h"
+#include "shell/UiKit.h"
 #include "dressup/BodyItem.h"
 #include "dressup/BodySmallItem.h"
 

@@ -1,6 +1,6 @@
 #include "dressup/SelectButton.h"
 
-#include "app/AudioManager.h"
+#include "shell/AudioManager.h"
 #include "dressup/ButtonSpriteChange.h"
 #include "dressup/ColorManager.h"
 #include "dressup/PanelManager.h"

@@ -1,6 +1,6 @@
 #include "economy/ConvertButton.h"
 
-#include "app/ReturnButton.h"
+#include "shell/ReturnButton.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "economy/PayController.h"

@@ -1,6 +1,6 @@
 // A diamond-to-coin offer of the shop: sold through the purchase dialog for diamondNum diamonds.
 #pragma once
-#include "economy/IBuyBase.h"
+#include "data/IBuyBase.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 

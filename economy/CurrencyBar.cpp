@@ -1,5 +1,5 @@
 // The top bar: the coin and diamond counters and the shop button.
-#include "app/UiArt.h"
+#include "shell/UiArt.h"
 #include "economy/CoinUI.h"
 #include "economy/DiamondUI.h"
 #include "economy/EconomyArt.h"
@@ -7,14 +7,13 @@
 #include "economy/FitText.h"
 #include "economy/OpenShopButton.h"
 #include "economy/PanelFader.h"
-#include "economy/UiKit.h"
+#include "shell/UiKit.h"
 
 using namespace platform;
+using namespace ui_kit;
 
 namespace economy {
 namespace {
-
-using namespace ui;
 
 // The counters sit in the row of the back key and the music switch; the shop button under the back key.
 constexpr float kRow = 140;  // centre, from the top
@@ -22,13 +21,13 @@ constexpr float kRow = 140;  // centre, from the top
 // A counter pill with its currency icon overlapping its left end; the label carries the counter. Returns
 // the icon: the pictures of a flight land on it.
 Node* Counter(Node* bar, const std::string& name, float x, CoinType type) {
-  Node* pill = Box(bar, name, {0, 1}, {x, -kRow}, {240, 92});
-  Paint(pill, ui_art::Or("UI/Panel/white", ui_art::Panel(art::kWhite, 40)), art::kWhite, true)
+  Node* pill = CentredBox(bar, name, {0, 1}, {x, -kRow}, {240, 92});
+  AddImage(pill, ui_art::Or("UI/Panel/white", ui_art::Panel(art::kWhite, 40)), art::kWhite, true)
       ->raycastTarget = false;
-  Node* icon = Box(pill, "Icon", {0, 0.5f}, {6, 2}, {108, 108});
-  Paint(icon, art::CurrencyIcon(type), art::kWhite)->raycastTarget = false;
-  Node* label = Box(pill, "Num", {0, 0.5f}, {148, 4}, {170, 86});
-  Label(label, "0", 56, art::kInk, TextAnchor::MiddleCenter)->wrap = false;
+  Node* icon = CentredBox(pill, "Icon", {0, 0.5f}, {6, 2}, {108, 108});
+  AddImage(icon, art::CurrencyIcon(type), art::kWhite)->raycastTarget = false;
+  Node* label = CentredBox(pill, "Num", {0, 0.5f}, {148, 4}, {170, 86});
+  BoldText(label, "0", 56, art::kInk, TextAnchor::MiddleCenter)->wrap = false;
   label->AddComponent<FitText>();
   if (type == CoinType::Diamond)
     label->AddComponent<DiamondUI>();
@@ -45,9 +44,9 @@ CounterParts BuildCurrencyBar(Node* canvas, const ShopParts& shop) {
   parts.coin = Counter(bar, "CoinCounter", 380, CoinType::Gold);
   parts.diamond = Counter(bar, "DiamondCounter", 690, CoinType::Diamond);
 
-  Node* shopButton = Box(bar, "ShopButton", {0, 1}, {126, -300}, {132, 140});
+  Node* shopButton = CentredBox(bar, "ShopButton", {0, 1}, {126, -300}, {132, 140});
   shopButton->AddComponent<CanvasGroup>();
-  Paint(shopButton, art::ShopIcon(), art::kWhite);
+  AddImage(shopButton, art::ShopIcon(), art::kWhite);
   shopButton->AddComponent<Button>();
   auto* open = shopButton->AddComponent<OpenShopButton>();
   open->storeAnim = shop.tween;

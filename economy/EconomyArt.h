@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "app/UiArt.h"
+#include "shell/UiArt.h"
 #include "data/Enums.h"
 #include "platform/render.h"
 
 namespace economy::art {
 
-// Darker partners of the house palette (app/UiArt.h) for lips, ribbons and badges.
+// Darker partners of the house palette (shell/UiArt.h) for lips, ribbons and badges.
 inline constexpr platform::Color kInk = ui_art::kInk;
 inline constexpr platform::Color kWhite = ui_art::kWhite;
 inline constexpr platform::Color kCream = ui_art::kCream;

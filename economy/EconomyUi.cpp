@@ -1,8 +1,20 @@
 #include "economy/EconomyUi.h"
 
+#include "data/DataManager.h"
+#include "economy/CoinAnimtion.h"
 #include "economy/EconomyParts.h"
+#include "platform/log.h"
 
 namespace economy {
+
+void InstallEconomyHooks() {
+  DataManager::rewardFlight = [](int balance, CoinType type) {
+    if (CoinAnimtion::_instance)
+      CoinAnimtion::_instance->ShowCoin(balance, type);
+    else
+      platform::LogWarning() << "no reward flight starter for a " << EnumName(type) << " rise to " << balance;
+  };
+}
 
 void BuildEconomyUi(platform::Node* hudCanvas) {
   if (!hudCanvas) return;

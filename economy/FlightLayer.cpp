@@ -1,21 +1,20 @@
 // The reward flight: its templates and the layer over the screen where flights play.
 #include <cmath>
 
-#include "app/UiArt.h"
+#include "shell/UiArt.h"
 #include "economy/CoinAnimtion.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
 #include "economy/EconomyUi.h"
 #include "economy/FitText.h"
 #include "economy/GoldAnim.h"
-#include "economy/UiKit.h"
+#include "shell/UiKit.h"
 
 using namespace platform;
+using namespace ui_kit;
 
 namespace economy {
 namespace {
-
-using namespace ui;
 
 // Pictures per level group; only the first shows at the smallest level, the third flies unseen.
 constexpr int kGroupSizes[5] = {12, 8, 8, 8, 10};
@@ -33,7 +32,7 @@ void BuildFlight(Node& root, CoinType type) {
       const float size = 70 + 8 * float((j * 7 + k * 3) % 4);
       Node* picture = Box(level, "Img" + std::to_string(j), {0.5f, 0.5f},
                           {radius * std::cos(angle), radius * std::sin(angle)}, {size, size});
-      Image* image = Paint(picture, icon, art::kWhite);
+      Image* image = AddImage(picture, icon, art::kWhite);
       image->raycastTarget = false;
       image->preserveAspect = true;
     }
@@ -43,11 +42,11 @@ void BuildFlight(Node& root, CoinType type) {
 
 Text* RewardLabel(Node* pill, const std::string& name, CoinType type) {
   Node* label = Box(pill, name, {0.5f, 0.5f}, {40, 4}, {240, 96});
-  Text* text = Label(label, "0", 64, art::kInk);
+  Text* text = BoldText(label, "0", 64, art::kInk);
   text->wrap = false;
   label->AddComponent<FitText>();
   Node* icon = Box(label, "Icon", {0.5f, 0.5f}, {-175, -2}, {110, 110});
-  Paint(icon, art::CurrencyIcon(type), art::kWhite)->raycastTarget = false;
+  AddImage(icon, art::CurrencyIcon(type), art::kWhite)->raycastTarget = false;
   return text;
 }
 
@@ -61,8 +60,8 @@ void RegisterEconomyTemplates() {
 void BuildFlightLayer(Node* canvas, const CounterParts& counters) {
   Node* layer = Fill(canvas, "CoinAnim");
   Node* panel = Fill(layer, "CoinPanel");
-  Node* pill = Box(panel, "Reward", {0.5f, 1}, {0, -300}, {420, 120});
-  Paint(pill, ui_art::Or("UI/Panel/white", ui_art::Panel(art::kWhite, 40)), art::kWhite, true)
+  Node* pill = CentredBox(panel, "Reward", {0.5f, 1}, {0, -300}, {420, 120});
+  AddImage(pill, ui_art::Or("UI/Panel/white", ui_art::Panel(art::kWhite, 40)), art::kWhite, true)
       ->raycastTarget = false;
   auto* starter = layer->AddComponent<CoinAnimtion>();
   starter->CoinPanel = panel;

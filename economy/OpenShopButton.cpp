@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ReturnButton.h"
+#include "shell/ReturnButton.h"
 #include "economy/PanelFader.h"
 
 using namespace platform;

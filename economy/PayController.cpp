@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "app/ReturnButton.h"
+#include "shell/ReturnButton.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
-#include "dressup/BodySmallItem.h"
 #include "economy/EconomyArt.h"
 #include "economy/ShopButton.h"
 
@@ -42,8 +41,6 @@ void PayController::Start() {
   if (NoBuyButton) NoBuyButton->onClick.AddListener([this] { NoBuyButtonClick(); });
   coinSprite = economy::art::CurrencyIcon(CoinType::Gold);
   diamondSprite = economy::art::CurrencyIcon(CoinType::Diamond);
-  // A locked grid cell pushes the dialog's close action along with its offer.
-  BodySmallItem::noBuyButton = [] { return _instance ? _instance->NoBuyReturn() : nullptr; };
 }
 
 IBuyBase* PayController::currentItem() const {

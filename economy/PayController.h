@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "economy/IBuyBase.h"
+#include "data/IBuyBase.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/tween.h"

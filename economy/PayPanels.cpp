@@ -1,7 +1,7 @@
 // The purchase dialog with its success and not-enough panels.
-#include "app/ReturnButton.h"
-#include "app/UiArt.h"
-#include "app/mRotate.h"
+#include "shell/ReturnButton.h"
+#include "shell/UiArt.h"
+#include "shell/mRotate.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
 #include "economy/FitText.h"
@@ -9,9 +9,11 @@
 #include "economy/PanelFader.h"
 #include "economy/PayController.h"
 #include "economy/ShopButton.h"
-#include "economy/UiKit.h"
+#include "economy/EconomyPanels.h"
+#include "shell/UiKit.h"
 
 using namespace platform;
+using namespace ui_kit;
 
 namespace economy {
 namespace {
@@ -21,7 +23,7 @@ using namespace ui;
 constexpr Vec2 kCardSize{780, 900};
 
 Image* Picture(Node* parent, const std::string& name, Vec2 pos, float size) {
-  Image* image = Paint(Box(parent, name, {0.5f, 0.5f}, pos, {size, size}), nullptr, art::kWhite);
+  Image* image = AddImage(Box(parent, name, {0.5f, 0.5f}, pos, {size, size}), nullptr, art::kWhite);
   image->preserveAspect = true;
   image->raycastTarget = false;
   return image;
@@ -32,7 +34,7 @@ void Sparkles(Node* parent, std::initializer_list<Vec3> spots) {
   int i = 0;
   for (Vec3 s : spots) {
     Node* n = Box(parent, "Sparkle" + std::to_string(i), {0.5f, 0.5f}, {s.x, s.y}, {s.z, s.z});
-    Paint(n, art::Sparkle(), tints[i++ % 4])->raycastTarget = false;
+    AddImage(n, art::Sparkle(), tints[i++ % 4])->raycastTarget = false;
     n->AddComponent<mRotate>()->speed = 25;
   }
 }
@@ -42,7 +44,7 @@ PayController* Dialog(Node* canvas) {
   Panel p = ModalPanel(canvas, "PayPanel", kCardSize);
   Ribbon(p.card, "Get it now!", "pink", kCardSize.y);
   Node* frame = Box(p.card, "Frame", {0.5f, 0.5f}, {0, 110}, {460, 460});
-  Paint(frame, ui_art::Or("UI/Panel/cream", ui_art::Panel(art::kCream, 40)), art::kWhite, true)
+  AddImage(frame, ui_art::Or("UI/Panel/cream", ui_art::Panel(art::kCream, 40)), art::kWhite, true)
       ->raycastTarget = false;
   Image* shine = Picture(frame, "Shine", {0, 0}, 440);
   shine->sprite = art::Shine();
@@ -51,10 +53,10 @@ PayController* Dialog(Node* canvas) {
   Image* show = Picture(frame, "ShowImage", {0, 0}, PayController::kShowFrame);
 
   Node* pill = Box(p.card, "Price", {0.5f, 0.5f}, {0, -200}, {400, 116});
-  Paint(pill, ui_art::Or("UI/Panel/cream", ui_art::Panel(art::kCream, 40)), art::kWhite, true)
+  AddImage(pill, ui_art::Or("UI/Panel/cream", ui_art::Panel(art::kCream, 40)), art::kWhite, true)
       ->raycastTarget = false;
   Image* icon = Picture(pill, "CoinImage", {-118, 2}, 92);
-  Text* price = Label(Box(pill, "PriceText", {0.5f, 0.5f}, {46, 4}, {240, 100}), "0", 70, art::kInk);
+  Text* price = BoldText(Box(pill, "PriceText", {0.5f, 0.5f}, {46, 4}, {240, 100}), "0", 70, art::kInk);
   price->wrap = false;
   price->node()->AddComponent<FitText>();
 
@@ -81,7 +83,7 @@ void Success(Node* canvas, PayController* pay) {
   shine->node()->AddComponent<mRotate>()->speed = 30;
   Image* picture = Picture(p.card, "AutoSprite", {0, 90}, PayController::kSuccessFrame);
   Sparkles(p.card, {{-250, 260, 70}, {240, 200, 54}, {-210, -60, 44}, {260, -40, 64}});
-  Label(Box(p.card, "Message", {0.5f, 0.5f}, {0, -200}, {660, 90}), "It's yours now!", 56, art::kInk);
+  BoldText(Box(p.card, "Message", {0.5f, 0.5f}, {0, -200}, {660, 90}), "It's yours now!", 56, art::kInk);
   Button* ok = PillButton(p.card, "OK", {0, -325}, {380, 128}, "mint", "Great!");
   CloseAction(ok->node(), p.tween);
 
@@ -97,13 +99,13 @@ void NotEnough(Node* canvas, PayController* pay, const ShopParts& shop) {
   p.root->Find("Dim")->GetComponent<Image>()->color = Color{0.20f, 0.12f, 0.28f, 0.25f};
   Ribbon(p.card, "Oops!", "butter", kCardSize.y);
   Node* coins = Box(p.card, "Coins", {0.5f, 0.5f}, {-90, 170}, {190, 190});
-  Paint(coins, art::CurrencyIcon(CoinType::Gold), art::kWhite)->raycastTarget = false;
+  AddImage(coins, art::CurrencyIcon(CoinType::Gold), art::kWhite)->raycastTarget = false;
   coins->localEulerAngles({0, 0, 12});
   Node* gems = Box(p.card, "Diamonds", {0.5f, 0.5f}, {90, 170}, {190, 190});
-  Paint(gems, art::CurrencyIcon(CoinType::Diamond), art::kWhite)->raycastTarget = false;
+  AddImage(gems, art::CurrencyIcon(CoinType::Diamond), art::kWhite)->raycastTarget = false;
   gems->localEulerAngles({0, 0, -12});
-  Text* message = Label(Box(p.card, "Message", {0.5f, 0.5f}, {0, -90}, {660, 170}),
-                        "Not quite enough yet!\nGet more in the shop.", 50, art::kInk);
+  Text* message = BoldText(Box(p.card, "Message", {0.5f, 0.5f}, {0, -90}, {660, 170}),
+                           "Not quite enough yet!\nGet more in the shop.", 50, art::kInk);
   message->wrap = true;
   Button* close = PillButton(p.card, "Close", {-185, -350}, {330, 128}, "grey", "Close");
   CloseAction(close->node(), p.tween);

@@ -1,6 +1,6 @@
 #include "economy/ShopButton.h"
 
-#include "services/FireBasemgr.h"
+#include "shell/FireBasemgr.h"
 
 using namespace platform;
 

@@ -1,17 +1,19 @@
 // The shop: suit shelves for outfits and rooms, and the coins tab with the diamond-to-coin offers.
 #include <array>
 
-#include "app/ReturnButton.h"
-#include "app/UiArt.h"
+#include "shell/ReturnButton.h"
+#include "shell/UiArt.h"
 #include "economy/ConvertButton.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
 #include "economy/PanelFader.h"
 #include "economy/ShopButton.h"
 #include "economy/ShopShelves.h"
-#include "economy/UiKit.h"
+#include "economy/EconomyPanels.h"
+#include "shell/UiKit.h"
 
 using namespace platform;
+using namespace ui_kit;
 
 namespace economy {
 namespace {
@@ -32,18 +34,18 @@ constexpr float kContentBottom = 60;
 
 Node* ContentArea(Node* shop, const std::string& name) {
   const float height = 1920 - kContentTop - kContentBottom;
-  return Box(shop, name, {0.5f, 1}, {0, -(kContentTop + height / 2)}, {1000, height});
+  return CentredBox(shop, name, {0.5f, 1}, {0, -(kContentTop + height / 2)}, {1000, height});
 }
 
 // A scrolling shelf of suit cells; returns its content node, the hint in hint.
 Node* Shelf(Node* area, const std::string& contentName, const std::string& hintText, Node** hint) {
-  Node* label = Box(area, "Hint", {0.5f, 1}, {0, -420}, {900, 160});
-  Label(label, hintText, 50, art::kLilacDark)->wrap = true;
-  Node* icon = Box(label, "Icon", {0.5f, 1}, {0, 130}, {220, 220});
-  Paint(icon, art::ShopIcon(), Color{1, 1, 1, 0.8f})->raycastTarget = false;
+  Node* label = CentredBox(area, "Hint", {0.5f, 1}, {0, -420}, {900, 160});
+  BoldText(label, hintText, 50, art::kLilacDark)->wrap = true;
+  Node* icon = CentredBox(label, "Icon", {0.5f, 1}, {0, 130}, {220, 220});
+  AddImage(icon, art::ShopIcon(), Color{1, 1, 1, 0.8f})->raycastTarget = false;
   *hint = label;
   Node* view = Fill(area, "Viewport");
-  Paint(view, nullptr, Color{1, 1, 1, 0});
+  AddImage(view, nullptr, Color{1, 1, 1, 0});
   view->AddComponent<RectMask2D>();
   Node* content = view->AddChild(contentName);
   auto* rt = content->AddComponent<RectTransform>();
@@ -66,7 +68,7 @@ Node* Shelf(Node* area, const std::string& contentName, const std::string& hintT
 void OfferCard(Node* grid, int index, const Offer& offer) {
   Node* card = grid->AddChild("Offer" + std::to_string(index));
   card->AddComponent<RectTransform>();
-  Paint(card, ui_art::Or("UI/Panel/white", ui_art::Panel(art::kWhite, 40)), art::kWhite, true);
+  AddImage(card, ui_art::Or("UI/Panel/white", ui_art::Panel(art::kWhite, 40)), art::kWhite, true);
   // A heap of coins: bigger trades, bigger heaps.
   Node* heap = Box(card, "Heap", {0.5f, 0.5f}, {0, 110}, {300, 220});
   const std::array<Vec3, 5> spots{
@@ -76,34 +78,32 @@ void OfferCard(Node* grid, int index, const Offer& offer) {
     if (i >= int(spots.size())) continue;
     const Vec3 s = spots[std::size_t(i)];
     Node* coin = Box(heap, "Coin" + std::to_string(i), {0.5f, 0.5f}, {s.x, s.y}, {s.z, s.z});
-    Paint(coin, art::CurrencyIcon(CoinType::Gold), art::kWhite)->raycastTarget = false;
+    AddImage(coin, art::CurrencyIcon(CoinType::Gold), art::kWhite)->raycastTarget = false;
   }
-  Label(Box(card, "Coins", {0.5f, 0.5f}, {0, -45}, {420, 90}), std::to_string(offer.coins), 80,
-        art::kButterDark);
-  Label(Box(card, "Caption", {0.5f, 0.5f}, {0, -105}, {420, 50}), "coins", 40, art::kInk);
+  BoldText(Box(card, "Coins", {0.5f, 0.5f}, {0, -45}, {420, 90}), std::to_string(offer.coins), 80,
+           art::kButterDark);
+  BoldText(Box(card, "Caption", {0.5f, 0.5f}, {0, -105}, {420, 50}), "coins", 40, art::kInk);
   Button* buy = PillButton(card, "ConvertButton", {0, -195}, {340, 118}, "sky", "");
   Node* gem = Box(buy->node(), "Diamond", {0.5f, 0.5f}, {-70, 5}, {78, 78});
-  Paint(gem, art::CurrencyIcon(CoinType::Diamond), art::kWhite)->raycastTarget = false;
-  Label(Box(buy->node(), "Text", {0.5f, 0.5f}, {40, 6}, {180, 90}), std::to_string(offer.diamonds), 60,
-        art::kWhite);
+  AddImage(gem, art::CurrencyIcon(CoinType::Diamond), art::kWhite)->raycastTarget = false;
+  BoldText(Box(buy->node(), "Text", {0.5f, 0.5f}, {40, 6}, {180, 90}), std::to_string(offer.diamonds), 60,
+           art::kWhite);
   auto* convert = buy->node()->AddComponent<ConvertButton>();
   convert->diamondNum = offer.diamonds;
   convert->coinNum = offer.coins;
   if (offer.bonus[0]) {
     // Tucked into the card's corner so it stays inside the safe margin; the text clears the ring.
-    Node* badge = Box(card, "Bonus", {1, 1}, {-56, -56}, {136, 136});
-    Paint(badge, ui_art::Disc(136, art::kPink, art::kWhite, 6), art::kWhite)->raycastTarget = false;
-    Label(Box(badge, "Text", {0.5f, 0.5f}, {0, 2}, {104, 56}), offer.bonus, 32, art::kWhite)->wrap = false;
+    Node* badge = CentredBox(card, "Bonus", {1, 1}, {-56, -56}, {136, 136});
+    AddImage(badge, ui_art::Disc(136, art::kPink, art::kWhite, 6), art::kWhite)->raycastTarget = false;
+    BoldText(Box(badge, "Text", {0.5f, 0.5f}, {0, 2}, {104, 56}), offer.bonus, 32, art::kWhite)->wrap = false;
     badge->localEulerAngles({0, 0, -14});
   }
 }
 
 Node* CoinsTab(Node* area) {
-  Label(Box(area, "Caption", {0.5f, 1}, {0, -50}, {960, 80}), "Trade diamonds for coins", 52, art::kInk);
+  BoldText(CentredBox(area, "Caption", {0.5f, 1}, {0, -50}, {960, 80}), "Trade diamonds for coins", 52,
+           art::kInk);
   Node* grid = Box(area, "Offers", {0.5f, 1}, {0, -120}, {1000, 1200});
-  auto* rt = grid->GetComponent<RectTransform>();
-  rt->pivot = {0.5f, 1};
-  rt->anchoredPosition({0, -120});
   auto* layout = grid->AddComponent<GridLayoutGroup>();
   layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   layout->constraintCount = 2;
@@ -118,11 +118,11 @@ Node* CoinsTab(Node* area) {
 ShopButton* Tab(Node* row, ToggleGroup* group, const std::string& name, const std::string& text, float x,
                 Node* content, const std::string& log) {
   Node* tab = Box(row, name, {0.5f, 0.5f}, {x, 0}, {310, 112});
-  Paint(tab, Pill("lilac"), art::kWhite, true);
+  AddImage(tab, Pill("lilac"), art::kWhite, true);
   Node* on = Fill(tab, "On");
-  Image* onImage = Paint(on, Pill("pink"), art::kWhite, true);
+  Image* onImage = AddImage(on, Pill("pink"), art::kWhite, true);
   onImage->raycastTarget = false;
-  Label(Box(tab, "Text", {0.5f, 0.5f}, {0, 5}, {290, 100}), text, 50, art::kWhite);
+  BoldText(Box(tab, "Text", {0.5f, 0.5f}, {0, 5}, {290, 100}), text, 50, art::kWhite);
   auto* toggle = tab->AddComponent<Toggle>();
   toggle->graphic = onImage;
   toggle->group(group);
@@ -139,15 +139,15 @@ ShopParts BuildShop(Node* canvas) {
   ShopParts shop;
   shop.root = Fill(canvas, "Store");
   shop.tween = FadeTween(shop.root, &shop.fader);
-  Paint(Fill(shop.root, "Backdrop"), nullptr, art::kCream);
+  AddImage(Fill(shop.root, "Backdrop"), nullptr, art::kCream);
   // A lilac sheet behind the counters, the title and the tabs, its rounded lower corners in view.
-  Node* header = Box(shop.root, "Header", {0.5f, 1}, {0, -175}, {1040, 600});
-  Paint(header, ui_art::Panel(art::kLilac, 48), Color{1, 1, 1, 0.6f}, true)->raycastTarget = false;
-  Label(Box(shop.root, "Title", {0.5f, 1}, {0, -250}, {600, 110}), "Shop", 92, art::kInk);
+  Node* header = CentredBox(shop.root, "Header", {0.5f, 1}, {0, -175}, {1040, 600});
+  AddImage(header, ui_art::Panel(art::kLilac, 48), Color{1, 1, 1, 0.6f}, true)->raycastTarget = false;
+  BoldText(CentredBox(shop.root, "Title", {0.5f, 1}, {0, -250}, {600, 110}), "Shop", 92, art::kInk);
 
-  Node* close = Box(shop.root, "StoreBack", {1, 1}, {-120, -250}, {132, 140});
+  Node* close = CentredBox(shop.root, "StoreBack", {1, 1}, {-120, -250}, {132, 140});
   close->tag("StoreBack");
-  Paint(close, ui_art::Or("UI/Icon/close", ui_art::IconButton(ui_art::Glyph::Close)), art::kWhite);
+  AddImage(close, ui_art::Or("UI/Icon/close", ui_art::IconButton(ui_art::Glyph::Close)), art::kWhite);
   close->AddComponent<Button>();
   ui::CloseAction(close, shop.tween);
 
@@ -162,7 +162,7 @@ ShopParts BuildShop(Node* canvas) {
   shelves->roomSuitHint = hint;
   CoinsTab(coins);
 
-  Node* row = Box(shop.root, "Tabs", {0.5f, 1}, {0, -375}, {1000, 120});
+  Node* row = CentredBox(shop.root, "Tabs", {0.5f, 1}, {0, -375}, {1000, 120});
   auto* group = row->AddComponent<ToggleGroup>();
   Tab(row, group, "Shop", "Outfits", -330, suits, "Shop_Tab_Outfits");
   Tab(row, group, "RoomShop", "Rooms", 0, roomSuits, "Shop_Tab_Rooms");

@@ -1,6 +1,6 @@
 #include "economy/ShopShelves.h"
 
-#include "app/PlayerManager.h"
+#include "shell/PlayerManager.h"
 
 using namespace platform;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/PlayerManager.h"
+#include "shell/PlayerManager.h"
 #include "saves/jietu.h"
 
 using namespace platform;

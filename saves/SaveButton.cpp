@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "app/PlayerManager.h"
+#include "shell/PlayerManager.h"
 #include "data/DataManager.h"
 #include "data/JsonManager.h"
 #include "platform/log.h"
 #include "platform/ui.h"
-#include "app/SmallTools.h"
+#include "shell/SmallTools.h"
 #include "saves/SaveItem.h"
 #include "saves/SelectBodySave.h"
 #include "saves/SavePreview.h"
 #include "saves/jietu.h"
-#include "services/EventContent.h"
-#include "services/FireBasemgr.h"
+#include "shell/EventContent.h"
+#include "shell/FireBasemgr.h"
 
 using namespace platform;
 

@@ -1,14 +1,12 @@
 #include "saves/SaveItem.h"
 
-#include "app/PlayerManager.h"
-#include "app/ReturnButton.h"
+#include "shell/PlayerManager.h"
+#include "shell/ReturnButton.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/JsonManager.h"
-#include "dressup/BGCtr.h"
-#include "dressup/ClearDressup.h"
-#include "economy/PayController.h"
 #include "platform/log.h"
+#include "saves/SaveHooks.h"
 #include "saves/SavePreview.h"
 #include "saves/SelectBodySave.h"
 #include "saves/SlotList.h"
@@ -73,8 +71,8 @@ void SaveItem::OnClickButton() {
     return;
   }
   if (!CanLock()) return;
-  if (PayController::_instance)
-    if (ReturnButton* decline = PayController::_instance->NoBuyReturn()) decline->Register();
+  if (saves::hooks.declineButton)
+    if (ReturnButton* decline = saves::hooks.declineButton()) decline->Register();
   const int price = saveID > kLastCoinSlot ? kDiamondPrice
                                            : DataManager::Instance().GetSavePrice(DataManager::BodySavePrice);
   EventManager::Instance().OnClickPayGrid(price, this);
@@ -93,11 +91,11 @@ Routine SaveItem::UpdateBody(int id) {
   Ref<SaveItem> self(this);
   if (SelectBodySave::_instance) SelectBodySave::_instance->LockHair(id);
   Node* character = PlayerManager::Instance ? PlayerManager::Instance->PlayerTransform.get() : nullptr;
-  if (ClearDressup::_instance && character) ClearDressup::_instance->OnClickClear(character, true);
+  if (saves::hooks.clearCharacter && character) saves::hooks.clearCharacter(character);
   Init(id);
   co_await NextFrame{};
   if (!self || !PlayerManager::Instance) co_return;
-  if (BGCtr::_instance) BGCtr::_instance->SetBodyDefaultBG();
+  if (saves::hooks.setDefaultBackground) saves::hooks.setDefaultBackground();
   character = PlayerManager::Instance->PlayerTransform.get();
   if (!character) co_return;
   for (const auto& record : SaveJsonObject) PlayerManager::Instance->ChangeBodyImage(record, character, false);

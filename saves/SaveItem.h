@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/BodyJsonObject.h"
-#include "economy/IBuyBase.h"
+#include "data/IBuyBase.h"
 #include "platform/render.h"
 #include "platform/routines.h"
 #include "platform/scene.h"

@@ -1,8 +1,8 @@
 #include "saves/SelectBodySave.h"
 
 #include "data/DataManager.h"
-#include "dressup/BodyColorCtr.h"
 #include "platform/log.h"
+#include "saves/SaveHooks.h"
 #include "saves/SavePreview.h"
 #include "saves/SlotList.h"
 
@@ -88,10 +88,10 @@ void SelectBodySave::UpdateRoomSelect(int id) {
 }
 
 void SelectBodySave::LockHair(int id) {
+  if (!saves::hooks.followPalette) return;
   auto& previews = DataManager::Instance().SaveIDAndTargetTransform();
   for (auto& [slot, target] : previews)
-    if (target)
-      for (auto* ctr : target->GetComponentsInChildren<BodyColorCtr>()) ctr->isClone = true;
+    if (target) saves::hooks.followPalette(target.get(), false);
   if (auto it = previews.find(static_cast<std::int16_t>(id)); it != previews.end() && it->second)
-    for (auto* ctr : it->second->GetComponentsInChildren<BodyColorCtr>()) ctr->isClone = false;
+    saves::hooks.followPalette(it->second.get(), true);
 }

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/ReturnButton.h"
-#include "app/SmallTools.h"
-#include "app/Tools.h"
+#include "shell/ReturnButton.h"
+#include "shell/SmallTools.h"
+#include "shell/Tools.h"
 #include "data/DataManager.h"
 #include "platform/android.h"
 #include "platform/files.h"
@@ -15,8 +15,8 @@
 #include "platform/tween.h"
 #include "platform/web.h"
 #include "saves/SlotPicture.h"
-#include "services/EventContent.h"
-#include "services/FireBasemgr.h"
+#include "shell/EventContent.h"
+#include "shell/FireBasemgr.h"
 
 using namespace platform;
 

@@ -8,7 +8,6 @@
 #include "data/Encryption.h"
 #include "data/JsonText.h"
 #include "data_fixture.h"
-#include "economy/CoinAnimtion.h"
 
 namespace {
 
@@ -16,9 +15,7 @@ using Encry::Encryption;
 using platform::Prefs;
 
 // Stands in for the reward flight and records what it was asked.
-class FlightProbe : public CoinAnimtion {
- public:
-  void ShowCoin(int coinSum, CoinType type) override { flights.emplace_back(coinSum, type); }
+struct FlightProbe {
   std::vector<std::pair<int, CoinType>> flights;
 };
 
@@ -31,12 +28,15 @@ class DataManagerTest : public data_test::DataTest {
  protected:
   void SetUp() override {
     DataTest::SetUp();
-    flight_ = scene().CreateRoot("CoinAnimtion")->AddComponent<FlightProbe>();
-    ASSERT_EQ(CoinAnimtion::_instance, flight_);
+    DataManager::rewardFlight = [this](int balance, CoinType type) { flight_.flights.emplace_back(balance, type); };
+  }
+  void TearDown() override {
+    DataManager::rewardFlight = nullptr;
+    DataTest::TearDown();
   }
   DataManager& store() { return DataManager::Instance(); }
   std::string Enciphered(int v) { return Encryption::EncryResult(std::to_string(v), data_test::kTestKey); }
-  FlightProbe* flight_ = nullptr;
+  FlightProbe flight_;
 };
 
 TEST_F(DataManagerTest, FreshInstallReadsZeroBalancesAndStoresThemEnciphered) {
@@ -57,24 +57,22 @@ TEST_F(DataManagerTest, ARiseStartsAFlightToTheNewTotalAndAFallOnlyRaisesTheEven
 
   store().Coin(store().Coin() + 20);
   EXPECT_EQ(coins.seen, (std::vector<int>{120}));
-  EXPECT_EQ(flight_->flights, (std::vector<std::pair<int, CoinType>>{{120, CoinType::Gold}}));
+  EXPECT_EQ(flight_.flights, (std::vector<std::pair<int, CoinType>>{{120, CoinType::Gold}}));
   EXPECT_EQ(Prefs::GetString("Coin"), Enciphered(120));
 
   store().Coin(store().Coin() - 50);
   EXPECT_EQ(coins.seen, (std::vector<int>{120, 70}));
-  EXPECT_EQ(flight_->flights.size(), 1u);
+  EXPECT_EQ(flight_.flights.size(), 1u);
   EXPECT_EQ(store().Coin(), 70);
 
   store().Diamond(store().Diamond() + 5);
   EXPECT_EQ(diamonds.seen, (std::vector<int>{5}));
-  EXPECT_EQ(flight_->flights.back(), (std::pair<int, CoinType>{5, CoinType::Diamond}));
+  EXPECT_EQ(flight_.flights.back(), (std::pair<int, CoinType>{5, CoinType::Diamond}));
   EXPECT_EQ(coins.seen.size(), 2u);
 }
 
 TEST_F(DataManagerTest, ARiseWithoutAFlightStarterIsStillStored) {
-  platform::Destroy(flight_);
-  platform::Engine::Get().RunFrame();
-  ASSERT_EQ(CoinAnimtion::_instance, nullptr);
+  DataManager::rewardFlight = nullptr;
   store().Coin(store().Coin() + 30);
   EXPECT_EQ(Prefs::GetString("Coin"), Enciphered(30));
 }

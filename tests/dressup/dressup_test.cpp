@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/PlayerManager.h"
+#include "shell/PlayerManager.h"
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/ReturnButton.h"
+#include "shell/ReturnButton.h"
 #include "data/BodyJsonObject.h"
 #include "economy/ShopButton.h"
 #include "platform/files.h"

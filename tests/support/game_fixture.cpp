@@ -11,7 +11,7 @@
 #include "platform/prefs.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
-#include "services/FireBasemgr.h"
+#include "shell/FireBasemgr.h"
 
 namespace lumoria_test {
 

@@ -1,16 +1,29 @@
-#include "app/UiKit.h"
+#include "shell/UiKit.h"
 
 using namespace platform;
 
 namespace ui_kit {
 
-Node* Box(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+namespace {
+
+Node* PointBox(Node* parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
   Node* n = parent->AddChild(name);
   auto* rt = n->AddComponent<RectTransform>();
-  rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->pivot = pivot;
   rt->sizeDelta = size;
   rt->anchoredPosition(pos);
   return n;
+}
+
+}  // namespace
+
+Node* Box(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+  return PointBox(parent, name, anchor, anchor, pos, size);
+}
+
+Node* CentredBox(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+  return PointBox(parent, name, anchor, {0.5f, 0.5f}, pos, size);
 }
 
 Node* Fill(Node* parent, const std::string& name, float left, float bottom, float right, float top) {
@@ -57,6 +70,10 @@ Text* AddText(Node* node, const std::string& value, int size, Color color, TextA
   text->raycastTarget = false;
   if (bold) text->font = BoldFont();
   return text;
+}
+
+Text* BoldText(Node* node, const std::string& value, int size, Color color, TextAnchor alignment) {
+  return AddText(node, value, size, color, alignment, true);
 }
 
 Text* Label(Node* node, const std::string& value, int size, Color color, bool bold) {

@@ -1,4 +1,4 @@
-#include "dressup/ResetBody.h"
+#include "shell/ResetBody.h"
 
 #include "platform/tween.h"
 #include "platform/ui.h"

@@ -1,4 +1,4 @@
-#include "app/RangePos.h"
+#include "shell/RangePos.h"
 
 #include <algorithm>
 

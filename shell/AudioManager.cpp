@@ -1,4 +1,4 @@
-#include "app/AudioManager.h"
+#include "shell/AudioManager.h"
 
 #include "platform/prefs.h"
 

@@ -1,11 +1,11 @@
-#include "app/Tools.h"
+#include "shell/Tools.h"
 
-#include "app/PlayerManager.h"
-#include "app/SmallTools.h"
 #include "data/DataManager.h"
 #include "platform/files.h"
-#include "services/EventContent.h"
-#include "services/FireBasemgr.h"
+#include "shell/EventContent.h"
+#include "shell/FireBasemgr.h"
+#include "shell/PlayerManager.h"
+#include "shell/SmallTools.h"
 
 using namespace platform;
 

@@ -30,13 +30,18 @@ class PlayerManager : public platform::Component {
 
   // Where room records go when placed; the room screen installs its placer here.
   static inline std::function<void(const RoomJsonObjectPtr&)> roomPlacer;
+  // What wears a dress-up record on a target node; the dress-up screens install their wearer here.
+  static inline std::function<void(const BodyJsonObjectPtr&, platform::Node* target, bool isClone)> bodyWearer;
+  // What reads the outfit a character wears, for saving; the dress-up screens install it.
+  static inline std::function<void(platform::Node* character, std::vector<BodyJsonObjectPtr>& out)>
+      outfitCollector;
 
   ~PlayerManager() override;
   void Awake() override;
   void Start() override;
   void Update() override;
 
-  // Wears one item on a target node (the main character or a slot preview).
+  // Wears one item on a target node (the main character or a slot preview), through the wearer.
   void ChangeBodyImage(BodyJsonObjectPtr jsonObject, platform::Node* CreateTargetTransform, bool isClone);
   // Places a room item (through the room screen's placer).
   void RoomChangeImage(RoomJsonObjectPtr jsonObject);

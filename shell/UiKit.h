@@ -9,10 +9,14 @@
 
 namespace ui_kit {
 
-// A rect node under parent: anchored at anchor (normalized, also the pivot), offset by pos (canvas
-// pixels, y up), of size.
+// A rect node under parent: anchored at anchor (normalized), offset by pos (canvas pixels, y up), of
+// size. The pivot is the anchor, so pos places the matching point of the node: its top-left corner for
+// {0, 1}, its centre for {0.5, 0.5}.
 platform::Node* Box(platform::Node* parent, const std::string& name, platform::Vec2 anchor,
                     platform::Vec2 pos, platform::Vec2 size);
+// As Box, but the pivot stays in the middle whatever the anchor, so pos always places the centre.
+platform::Node* CentredBox(platform::Node* parent, const std::string& name, platform::Vec2 anchor,
+                           platform::Vec2 pos, platform::Vec2 size);
 // A rect node that fills its parent, inset by the given margins (left, bottom, right, top).
 platform::Node* Fill(platform::Node* parent, const std::string& name, float left = 0, float bottom = 0,
                      float right = 0, float top = 0);
@@ -22,6 +26,9 @@ platform::Button* AddButton(platform::Node* node);
 platform::Text* AddText(platform::Node* node, const std::string& text, int size, platform::Color color,
                         platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter,
                         bool bold = false);
+// Bold text on node itself: the face of numbers, prices and titles.
+platform::Text* BoldText(platform::Node* node, const std::string& text, int size, platform::Color color,
+                         platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter);
 // A text child that fills node.
 platform::Text* Label(platform::Node* node, const std::string& text, int size, platform::Color color,
                       bool bold = false);

@@ -1,4 +1,4 @@
-#include "app/UiArt.h"
+#include "shell/UiArt.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "app/ReturnButton.h"
+#include "shell/ReturnButton.h"
 
 #include "data/EventManager.h"
-#include "dressup/ResetBody.h"
+#include "shell/ResetBody.h"
 
 using namespace platform;
 

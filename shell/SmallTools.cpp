@@ -1,4 +1,4 @@
-#include "app/SmallTools.h"
+#include "shell/SmallTools.h"
 
 #include "platform/android.h"
 #include "platform/routines.h"

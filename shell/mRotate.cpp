@@ -1,4 +1,4 @@
-#include "app/mRotate.h"
+#include "shell/mRotate.h"
 
 #include "platform/routines.h"
 

@@ -1,4 +1,4 @@
-#include "services/FireBasemgr.h"
+#include "shell/FireBasemgr.h"
 
 #include "platform/analytics.h"
 #include "platform/prefs.h"

@@ -1,4 +1,4 @@
-// Small builders for the economy screens: rect nodes, pictures, labels, pill buttons, panels.
+// The economy screens' builders over the UI kit: pill buttons, modal panels, ribbons, fades.
 // Positions and sizes are canvas pixels of the 1080 x 1920 reference.
 #pragma once
 #include <memory>
@@ -13,16 +13,6 @@ class PanelFader;
 class ReturnButton;
 
 namespace economy::ui {
-
-// A rect node anchored at one point of its parent (0..1 each way), its centre at pos from there.
-platform::Node* Box(platform::Node* parent, const std::string& name, platform::Vec2 anchor,
-                    platform::Vec2 pos, platform::Vec2 size);
-// A rect node that fills its parent.
-platform::Node* Fill(platform::Node* parent, const std::string& name);
-platform::Image* Paint(platform::Node* node, std::shared_ptr<platform::Sprite> sprite, platform::Color color,
-                       bool sliced = false);
-platform::Text* Label(platform::Node* node, const std::string& text, int size, platform::Color color,
-                      platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter);
 
 // The house pill ("UI/Button/" + colour: butter, grey, lilac, mint, pink, sky), sliced.
 std::shared_ptr<platform::Sprite> Pill(const std::string& colour);

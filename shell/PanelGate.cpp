@@ -1,4 +1,4 @@
-#include "app/PanelGate.h"
+#include "shell/PanelGate.h"
 
 void PanelGate::LateUpdate() {
   if (auto* group = node()->GetComponent<platform::CanvasGroup>()) {

@@ -5,22 +5,22 @@
 #include <fstream>
 #include <string>
 
-#include "app/AudioManager.h"
+#include "shell/AudioManager.h"
 #include "app/FrameImage.h"
 #include "app/LoadingBar.h"
-#include "app/PlayerManager.h"
-#include "app/RangePos.h"
-#include "app/ReturnButton.h"
-#include "app/SmallTools.h"
-#include "app/mRotate.h"
+#include "shell/PlayerManager.h"
+#include "shell/RangePos.h"
+#include "shell/ReturnButton.h"
+#include "shell/SmallTools.h"
+#include "shell/mRotate.h"
 #include "data/EventManager.h"
 #include "platform/analytics.h"
 #include "platform/app.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
-#include "services/EventContent.h"
-#include "services/FireBasemgr.h"
+#include "shell/EventContent.h"
+#include "shell/FireBasemgr.h"
 #include "tests/support/game_fixture.h"
 
 namespace lumoria_test {

@@ -1,39 +1,17 @@
-#include "economy/UiKit.h"
+#include "economy/EconomyPanels.h"
 
 #include <map>
 
-#include "app/ReturnButton.h"
-#include "app/UiArt.h"
-#include "app/UiKit.h"
+#include "shell/ReturnButton.h"
+#include "shell/UiArt.h"
+#include "shell/UiKit.h"
 #include "economy/EconomyArt.h"
 #include "economy/PanelFader.h"
 
 using namespace platform;
+using namespace ui_kit;
 
 namespace economy::ui {
-
-// Unlike ui_kit::Box the pivot stays in the middle, so pos always places the centre.
-Node* Box(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
-  Node* n = parent->AddChild(name);
-  auto* rt = n->AddComponent<RectTransform>();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->pivot = {0.5f, 0.5f};
-  rt->sizeDelta = size;
-  rt->anchoredPosition(pos);
-  return n;
-}
-
-Node* Fill(Node* parent, const std::string& name) {
-  return ui_kit::Fill(parent, name);
-}
-
-Image* Paint(Node* node, std::shared_ptr<Sprite> sprite, Color color, bool sliced) {
-  return ui_kit::AddImage(node, std::move(sprite), color, sliced);
-}
-
-Text* Label(Node* node, const std::string& text, int size, Color color, TextAnchor alignment) {
-  return ui_kit::AddText(node, text, size, color, alignment, true);
-}
 
 namespace {
 
@@ -60,11 +38,11 @@ std::shared_ptr<Sprite> Pill(const std::string& colour) {
 Button* PillButton(Node* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& colour,
                    const std::string& text, int fontSize) {
   Node* n = Box(parent, name, {0.5f, 0.5f}, pos, size);
-  Paint(n, Pill(colour), art::kWhite, true);
+  AddImage(n, Pill(colour), art::kWhite, true);
   auto* button = n->AddComponent<Button>();
   if (!text.empty())
-    Label(Box(n, "Text", {0.5f, 0.5f}, {0, 4}, {size.x - 40, size.y - 10}), text, fontSize,
-          Lettering(colour));
+    BoldText(Box(n, "Text", {0.5f, 0.5f}, {0, 4}, {size.x - 40, size.y - 10}), text, fontSize,
+             Lettering(colour));
   return button;
 }
 
@@ -87,18 +65,18 @@ Panel ModalPanel(Node* parent, const std::string& name, Vec2 cardSize) {
   Panel p;
   p.root = Fill(parent, name);
   p.tween = FadeTween(p.root, &p.fader);
-  Paint(Fill(p.root, "Dim"), nullptr, Color{0.20f, 0.12f, 0.28f, 0.55f});
+  AddImage(Fill(p.root, "Dim"), nullptr, Color{0.20f, 0.12f, 0.28f, 0.55f});
   p.card = Box(p.root, "Card", {0.5f, 0.5f}, {0, 0}, cardSize);
   // Drawn opaque: nothing of the screen beneath should show through an offer.
-  Paint(p.card, ui_art::Panel(art::kWhite, 40), art::kWhite, true);
+  AddImage(p.card, ui_art::Panel(art::kWhite, 40), art::kWhite, true);
   p.fader->card = p.card;
   return p;
 }
 
 Node* Ribbon(Node* card, const std::string& text, const std::string& colour, float cardHeight) {
   Node* ribbon = Box(card, "Ribbon", {0.5f, 0.5f}, {0, cardHeight / 2 - 10}, {560, 120});
-  Paint(ribbon, art::Banner(560, 120, Face(colour)), art::kWhite)->raycastTarget = false;
-  Label(Box(ribbon, "Text", {0.5f, 0.5f}, {0, 4}, {520, 100}), text, 56, Lettering(colour));
+  AddImage(ribbon, art::Banner(560, 120, Face(colour)), art::kWhite)->raycastTarget = false;
+  BoldText(Box(ribbon, "Text", {0.5f, 0.5f}, {0, 4}, {520, 100}), text, 56, Lettering(colour));
   return ribbon;
 }
 

@@ -1,0 +1,95 @@
+#include "shell/PlayerManager.h"
+
+#include <string>
+
+#include "data/Enums.h"
+#include "data/EventManager.h"
+#include "platform/app.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/settings.h"
+#include "shell/EventContent.h"
+#include "shell/FireBasemgr.h"
+
+using namespace platform;
+
+PlayerManager* PlayerManager::Instance = nullptr;
+
+PlayerManager::~PlayerManager() {
+  if (Instance == this) Instance = nullptr;
+  if (EventManager::HasInstance()) {
+    EventManager& hub = EventManager::Instance();
+    hub.OnClickEvent.Unsubscribe(this, &PlayerManager::ChangeBodyImage);
+    hub.RoomOnClickEvent.Unsubscribe(this, &PlayerManager::RoomChangeImage);
+    hub.exitPanelOpener = nullptr;
+  }
+}
+
+void PlayerManager::Awake() {
+  Instance = this;
+  EventManager& hub = EventManager::Instance();
+  hub.OnClickEvent.Subscribe(this, &PlayerManager::ChangeBodyImage);
+  hub.RoomOnClickEvent.Subscribe(this, &PlayerManager::RoomChangeImage);
+  hub.exitPanelOpener = [this] { PlayExitPanel(); };
+  Input::simulateMouseWithTouches = true;
+}
+
+void PlayerManager::Start() {
+  StartCoroutine(StartRoutine());
+}
+
+Routine PlayerManager::StartRoutine() {
+  Log() << "data folder " << Files::DataPath();
+  Application::runInBackground(true);
+  co_await WaitSeconds{2};
+  FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_Start, FireBaseEventType::Once);
+}
+
+void PlayerManager::Update() {
+  if (Input::GetKeyDown(KeyCode::Escape)) EventManager::Instance().OnAndroidReturn();
+}
+
+void PlayerManager::PlayExitPanel() {
+  if (ExitTween) ExitTween->DOPlayForward();
+}
+
+void PlayerManager::ChangeBodyImage(BodyJsonObjectPtr J, Node* T, bool isClone) {
+  if (!J || !T) return;
+  if (J->BigEquipTypeID != BigEquipTypeID::背景) ChildCount = T->childCount();
+  if (bodyWearer)
+    bodyWearer(J, T, isClone);
+  else
+    LogWarning() << "no wearer for dress-up item " << J->dressupID;
+}
+
+const std::vector<BodyJsonObjectPtr>& PlayerManager::BodyCurrentSaveJson() {
+  bodyCurrentSaveJson.clear();
+  if (outfitCollector && PlayerTransform) outfitCollector(PlayerTransform.get(), bodyCurrentSaveJson);
+  return bodyCurrentSaveJson;
+}
+
+void PlayerManager::RoomChangeImage(RoomJsonObjectPtr jsonObject) {
+  if (roomPlacer) roomPlacer(jsonObject);
+}
+
+void PlayerManager::ExitGame() {
+  Application::Quit();
+}
+
+void PlayerManager::OnClickOpenStore() {
+  OpenAppStore();
+}
+
+void PlayerManager::OpenAppStore() {
+  Application::OpenURL("market://details?id=" +
+                       Settings::Text("applicationId", "com.quarrow.offline.game.dressup"));
+}
+
+void PlayerManager::SetColorBodyPos() {
+  if (PlayerTransform) Tweens::DOLocalMoveX(PlayerTransform.get(), 250, 0.2f);
+}
+
+void PlayerManager::SetColorBodyResetPos() {
+  if (PlayerTransform) Tweens::DOLocalMoveX(PlayerTransform.get(), 0, 0.2f);
+}

@@ -1,0 +1,4 @@
+#pragma once
+#include "dressup/wear.h"
+#include "economy/shop.h"
+#include "shell/kit.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/engine.h"
+#include "data/record.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "shell/kit.h"
+#include "cell.h"

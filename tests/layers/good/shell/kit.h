@@ -1,0 +1,3 @@
+#pragma once
+#include "data/store.h"
+#include "platform/engine.h"
