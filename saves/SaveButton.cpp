@@ -72,7 +72,9 @@ Routine SaveButton::WaitClear(int n) {
       if (auto* slotButton = frame->node()->parent()->GetComponent<Button>()) slotButton->onClick.Invoke();
   // The picture is the preview's: it is taken once the old layers are gone and the new ones are on.
   co_await NextFrame{};
-  co_await WaitUntil{[host = Ref<SavePreview>(host)] { return !host || host->showing().isDone(); }};
+  // Named, not a temporary: g++ 12 destroys a temporary awaited with captures twice.
+  WaitUntil rebuilt{[host = Ref<SavePreview>(host)] { return !host || host->showing().isDone(); }};
+  co_await rebuilt;
   if (jietu::_instance && n <= int(cameras.size()) && cameras[n - 1])
     jietu::_instance->CaptureCamera(cameras[n - 1].get(), rta, CameraType::SaveBody, nullptr, n);
   if (closed && BodySaveGroup) BodySaveGroup->SetActive(false);

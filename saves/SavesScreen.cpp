@@ -215,7 +215,8 @@ void BuildPhotoResult(Scene& scene, Node* canvas) {
   Image* bodyImage = AddImage(bodyPicture, nullptr);
   bodyImage->preserveAspect = true;
   bodyImage->raycastTarget = false;
-  Node* headFrame = Box(card, "TouBG", {0.5f, 1}, {0, -240}, {700, 700});
+  // Square, in the middle of the space the tall frame takes.
+  Node* headFrame = Box(card, "TouBG", {0.5f, 1}, {0, -300}, {740, 740});
   AddImage(headFrame, ui_art::Or("UI/Cell/frame", ui_art::Panel(ui_art::kCream, 24)), {1, 1, 1, 1}, true);
   Node* headPicture = Fill(headFrame, "Picture", 14, 14, 14, 14);
   Image* headImage = AddImage(headPicture, nullptr);
