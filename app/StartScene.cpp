@@ -21,6 +21,7 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "saves/SavesScreen.h"
+#include "signin/CalendarPanel.h"
 
 using namespace platform;
 using namespace ui_kit;
@@ -126,6 +127,7 @@ void BuildStartScene(Scene& scene) {
   audio->MainAudio = music;
 
   tools->SaveContent = saves::BuildOutfitSaves(scene, {canvas, dressup::BuildCharacter});
+  signin::BuildSignInUi(canvas);
   economy::BuildEconomyUi(canvas);
   saves::BuildPhotoResult(scene, canvas);
   player->ExitTween = ExitPanel(canvas, player);

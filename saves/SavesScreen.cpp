@@ -159,8 +159,8 @@ Node* BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
     Slot(slots, id, preview, select);
   }
 
-  // Left column, under the shop: open the row, save.
-  Button* open = ToolButton(canvas, "Outfits", {0, 1}, {60, -390}, Icon("dressup", ui_art::Glyph::FoldUp));
+  // Left column, under the shop and the calendar: open the row, save.
+  Button* open = ToolButton(canvas, "Outfits", {0, 1}, {60, -550}, Icon("dressup", ui_art::Glyph::FoldUp));
   Ref<Node> row(rowNode);
   Ref<ReturnButton> rowBack(closeBack);
   Ref<SelectBodySave> rowSelect(select);
@@ -173,7 +173,7 @@ Node* BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
     if (rowSelect) rowSelect->Reveal();
     if (rowBack) rowBack->Register();
   });
-  Button* save = ToolButton(canvas, "Save", {0, 1}, {60, -550}, Icon("save", ui_art::Glyph::Reset));
+  Button* save = ToolButton(canvas, "Save", {0, 1}, {60, -710}, Icon("save", ui_art::Glyph::Reset));
   auto* saver = save->node()->AddComponent<SaveButton>();
   saver->cameras = cameras;
   saver->BodySaveGroup = rowNode;

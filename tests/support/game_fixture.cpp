@@ -20,6 +20,11 @@ void GameFixture::SetUp() {
   platform::Settings::Load(platform::Resources::Root() + "/settings.json");
   platform::Prefs::Open(dataDir + "/prefs.db");
   ResetGameState();
+  if (signedInToday) {
+    // A stored day no later date can pass: never a new day, whatever the time service says.
+    platform::Prefs::SetInt("SignIn", 0);
+    platform::Prefs::SetString("SingIntime", "9999-12-31T23:59:59");
+  }
   app::RegisterGame();
 }
 

@@ -17,6 +17,10 @@ class GameFixture : public EngineFixture {
   void SetUp() override;
   void TearDown() override;
 
+  // The player has signed in today already, so the daily calendar stays shut; set false in the derived
+  // constructor to meet the calendar.
+  bool signedInToday = true;
+
   // Opens the app from the loading scene and waits until "Start" has its grids and palette (seconds of
   // game time after the switch).
   void Boot(double settle = 1.2);

@@ -1,0 +1,84 @@
+// The seven-day sign-in calendar on network time: asks the time service for today at start-up, opens
+// itself on the first launch of a new day, and pays the day's coins or diamonds once.
+#pragma once
+#include <array>
+#include <optional>
+
+#include "data/MyTime.h"
+#include "platform/routines.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "signin/SignInTime.h"
+
+class NetQiandao : public platform::Component {
+ public:
+  static NetQiandao* _instance;
+
+  // Preferences keys: the index (0..6) of the last day signed, and the time of that sign-in.
+  static constexpr const char* kSignIn = "SignIn";
+  static constexpr const char* kSingIntime = "SingIntime";
+  // The time service's path and query, after the host of the setting "timeServiceHost".
+  static constexpr const char* kTimePath = "/cgi-bin/gts/time5a.pr";
+  static constexpr const char* kTimeQuery = "a=2";
+  static constexpr float kTimeoutSeconds = 10.0f;
+  static constexpr int kDays = 7;
+
+  // The day cells, day 1 to day 7 (display only); child 1 of each is its signed mark.
+  std::array<platform::Ref<platform::Button>, kDays> signInButton;
+  platform::Ref<platform::Button> Signin;
+  // Its node carries a pulse tween, paused once the day is signed.
+  platform::Ref<platform::Button> DoubleSignin;
+  // Opens the calendar panel when played forward.
+  platform::Ref<platform::TweenAnimation> qianDao;
+  // A line under the cards saying what today holds (scene).
+  platform::Ref<platform::Text> hintText;
+  // Each day cell's picture, plain and as today's (scene).
+  std::array<std::shared_ptr<platform::Sprite>, kDays> cellSprite, todaySprite;
+  // Now, from the time service; kMinDateTime when it gave no answer.
+  signin::DateTime urlTime = signin::kMinDateTime;
+
+  ~NetQiandao() override;
+  void Awake() override;
+  void Start() override;
+
+  // Fetches the network time into urlTime (never longer than the request's timeout).
+  platform::Routine GetTime();
+  // The sign-in button: pays the day's award, at most once a day.
+  void ToSignIn();
+  // The double button: the same award, only while a rewarded video is ready; its video pays the extra.
+  void ToSignInDouble();
+  // Brings the day marks and the two buttons in line with the stored state.
+  void SignInButtonManager();
+  // True when before lies on an earlier day than urlTime, each of year, month and day compared alone.
+  bool DateNext(const MyTime& beForTime) const;
+  static MyTime GetFormatTime(const signin::DateTime& time);
+
+  // Award table entry of a day index: above 10 it is coins, otherwise ten times it in diamonds.
+  static int Award(int index);
+  // The stored day index, or none when never signed in (or the entry is damaged).
+  static std::optional<int> StoredIndex();
+  // The stored sign-in time, or none when never signed in (or the entry cannot be read).
+  static std::optional<signin::DateTime> StoredTime();
+
+  // Start-up has the time and the buttons are set.
+  bool settled() const { return settled_; }
+  // Today's award has not been paid yet.
+  bool signInDue() const { return due_; }
+  // The day cell that is today's: the one to sign, or the one signed today.
+  int TodayIndex() const;
+
+ private:
+  platform::Routine StartUp();
+  platform::Routine WatchVideo();
+  void NewDay();
+  bool NewDayDue() const;
+  void Pay(bool fromDouble);
+  void SetCells();
+
+  static constexpr std::array<int, kDays> coinAward{20, 1, 20, 2, 20, 20, 10};
+  // Signed with the sign-in button during this run.
+  bool isReady = false;
+  bool due_ = false;
+  bool settled_ = false;
+};

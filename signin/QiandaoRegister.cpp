@@ -1,0 +1,36 @@
+#include "signin/QiandaoRegister.h"
+
+#include "data/EventManager.h"
+
+using namespace platform;
+
+QiandaoRegister* QiandaoRegister::_instance = nullptr;
+
+QiandaoRegister::~QiandaoRegister() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void QiandaoRegister::Awake() {
+  _instance = this;
+}
+
+void QiandaoRegister::Start() {
+  if (auto* button = node()->GetComponent<Button>()) button->onClick.AddListener([this] { Open(); });
+}
+
+void QiandaoRegister::Open() {
+  QD();
+  if (panelTween) panelTween->DOPlayForward();
+}
+
+void QiandaoRegister::QD() {
+  // A second entry for the same open panel would cost the player a second back press.
+  if (registered_ || !rbButton) return;
+  registered_ = true;
+  Ref<QiandaoRegister> self(this);
+  Ref<ReturnButton> close = rbButton;
+  EventManager::Instance().androidBack.push_back([self, close] {
+    if (self) self->registered_ = false;
+    if (close) close->OnClickBack();
+  });
+}

@@ -1,0 +1,18 @@
+// What the daily calendar asks of the rewarded videos. The advert manager fills these in when it starts
+// (app/ wires them); until then no video is ever ready and the double button stays off.
+#pragma once
+#include <functional>
+
+namespace signin {
+
+struct SignInAds {
+  // A rewarded video can be shown now.
+  static inline std::function<bool()> rewardedVideoReady;
+  // The double button's video: starts the coin-double rewarded video. The advert manager pays
+  // DataManager::todayDouble x 3 coins when it is watched to the end.
+  static inline std::function<void()> playCoinDouble;
+
+  static bool VideoReady() { return rewardedVideoReady && rewardedVideoReady(); }
+};
+
+}  // namespace signin

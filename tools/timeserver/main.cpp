@@ -1,0 +1,229 @@
+// A local stand-in for the time service, for tests and for playing offline.
+//
+//   timeserver [--port N] [--mode time|empty|garbage|short|hang] [--time MS] [--delay SECONDS]
+//              [--prefix XX] [--body TEXT]
+//
+// It listens on 127.0.0.1 only and answers GET /cgi-bin/gts/time5a.pr?a=2 with two leading characters
+// and the milliseconds since 1970 (now, or the --time given). It prints "port N" once it listens (N is
+// the chosen port with --port 0). Lines on standard input change it while it runs, each answered with
+// "ok" (or "error ..."): "mode M", "time MS" ("time now" for the clock), "delay SECONDS", "body TEXT".
+// It quits when standard input ends, or on SIGINT / SIGTERM.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace {
+
+enum class Mode { Time, Empty, Garbage, Short, Hang };
+
+struct Config {
+  Mode mode = Mode::Time;
+  std::optional<long long> time;  // fixed milliseconds, else the clock
+  double delay = 0;               // seconds before answering
+  std::string prefix = "t=";
+  std::optional<std::string> body;  // exact reply, overriding the mode's
+};
+
+std::mutex config_mutex;
+Config config;
+std::atomic<bool> quitting{false};
+
+constexpr const char* kPath = "/cgi-bin/gts/time5a.pr?a=2";
+
+std::optional<Mode> ParseMode(const std::string& s) {
+  if (s == "time") return Mode::Time;
+  if (s == "empty") return Mode::Empty;
+  if (s == "garbage") return Mode::Garbage;
+  if (s == "short") return Mode::Short;
+  if (s == "hang") return Mode::Hang;
+  return std::nullopt;
+}
+
+long long NowMillis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string Reply(const Config& c) {
+  if (c.body) return *c.body;
+  switch (c.mode) {
+    case Mode::Empty:
+      return "";
+    case Mode::Garbage:
+      return "<html><body><h1>Sign in to the network</h1></body></html>";
+    case Mode::Short:
+      return "t";
+    default:
+      return c.prefix + std::to_string(c.time ? *c.time : NowMillis());
+  }
+}
+
+void SendAll(int fd, const std::string& data) {
+  std::size_t sent = 0;
+  while (sent < data.size()) {
+    ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    sent += static_cast<std::size_t>(n);
+  }
+}
+
+// Waits until the peer closes or we quit: the "no answer at all" case.
+void HoldOpen(int fd) {
+  char buf[256];
+  while (!quitting) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 200) > 0 && recv(fd, buf, sizeof buf, 0) <= 0) return;
+  }
+}
+
+void Serve(int fd) {
+  std::string request;
+  char buf[1024];
+  while (request.find("\r\n\r\n") == std::string::npos && request.size() < 16384) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 5000) <= 0) break;
+    ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    request.append(buf, static_cast<std::size_t>(n));
+  }
+  Config c;
+  {
+    std::lock_guard lock(config_mutex);
+    c = config;
+  }
+  const bool ours = request.rfind(std::string("GET ") + kPath + " ", 0) == 0;
+  if (ours && c.mode == Mode::Hang && !c.body) {
+    HoldOpen(fd);
+  } else {
+    if (c.delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(c.delay));
+    const std::string body = ours ? Reply(c) : "not found";
+    const std::string head = std::string(ours ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
+                             "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+                             "\r\nConnection: close\r\n\r\n";
+    SendAll(fd, head + body);
+  }
+  close(fd);
+}
+
+// One command line from standard input; the answer for the controller.
+std::string Apply(const std::string& line) {
+  const auto space = line.find(' ');
+  const std::string word = line.substr(0, space);
+  const std::string arg = space == std::string::npos ? "" : line.substr(space + 1);
+  std::lock_guard lock(config_mutex);
+  try {
+    if (word == "mode") {
+      auto mode = ParseMode(arg);
+      if (!mode) return "error unknown mode " + arg;
+      config.mode = *mode;
+      config.body.reset();
+    } else if (word == "time") {
+      config.time = arg == "now" ? std::nullopt : std::optional<long long>(std::stoll(arg));
+    } else if (word == "delay") {
+      config.delay = std::stod(arg);
+    } else if (word == "body") {
+      config.body = arg;
+    } else {
+      return "error unknown command " + word;
+    }
+  } catch (const std::exception&) {
+    return "error bad value " + arg;
+  }
+  return "ok";
+}
+
+void ReadCommands() {
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    std::cout << Apply(line) << std::endl;
+  }
+  quitting = true;
+}
+
+int Usage() {
+  std::cerr << "usage: timeserver [--port N] [--mode time|empty|garbage|short|hang] [--time MS] "
+               "[--delay SECONDS] [--prefix XX] [--body TEXT]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int port = 8089;
+  try {
+    for (int i = 1; i < argc; ++i) {
+      const std::string a = argv[i];
+      if (i + 1 >= argc) return Usage();
+      const std::string v = argv[++i];
+      if (a == "--port") {
+        port = std::stoi(v);
+      } else if (a == "--mode") {
+        auto mode = ParseMode(v);
+        if (!mode) return Usage();
+        config.mode = *mode;
+      } else if (a == "--time") {
+        config.time = std::stoll(v);
+      } else if (a == "--delay") {
+        config.delay = std::stod(v);
+      } else if (a == "--prefix") {
+        config.prefix = v;
+      } else if (a == "--body") {
+        config.body = v;
+      } else {
+        return Usage();
+      }
+    }
+  } catch (const std::exception&) {
+    return Usage();
+  }
+  if (port < 0 || port > 65535) return Usage();
+
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  if (listener < 0) {
+    std::perror("socket");
+    return 1;
+  }
+  const int on = 1;
+  setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  if (bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listener, 16) != 0) {
+    std::perror("bind");
+    return 1;
+  }
+  socklen_t len = sizeof addr;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  std::cout << "port " << ntohs(addr.sin_port) << std::endl;
+
+  signal(SIGPIPE, SIG_IGN);
+  auto stop = [](int) { quitting = true; };
+  signal(SIGINT, stop);
+  signal(SIGTERM, stop);
+  std::thread(ReadCommands).detach();
+
+  while (!quitting) {
+    pollfd p{listener, POLLIN, 0};
+    if (poll(&p, 1, 200) <= 0) continue;
+    const int fd = accept(listener, nullptr, nullptr);
+    if (fd >= 0) std::thread(Serve, fd).detach();
+  }
+  close(listener);
+  return 0;
+}
