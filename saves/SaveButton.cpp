@@ -8,6 +8,8 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "shell/SmallTools.h"
+#include "saves/RoomSaveItem.h"
+#include "saves/SaveHooks.h"
 #include "saves/SaveItem.h"
 #include "saves/SelectBodySave.h"
 #include "saves/SavePreview.h"
@@ -79,4 +81,39 @@ Routine SaveButton::WaitClear(int n) {
     jietu::_instance->CaptureCamera(cameras[n - 1].get(), rta, CameraType::SaveBody, nullptr, n);
   if (closed && BodySaveGroup) BodySaveGroup->SetActive(false);
   if (outfitPictureSaved) outfitPictureSaved(n);
+}
+
+void SaveButton::OnClickSaveRoom() {
+  const int n = DataManager::Instance().SelectRoomSaveID;
+  auto& containers = DataManager::Instance().RoomIDAndTargetParent();
+  auto it = containers.find(std::int16_t(n));
+  if (it == containers.end() || !it->second) {
+    Log() << "room save ignored: no room slot is current yet";
+    return;
+  }
+  if (savingRoom_) return;
+  // The old preview goes first, so that its objects no longer count against the placement limits.
+  if (saves::hooks.clearRoomObjects) saves::hooks.clearRoomObjects(it->second.get());
+  savingRoom_ = true;
+  StartCoroutine(SaveRoom(n));
+  FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_Save_Room, FireBaseEventType::Once);
+}
+
+Routine SaveButton::SaveRoom(int n) {
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{savingRoom_};
+  co_await NextFrame{};
+  try {
+    JsonManager::WriteRoomItemJson(n);
+  } catch (const SaveFileError& e) {
+    LogError() << e.what();
+    if (SmallTools::_instance) SmallTools::_instance->ShowToast("The room could not be saved", 0);
+    // The slot keeps its old room: show that again.
+    auto& containers = DataManager::Instance().RoomIDAndTargetParent();
+    if (auto it = containers.find(std::int16_t(n)); it != containers.end() && it->second)
+      if (Node* slot = it->second->parent())
+        if (auto* item = slot->GetComponent<RoomSaveItem>()) item->InitSave(n);
+  }
 }

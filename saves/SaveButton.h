@@ -20,11 +20,15 @@ class SaveButton : public platform::Component {
   SaveButton();
   void Start() override;
   void OnClickButton();
+  // Saves the room into the current room slot and rebuilds that slot's preview.
+  void OnClickSaveRoom();
   // A save is running (further taps wait for it to finish and are ignored).
-  bool saving() const { return saving_; }
+  bool saving() const { return saving_ || savingRoom_; }
 
  private:
   platform::Routine WaitClear(int n);
+  platform::Routine SaveRoom(int n);
   platform::RectInt rta;
   bool saving_ = false;
+  bool savingRoom_ = false;
 };

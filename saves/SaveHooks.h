@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 
+#include "data/RoomJsonObject.h"
 #include "platform/scene.h"
 
 class ReturnButton;
@@ -17,6 +18,9 @@ struct Hooks {
   std::function<void(platform::Node* character, bool follows)> followPalette;
   // The purchase dialog's decline button, pushed on the back-key stack with an offer.
   std::function<ReturnButton*()> declineButton;
+  // Puts one room record into a room slot's preview container; removes every room object under a node.
+  std::function<void(const RoomJsonObjectPtr& record, platform::Node* container)> roomSaveImage;
+  std::function<void(platform::Node* parent)> clearRoomObjects;
 };
 inline Hooks hooks;
 

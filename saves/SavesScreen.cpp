@@ -124,7 +124,7 @@ Node* BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
   Node* holder = scene.CreateRoot("SavePreviews");
 
   // The slot row, over the top of the item panel.
-  Node* rowNode = Box(canvas, "SaveContent", {0.5f, 0}, {0, 250}, {1080, 450});
+  Node* rowNode = Box(canvas, "SaveContent", {0.5f, 0}, {0, 250}, {1040, 450});
   auto* veil = rowNode->AddComponent<CanvasGroup>();
   veil->alpha = 0;
   veil->interactable = false;
@@ -151,7 +151,7 @@ Node* BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
   auto* closeBack = close->AddComponent<ReturnButton>();
   closeBack->showObject = rowNode;
 
-  Node* slots = Box(card, "Slots", {0.5f, 0.5f}, {0, -6}, {1080, kSlotSize.y});
+  Node* slots = Box(card, "Slots", {0.5f, 0.5f}, {0, -6}, {1040, kSlotSize.y});
   std::vector<Ref<Camera>> cameras;
   for (int id = 1; id <= kOutfitSlots; ++id) {
     SavePreview* preview = Preview(holder, id, wiring);
