@@ -69,7 +69,8 @@ void BM_SaveOutfitSlotVsItsPictureAlone(benchmark::State& state) {
   Boot();
   Scene* scene = SceneManager::active();
   auto* saver = scene->Find(saves::kSavePath)->GetComponent<SaveButton>();
-  SavePreview* preview = DataManager::Instance().SaveIDAndTargetTransform()[1]->GetComponentInParent<SavePreview>();
+  SavePreview* preview =
+      DataManager::Instance().SaveIDAndTargetTransform()[1]->GetComponentInParent<SavePreview>();
   const RectInt rect{0, 0, ScreenWidth(), ScreenHeight()};
   const std::string picture = DataManager::BodyPngIOPath() + "1.jpg";
   const std::string outfit = dataDir + "/BodyJsonSave/BodySave1.json";

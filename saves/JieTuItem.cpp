@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/PlayerManager.h"
 #include "saves/jietu.h"
+#include "shell/PlayerManager.h"
 
 using namespace platform;
 

@@ -56,8 +56,9 @@ void RoomSaveItem::Init(int id) {
 void RoomSaveItem::UpdateImageState() {
   const std::string state = StateOf(image.get());
   if (state == "lock") {
-    const int price =
-        saveID > kLastCoinSlot ? kDiamondPrice : DataManager::Instance().GetSavePrice(DataManager::RoomSavePrice);
+    const int price = saveID > kLastCoinSlot
+                          ? kDiamondPrice
+                          : DataManager::Instance().GetSavePrice(DataManager::RoomSavePrice);
     EventManager::Instance().OnClickPayGrid(price, this);
     if (saves::hooks.declineButton)
       if (ReturnButton* decline = saves::hooks.declineButton()) decline->Register();

@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
-#include "shell/PlayerManager.h"
 #include "data/DataManager.h"
 #include "data/JsonManager.h"
 #include "platform/log.h"
 #include "platform/ui.h"
-#include "shell/SmallTools.h"
 #include "saves/RoomSaveItem.h"
 #include "saves/SaveHooks.h"
 #include "saves/SaveItem.h"
-#include "saves/SelectBodySave.h"
 #include "saves/SavePreview.h"
+#include "saves/SelectBodySave.h"
 #include "saves/jietu.h"
 #include "shell/EventContent.h"
 #include "shell/FireBasemgr.h"
+#include "shell/PlayerManager.h"
+#include "shell/SmallTools.h"
 
 using namespace platform;
 

@@ -1,7 +1,5 @@
 #include "saves/SaveItem.h"
 
-#include "shell/PlayerManager.h"
-#include "shell/ReturnButton.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/JsonManager.h"
@@ -10,6 +8,8 @@
 #include "saves/SavePreview.h"
 #include "saves/SelectBodySave.h"
 #include "saves/SlotList.h"
+#include "shell/PlayerManager.h"
+#include "shell/ReturnButton.h"
 
 using namespace platform;
 
@@ -98,7 +98,8 @@ Routine SaveItem::UpdateBody(int id) {
   if (saves::hooks.setDefaultBackground) saves::hooks.setDefaultBackground();
   character = PlayerManager::Instance->PlayerTransform.get();
   if (!character) co_return;
-  for (const auto& record : SaveJsonObject) PlayerManager::Instance->ChangeBodyImage(record, character, false);
+  for (const auto& record : SaveJsonObject)
+    PlayerManager::Instance->ChangeBodyImage(record, character, false);
 }
 
 std::shared_ptr<Sprite> SaveItem::BuyIcon() {

@@ -1,7 +1,7 @@
 #include "saves/SavePreview.h"
 
-#include "shell/PlayerManager.h"
 #include "saves/SaveHooks.h"
+#include "shell/PlayerManager.h"
 
 using namespace platform;
 
@@ -14,8 +14,7 @@ RoutineHandle SavePreview::Show(std::vector<BodyJsonObjectPtr> records) {
 Routine SavePreview::ShowRoutine(std::vector<BodyJsonObjectPtr> records) {
   if (!character) co_return;
   // Whatever the new outfit lacks must not stay on from the old one (a coat taken off).
-  for (int i = character->childCount() - 1; i >= saves::kFixedLayers; --i)
-    Destroy(character->GetChild(i));
+  for (int i = character->childCount() - 1; i >= saves::kFixedLayers; --i) Destroy(character->GetChild(i));
   co_await NextFrame{};
   if (!character || !PlayerManager::Instance) co_return;
   for (const auto& record : records) {

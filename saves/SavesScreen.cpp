@@ -1,10 +1,5 @@
 #include "saves/SavesScreen.h"
 
-#include "shell/PlayerManager.h"
-#include "shell/ReturnButton.h"
-#include "shell/Tools.h"
-#include "shell/UiArt.h"
-#include "shell/UiKit.h"
 #include "data/JsonManager.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -14,6 +9,11 @@
 #include "saves/SavePreview.h"
 #include "saves/SelectBodySave.h"
 #include "saves/jietu.h"
+#include "shell/PlayerManager.h"
+#include "shell/ReturnButton.h"
+#include "shell/Tools.h"
+#include "shell/UiArt.h"
+#include "shell/UiKit.h"
 
 using namespace platform;
 using namespace ui_kit;
@@ -55,7 +55,8 @@ JieTuItem* PhotoButton(Node* canvas, const std::string& name, float y, const std
 // The slots tell their state by the frame's name: a stand-in picture gets the name too.
 std::shared_ptr<Sprite> Named(std::shared_ptr<Sprite> sprite, const std::string& name) {
   if (!sprite || sprite->name() == name) return sprite;
-  auto copy = Sprite::Create(sprite->texture(), sprite->rect(), sprite->pivot(), sprite->pixelsPerUnit(), name);
+  auto copy =
+      Sprite::Create(sprite->texture(), sprite->rect(), sprite->pivot(), sprite->pixelsPerUnit(), name);
   for (int i = 0; i < 4; ++i) copy->border[i] = sprite->border[i];
   return copy;
 }
@@ -75,7 +76,8 @@ SavePreview* Preview(Node* holder, int id, const SavesWiring& wiring) {
   camera->backgroundColor = {0, 0, 0, 0};
   camera->subtree = stage;
   camera->drawCanvases = false;
-  camera->targetTexture = Texture::CreateRenderTarget(std::max(1, ScreenWidth() / 4), std::max(1, ScreenHeight() / 4));
+  camera->targetTexture =
+      Texture::CreateRenderTarget(std::max(1, ScreenWidth() / 4), std::max(1, ScreenHeight() / 4));
   preview->camera = camera;
   return preview;
 }
@@ -87,7 +89,8 @@ Node* Slot(Node* row, int id, SavePreview* preview, SelectBodySave* select) {
   AddButton(slot);
   Node* frameNode = Fill(slot, "Frame");
   // Slot 1 is open from the start; the others are for sale.
-  auto locked = Named(ui_art::Or("UI/Slot/lock", ui_art::Panel(ui_art::Shade(ui_art::kWhite, 0.25f), 24)), "lock");
+  auto locked =
+      Named(ui_art::Or("UI/Slot/lock", ui_art::Panel(ui_art::Shade(ui_art::kWhite, 0.25f), 24)), "lock");
   Image* frame = AddImage(frameNode, id == 1 ? select->noSelectSprite : locked, {1, 1, 1, 1}, true);
   frame->raycastTarget = false;
   Node* picture = Fill(slot, "Player", 8, 8, 8, 8);
@@ -131,7 +134,8 @@ Node* BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
   veil->blocksRaycasts = false;
   auto* select = rowNode->AddComponent<SelectBodySave>();
   select->startVeil = veil;
-  select->selectSprite = ui_art::Or("UI/Slot/pressdown", ui_art::RingPanel(ui_art::kWhite, ui_art::kPink, 24, 8));
+  select->selectSprite =
+      ui_art::Or("UI/Slot/pressdown", ui_art::RingPanel(ui_art::kWhite, ui_art::kPink, 24, 8));
   select->noSelectSprite = ui_art::Or("UI/Slot/bg", ui_art::Panel(ui_art::kCream, 24));
   select->selectBg = select->selectSprite;
   select->jiesuoBG = select->noSelectSprite;

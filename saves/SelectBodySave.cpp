@@ -55,7 +55,8 @@ void SelectBodySave::InitBodySelect() {
     Image* image = frame(n);
     if (!image) continue;
     image->sprite = noSelectSprite;
-    if (Node* slot = image->node()->parent(); slot && slot->childCount() > 1) slot->GetChild(1)->SetActive(true);
+    if (Node* slot = image->node()->parent(); slot && slot->childCount() > 1)
+      slot->GetChild(1)->SetActive(true);
   }
 }
 

@@ -5,9 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "shell/ReturnButton.h"
-#include "shell/SmallTools.h"
-#include "shell/Tools.h"
 #include "data/DataManager.h"
 #include "platform/android.h"
 #include "platform/files.h"
@@ -17,6 +14,9 @@
 #include "saves/SlotPicture.h"
 #include "shell/EventContent.h"
 #include "shell/FireBasemgr.h"
+#include "shell/ReturnButton.h"
+#include "shell/SmallTools.h"
+#include "shell/Tools.h"
 
 using namespace platform;
 
@@ -121,7 +121,8 @@ Picture jietu::CaptureCamera(Camera* camera, int renderWidth, int renderHeight, 
       break;
     case CameraType::Room:
       if (WritePhoto(bytes)) {
-        if (SmallTools::_instance) SmallTools::_instance->ShowToast("Picture saved to your Pictures folder", 0);
+        if (SmallTools::_instance)
+          SmallTools::_instance->ShowToast("Picture saved to your Pictures folder", 0);
         FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_St_Room, FireBaseEventType::Once);
       }
       break;

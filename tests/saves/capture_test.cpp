@@ -1,5 +1,7 @@
 // Photographs, outfit pictures and sharing: what lands in which folder, under which name, and what the
 // share button does.
+#include "platform/capture.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <filesystem>
 
 #include "platform/android.h"
-#include "platform/capture.h"
 #include "platform/clipboard.h"
 #include "saves/JieTuItem.h"
 #include "saves/SlotPicture.h"

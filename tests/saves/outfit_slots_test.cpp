@@ -109,10 +109,10 @@ TEST_P(StoredSlotList, OpensTheNamedSlotsAndSellsTheNextOne) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saves, StoredSlotList,
-    ::testing::Values(StoredList{"2_x_3", {2, 3}, 4}, StoredList{"0_7_-1_2", {2}, 3}, StoredList{"", {}, 2},
-                      StoredList{"2_3_99999999999999", {2, 3}, 4}, StoredList{" 2_+3_3", {3}, 4}));
+INSTANTIATE_TEST_SUITE_P(Saves, StoredSlotList,
+                         ::testing::Values(StoredList{"2_x_3", {2, 3}, 4}, StoredList{"0_7_-1_2", {2}, 3},
+                                           StoredList{"", {}, 2}, StoredList{"2_3_99999999999999", {2, 3}, 4},
+                                           StoredList{" 2_+3_3", {3}, 4}));
 
 class SaveWithRow : public OutfitSlots, public ::testing::WithParamInterface<bool> {};
 

@@ -39,7 +39,8 @@ class SavesScreen : public GameFixture {
   void TapTab(int c) {
     auto* row = At("Canvas/ItemPanel/Tabs")->GetComponent<platform::ScrollRect>();
     platform::Node* slot = At("Canvas/ItemPanel/Tabs/Content/Tab_" + std::to_string(c));
-    row->horizontalNormalizedPosition(float(slot->GetSiblingIndex()) / float(slot->parent()->childCount() - 1));
+    row->horizontalNormalizedPosition(float(slot->GetSiblingIndex()) /
+                                      float(slot->parent()->childCount() - 1));
     Script("frames 1\n");
     Tap(Tab(c));
     Wait(0.3);
@@ -75,7 +76,8 @@ class SavesScreen : public GameFixture {
   static std::vector<int> Worn(platform::Node* character) {
     std::vector<int> ids;
     for (auto& child : character->children())
-      if (auto* item = child->GetComponent<BodyItem>(); item && item->myJsonObject && !child->destroyPending())
+      if (auto* item = child->GetComponent<BodyItem>();
+          item && item->myJsonObject && !child->destroyPending())
         ids.push_back(item->myJsonObject->dressupID);
     return ids;
   }
