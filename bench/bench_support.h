@@ -5,6 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "app/FrameImage.h"
+#include "app/Game.h"
+#include "data/DataManager.h"
+#include "data/EventManager.h"
+#include "dressup/AssetsManager.h"
+#include "dressup/PanelManager.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -12,6 +18,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
+#include "shell/FireBasemgr.h"
 
 namespace bench {
 
@@ -25,6 +32,36 @@ inline void StartHeadlessEngine() {
   platform::Files::SetDataPath("/tmp/lumoria-bench");
   platform::Engine::Get().Init(o);
   platform::StartPresentation(o);
+}
+
+// The game from a fresh data folder up to its settled "Start" screen (settle seconds after the switch),
+// the loading animation taken out.
+inline void BootGame(const std::string& dataDir, double settle = 2.5) {
+  platform::LogQuietStderr(true);
+  platform::Engine::Get().Reset();
+  DataManager::ResetInstance();
+  EventManager::ResetInstance();
+  PanelManager::ResetInstance();
+  AssetsManager::ResetInstance();
+  FireBasemgr::ResetInstance();
+  platform::Prefs::Close();
+  std::filesystem::remove_all(dataDir);
+  std::filesystem::create_directories(dataDir);
+  platform::Files::SetDataPath(dataDir);
+  platform::Files::SetPicturesPath(dataDir + "/pictures");
+  platform::EngineOptions o;
+  o.headless = true;
+  o.fixedStep = true;
+  o.dataDir = dataDir;
+  platform::Engine& engine = platform::Engine::Get();
+  engine.Init(o);
+  platform::StartPresentation(o);
+  platform::Prefs::Open(dataDir + "/prefs.db");
+  app::RegisterGame();
+  platform::SceneManager::LoadScene(app::kFirstScene);
+  for (auto* f : platform::SceneManager::active()->FindObjectsOfType<FrameImage>()) f->sprites.clear();
+  while (platform::SceneManager::active()->name() != "Start") engine.RunFrame();
+  engine.RunFor(settle);
 }
 
 // main() of a benchmark that boots the game: the built resources and settings, a scratch data folder

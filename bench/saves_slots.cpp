@@ -7,22 +7,15 @@
 #include <filesystem>
 #include <string>
 
-#include "app/FrameImage.h"
-#include "app/Game.h"
 #include "bench/bench_support.h"
 #include "data/DataManager.h"
-#include "data/EventManager.h"
-#include "dressup/AssetsManager.h"
-#include "dressup/PanelManager.h"
 #include "platform/app.h"
 #include "platform/capture.h"
 #include "platform/files.h"
-#include "platform/prefs.h"
 #include "platform/render.h"
 #include "saves/SaveButton.h"
 #include "saves/SavePreview.h"
 #include "saves/SavesScreen.h"
-#include "shell/FireBasemgr.h"
 #include "shell/PlayerManager.h"
 
 using namespace platform;
@@ -33,36 +26,12 @@ std::string dataDir;
 
 // The game up to its settled dress-up screen, the character wearing a few things.
 void Boot() {
-  LogQuietStderr(true);
-  Engine::Get().Reset();
-  DataManager::ResetInstance();
-  EventManager::ResetInstance();
-  PanelManager::ResetInstance();
-  AssetsManager::ResetInstance();
-  FireBasemgr::ResetInstance();
-  Prefs::Close();
-  std::filesystem::remove_all(dataDir);
-  std::filesystem::create_directories(dataDir);
-  Files::SetDataPath(dataDir);
-  Files::SetPicturesPath(dataDir + "/pictures");
-  EngineOptions o;
-  o.headless = true;
-  o.fixedStep = true;
-  o.dataDir = dataDir;
-  Engine& engine = Engine::Get();
-  engine.Init(o);
-  StartPresentation(o);
-  Prefs::Open(dataDir + "/prefs.db");
-  app::RegisterGame();
-  SceneManager::LoadScene(app::kFirstScene);
-  for (auto* f : SceneManager::active()->FindObjectsOfType<FrameImage>()) f->sprites.clear();
-  while (SceneManager::active()->name() != "Start") engine.RunFrame();
-  engine.RunFor(2.5);
+  bench::BootGame(dataDir);
   auto& catalogue = DataManager::Instance().BodyJson();
   for (int id : {801, 901, 1001, 1201})
     PlayerManager::Instance->ChangeBodyImage(catalogue[id], PlayerManager::Instance->PlayerTransform.get(),
                                              false);
-  engine.RunFrame();
+  Engine::Get().RunFrame();
 }
 
 void BM_SaveOutfitSlotVsItsPictureAlone(benchmark::State& state) {

@@ -19,6 +19,14 @@
 
 using namespace platform;
 
+namespace {
+// Lowers a "save running" flag however the routine ends (done, failed, or stopped with its button).
+struct ClearOnExit {
+  bool& flag;
+  ~ClearOnExit() { flag = false; }
+};
+}  // namespace
+
 SaveButton::SaveButton() : rta{0, 0, ScreenWidth(), ScreenHeight()} {}
 
 void SaveButton::Start() {
@@ -49,10 +57,7 @@ void SaveButton::OnClickButton() {
 }
 
 Routine SaveButton::WaitClear(int n) {
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{saving_};
+  ClearOnExit done{saving_};
   co_await NextFrame{};
   SavePreview* host = nullptr;
   auto& previews = DataManager::Instance().SaveIDAndTargetTransform();
@@ -100,10 +105,7 @@ void SaveButton::OnClickSaveRoom() {
 }
 
 Routine SaveButton::SaveRoom(int n) {
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{savingRoom_};
+  ClearOnExit done{savingRoom_};
   co_await NextFrame{};
   try {
     JsonManager::WriteRoomItemJson(n);
