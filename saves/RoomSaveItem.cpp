@@ -54,6 +54,7 @@ void RoomSaveItem::Init(int id) {
 }
 
 void RoomSaveItem::UpdateImageState() {
+  if (tapsHeld) return;
   const std::string state = StateOf(image.get());
   if (state == "lock") {
     const int price = saveID > kLastCoinSlot

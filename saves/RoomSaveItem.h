@@ -26,6 +26,10 @@ class RoomSaveItem : public platform::Component, public IBuyBase {
   // Rebuilds this slot's preview from file id, when this slot is current (or none is yet).
   void InitSave(int id);
   void UpdateImageState();
+  // A room rebuild from a slot is under way.
+  static bool restoring() { return !restoring_.isDone(); }
+  // While a room save runs, slot taps wait: the room on screen is what gets saved.
+  static inline bool tapsHeld = false;
   // Reads slot id's file into the records (none when it is missing or unreadable).
   void Init(int id);
   const std::vector<RoomJsonObjectPtr>& savedRoom() const { return SaveRoomJsonObject; }

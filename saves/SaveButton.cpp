@@ -58,7 +58,14 @@ void SaveButton::OnClickButton() {
 
 Routine SaveButton::WaitClear(int n) {
   ClearOnExit done{saving_};
+  ClearOnExit held{SaveItem::tapsHeld};
+  SaveItem::tapsHeld = true;
   co_await NextFrame{};
+  // A restore started before the tap is let finish: half cleared, the character is not her outfit.
+  if (SaveItem::restoring()) {
+    WaitUntil restored{[] { return !SaveItem::restoring(); }};
+    co_await restored;
+  }
   SavePreview* host = nullptr;
   auto& previews = DataManager::Instance().SaveIDAndTargetTransform();
   if (auto it = previews.find(std::int16_t(n)); it != previews.end() && it->second)
@@ -74,9 +81,10 @@ Routine SaveButton::WaitClear(int n) {
     if (closed && BodySaveGroup) BodySaveGroup->SetActive(false);
     co_return;
   }
+  // The outfit just written goes back on the character, as a tap on the slot would do it.
   if (closed && SelectBodySave::_instance)
     if (Image* frame = SelectBodySave::_instance->frame(n))
-      if (auto* slotButton = frame->node()->parent()->GetComponent<Button>()) slotButton->onClick.Invoke();
+      if (auto* slot = frame->node()->parent()->GetComponent<SaveItem>()) slot->UpdateFun();
   // The picture is the preview's: it is taken once the old layers are gone and the new ones are on.
   co_await NextFrame{};
   // Named, not a temporary: g++ 12 destroys a temporary awaited with captures twice.
@@ -106,7 +114,14 @@ void SaveButton::OnClickSaveRoom() {
 
 Routine SaveButton::SaveRoom(int n) {
   ClearOnExit done{savingRoom_};
+  ClearOnExit held{RoomSaveItem::tapsHeld};
+  RoomSaveItem::tapsHeld = true;
   co_await NextFrame{};
+  // A room being rebuilt is not yet the room: let the rebuild finish first.
+  if (RoomSaveItem::restoring()) {
+    WaitUntil rebuilt{[] { return !RoomSaveItem::restoring(); }};
+    co_await rebuilt;
+  }
   try {
     JsonManager::WriteRoomItemJson(n);
   } catch (const SaveFileError& e) {

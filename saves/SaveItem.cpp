@@ -65,6 +65,7 @@ bool SaveItem::CanLock() {
 }
 
 void SaveItem::OnClickButton() {
+  if (tapsHeld) return;
   if (!locked()) {
     DataManager::Instance().SelectSaveID = saveID;
     UpdateFun();
@@ -82,8 +83,9 @@ void SaveItem::UpdateFun() {
   if (SelectBodySave::_instance) SelectBodySave::_instance->OnClickBodySave(saveID);
   SavePreview* host = preview();
   if (!host) return;
-  // A second tap starts the restore over rather than wearing the outfit twice.
-  if (!restoring_.isDone()) host->StopCoroutine(restoring_);
+  // A second tap, on this slot or another, starts the restore over rather than wearing two outfits.
+  if (!restoring_.isDone() && restoreHost_) restoreHost_->StopCoroutine(restoring_);
+  restoreHost_ = host;
   restoring_ = host->StartCoroutine(UpdateBody(saveID));
 }
 

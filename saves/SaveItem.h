@@ -31,6 +31,10 @@ class SaveItem : public platform::Component, public IBuyBase {
   // Selects this slot and puts its outfit on the character.
   void UpdateFun();
   void OnClickButton();
+  // A restore onto the character is under way.
+  static bool restoring() { return !restoring_.isDone(); }
+  // While an outfit save runs, slot taps wait: the outfit on the character is what gets saved.
+  static inline bool tapsHeld = false;
   // Locked while the frame shows the sprite named "lock".
   bool locked() const;
   // Whether this slot is the next one for sale.
@@ -56,5 +60,7 @@ class SaveItem : public platform::Component, public IBuyBase {
   platform::Ref<platform::Image> sprite;
   platform::Ref<platform::Node> player;
   bool canLock = false;
-  platform::RoutineHandle restoring_;
+  // The restore under way (one for all slots: a later tap replaces it) and the preview it runs on.
+  static inline platform::RoutineHandle restoring_;
+  static inline platform::Ref<platform::Component> restoreHost_;
 };

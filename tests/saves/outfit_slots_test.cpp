@@ -283,5 +283,40 @@ TEST_F(OutfitSlots, RepeatedTapsSaveOnceAtATimeAndWearNothingTwice) {
   EXPECT_NE(Slurp(OutfitFile(1)).find("801"), std::string::npos);
 }
 
+class SaveAndSlotInOneFrame : public OutfitSlots, public ::testing::WithParamInterface<bool> {};
+
+// The heart and a slot tapped in one frame, in either order: a slot never gets a half-cleared character
+// written over it. Slot 1 holds a top, slot 2 nothing; slot 1 is selected and worn.
+TEST_P(SaveAndSlotInOneFrame, NoSlotIsEmptiedByASaveDuringARestore) {
+  const bool saveFirst = GetParam();
+  Prefs::SetString("LockBody", "2");
+  Boot(kSettled);
+  Wear(8, 801);
+  Save();
+  ASSERT_NE(Slurp(OutfitFile(1)).find("\"dressupID\":801,"), std::string::npos);
+  OpenRow();
+  auto* save = At(saves::kSavePath)->GetComponent<platform::Button>();
+  auto* slot2 = At(saves::SlotPath(2))->GetComponent<platform::Button>();
+  if (saveFirst) {
+    save->onClick.Invoke();
+    slot2->onClick.Invoke();  // held while the save runs
+  } else {
+    slot2->onClick.Invoke();
+    save->onClick.Invoke();  // waits for slot 2's outfit to be on, then saves it into slot 2
+  }
+  Wait(0.5);
+  EXPECT_NE(Slurp(OutfitFile(1)).find("\"dressupID\":801,"), std::string::npos) << Slurp(OutfitFile(1));
+  if (saveFirst) {
+    EXPECT_EQ(Store().SelectSaveID, 1);
+    EXPECT_TRUE(Wears(Character(), 801));
+  } else {
+    EXPECT_EQ(Store().SelectSaveID, 2);
+    EXPECT_FALSE(Wears(Character(), 801));
+    EXPECT_EQ(Slurp(OutfitFile(2)).find("801"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SaveAndSlotInOneFrame, ::testing::Values(true, false));
+
 }  // namespace
 }  // namespace lumoria_test
