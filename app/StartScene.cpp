@@ -128,6 +128,10 @@ void BuildStartScene(Scene& scene) {
 
   tools->SaveContent = saves::BuildOutfitSaves(scene, {canvas, dressup::BuildCharacter});
   signin::BuildSignInUi(canvas);
+  // The palette slides over the left column: its buttons draw, and take taps, under it.
+  if (Node* palette = canvas->Find("ColorPanel"))
+    for (const char* name : {signin::kOpenButtonPath, "Outfits", "Save"})
+      if (Node* button = canvas->Find(name)) button->SetSiblingIndex(palette->GetSiblingIndex());
   economy::BuildEconomyUi(canvas);
   saves::BuildPhotoResult(scene, canvas);
   player->ExitTween = ExitPanel(canvas, player);

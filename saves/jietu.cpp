@@ -157,7 +157,10 @@ bool jietu::WriteSlotPicture(const std::string& bytes, int id) {
   Files::CreateDirectory(Files::DataPath() + "/BodyPng");
   const std::string path = DataManager::BodyPngIOPath() + std::to_string(id) + ".jpg";
   // Replaced whole: an interrupted save leaves the previous picture as it was.
-  if (!Files::WriteAtomic(path, bytes)) return false;
+  if (!Files::WriteAtomic(path, bytes)) {
+    if (SmallTools::_instance) SmallTools::_instance->ShowToast("The outfit's picture could not be saved", 0);
+    return false;
+  }
   scrPathName = path;
   return true;
 }
