@@ -206,7 +206,10 @@ TEST_F(OutfitSlots, OnlyTheSelectedSlotsPreviewFollowsThePalette) {
   EXPECT_FALSE(tint(2)->sprite);
   const platform::Color three = tint(1)->color;
 
+  // The palette covers the row's button: close it first, as a player would.
+  TapAndSettle("Canvas/ColorPanel/Close");
   OpenRow();
+  ASSERT_TRUE(RowOpen());
   TapSlot(2);
   CloseRow();
   swatch(5);
