@@ -2,7 +2,7 @@
 
 #include "app/LoadingScene.h"
 #include "app/StartScene.h"
-#include "shell/UiArt.h"
+#include "data/Purchase.h"
 #include "dressup/BGCtr.h"
 #include "dressup/BodySmallItem.h"
 #include "dressup/CatalogueHooks.h"
@@ -16,6 +16,7 @@
 #include "saves/SaveHooks.h"
 #include "saves/SavesScreen.h"
 #include "shell/PlayerManager.h"
+#include "shell/UiArt.h"
 
 namespace app {
 namespace {
@@ -38,6 +39,8 @@ void InstallSavesWiring() {
 }  // namespace
 
 void RegisterGame() {
+  // Before any screen reads a balance: a purchase a kill cut short is charged or dropped first.
+  Purchase::CompletePending();
   ui_art::RegisterBorders();
   dressup::RegisterTemplates();
   economy::RegisterEconomyTemplates();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "data/DataManager.h"
 #include "platform/app.h"
 #include "platform/automation.h"
 #include "platform/files.h"
@@ -51,11 +52,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lumoria: %s\n", e.what());
     return 2;
   }
+  // Every balance needs the cipher key: without a usable one the game would start and then fail at the
+  // first coin, so say so now, like any other fault of the settings file.
+  try {
+    DataManager::CurrencyKey();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lumoria: settings file %s: %s\n", settings.c_str(), e.what());
+    return 2;
+  }
 
   Files::SetDataPath(options.dataDir.empty() ? Files::DefaultDataPath() : options.dataDir);
-  Files::SetPicturesPath(options.picturesDir.empty() ? Files::DefaultPicturesPath() : options.picturesDir);
+  const std::string pictures =
+      options.picturesDir.empty() ? Files::DefaultPicturesPath() : options.picturesDir;
+  Files::SetPicturesPath(pictures);
   LogOpenFile(Files::DataPath() + "/lumoria.log");
   Log() << VersionText() << " starting; data folder " << Files::DataPath();
+  // Writes cut short by a kill leave their temporary files; nothing else ever removes them.
+  Files::RemoveStaleTemporaries(Files::DataPath());
+  // The pictures folder is made only when a picture is taken, not here just to be swept; pictures go
+  // straight into it, so its subfolders (perhaps the player's own) are left alone.
+  if (Files::DirectoryExists(pictures)) Files::RemoveStaleTemporaries(pictures, 0);
   Prefs::Open(Prefs::DefaultPath());
 
   Engine& engine = Engine::Get();

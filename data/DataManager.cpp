@@ -1,6 +1,9 @@
 #include "data/DataManager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "data/Encryption.h"
@@ -16,8 +19,8 @@
 
 namespace {
 
-constexpr const char* kCoin = "Coin";
-constexpr const char* kDiamond = "Diamond";
+constexpr const char* kCoin = DataManager::CoinKey;
+constexpr const char* kDiamond = DataManager::DiamondKey;
 constexpr const char* kSaveBodyLineX = "SaveBodyLineX";
 constexpr const char* kSaveBodyLineY = "SaveBodyLineY";
 constexpr int kSlotPriceStep = 50;
@@ -52,33 +55,82 @@ std::string DataManager::CurrencyKey() {
   return key;
 }
 
+namespace {
+
+// Keeps a stored balance that cannot be used beside it before it is taken over, never over an earlier one.
+void KeepAside(const std::string& key, const std::string& stored, const std::string& why) {
+  std::string aside = key + ".unreadable";
+  for (int n = 2; platform::Prefs::HasKey(aside); ++n) aside = key + ".unreadable." + std::to_string(n);
+  platform::Prefs::SetString(aside, stored);
+  platform::LogWarning() << key << " " << why << "; it reads as 0 and the stored text is kept as " << aside;
+}
+
+// A text entry's value, or none when the key holds another type.
+std::optional<std::string> TextEntry(const std::string& key) {
+  const std::string a = platform::Prefs::GetString(key, "a"), b = platform::Prefs::GetString(key, "b");
+  if (a == "a" && b == "b") return std::nullopt;
+  return a;
+}
+
+}  // namespace
+
+std::string DataManager::StoredBalance(int value) {
+  return Encry::Encryption::EncryResult(std::to_string(value), CurrencyKey());
+}
+
+int DataManager::SaturatingAdd(int balance, int amount) {
+  const long long sum = static_cast<long long>(balance) + amount;
+  return static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max()));
+}
+
 int DataManager::ReadBalance(const char* key, int& field) {
   const std::string cipherKey = CurrencyKey();
   if (!platform::Prefs::HasKey(key)) {
-    platform::Prefs::SetString(key, Encry::Encryption::EncryResult("0", cipherKey));
+    platform::Prefs::SetString(key, StoredBalance(0));
     field = 0;
     return 0;
   }
+  const std::optional<std::string> text = TextEntry(key);
   std::optional<int> value;
-  try {
-    value = ParseDecimal(Encry::Encryption::Decode(platform::Prefs::GetString(key), cipherKey));
-  } catch (const std::invalid_argument&) {
+  if (text) {
+    try {
+      value = ParseDecimal(Encry::Encryption::Decode(*text, cipherKey));
+    } catch (const std::invalid_argument&) {
+    }
+    if (!value) {
+      KeepAside(key, *text, "does not decipher with this build's key");
+      value = 0;
+      platform::Prefs::SetString(key, StoredBalance(0));
+    }
+  } else {
+    // An older plain entry is taken over and stored enciphered from now on.
+    const int plain = platform::Prefs::GetInt(key, 0);
+    value = plain;
+    if (plain >= 0) {
+      platform::Log() << key << " read back from a plain entry: " << plain;
+      platform::Prefs::SetString(key, StoredBalance(plain));
+    }
   }
-  if (!value) {
-    // An older plain entry (or a damaged one) is taken over and stored enciphered from now on.
-    value = platform::Prefs::GetInt(key, 0);
-    platform::Log() << key << " read back from a plain entry: " << *value;
-    platform::Prefs::SetString(key, Encry::Encryption::EncryResult(std::to_string(*value), cipherKey));
+  if (*value < 0) {
+    KeepAside(key, text ? *text : std::to_string(*value),
+              "was stored negative (" + std::to_string(*value) + ")");
+    value = 0;
+    platform::Prefs::SetString(key, StoredBalance(0));
   }
   field = *value;
   return field;
 }
 
 void DataManager::WriteBalance(const char* key, int& field, int value, CoinType type) {
-  const bool rise = value > field;
+  value = std::max(value, 0);
   // Stored before the flight starts, so nothing the flight does can lose the new balance.
+  platform::Prefs::SetString(key, StoredBalance(value));
+  Announce(key, field, value, type);
+}
+
+void DataManager::Announce(const char* key, int& field, int value, CoinType type) {
+  const bool rise = value > field;
   field = value;
-  platform::Prefs::SetString(key, Encry::Encryption::EncryResult(std::to_string(value), CurrencyKey()));
   if (rise) {
     if (rewardFlight)
       rewardFlight(value, type);
@@ -89,6 +141,13 @@ void DataManager::WriteBalance(const char* key, int& field, int value, CoinType 
     EventManager::Instance().OnCoinChange(value);
   else
     EventManager::Instance().OnDiamondChange(value);
+}
+
+void DataManager::BalanceCommitted(CoinType type, int value) {
+  if (type == CoinType::Gold)
+    Announce(CoinKey, coin_, value, type);
+  else
+    Announce(DiamondKey, diamond_, value, type);
 }
 
 int DataManager::Coin() {
@@ -102,6 +161,12 @@ int DataManager::Diamond() {
 }
 void DataManager::Diamond(int value) {
   WriteBalance(kDiamond, diamond_, value, CoinType::Diamond);
+}
+void DataManager::AddCoin(int amount) {
+  Coin(SaturatingAdd(Coin(), amount));
+}
+void DataManager::AddDiamond(int amount) {
+  Diamond(SaturatingAdd(Diamond(), amount));
 }
 
 std::vector<std::shared_ptr<TaoJsonObject>>& DataManager::AlreadyTao() {
@@ -154,10 +219,14 @@ int DataManager::GetSavePrice(const std::string& saveName) {
 }
 
 void DataManager::SetSavePrice(const std::string& saveName) {
-  if (platform::Prefs::HasKey(saveName))
-    platform::Prefs::SetInt(saveName, platform::Prefs::GetInt(saveName) + kSlotPriceStep);
-  else
-    platform::Prefs::SetInt(saveName, kSlotPriceStep);
+  platform::Prefs::SetInt(saveName, RaisedSavePrice(saveName));
+}
+
+int DataManager::RaisedSavePrice(const std::string& saveName) {
+  if (!platform::Prefs::HasKey(saveName)) return kSlotPriceStep;
+  const int price = platform::Prefs::GetInt(saveName);
+  return price > std::numeric_limits<int>::max() - kSlotPriceStep ? std::numeric_limits<int>::max()
+                                                                   : price + kSlotPriceStep;
 }
 
 void DataManager::ResetSaveLine() {

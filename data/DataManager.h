@@ -45,11 +45,26 @@ class DataManager : public SingleTon<DataManager> {
   std::map<std::int16_t, NodeRef>& SaveIDAndTargetTransform() { return saveIDAndTargetTransform_; }
 
   // Balances, stored enciphered in the preferences store. A write raises the hub's change event and,
-  // for a rise, starts the reward flight towards the new total.
+  // for a rise, starts the reward flight towards the new total. A balance is never below 0: a negative
+  // write stores 0, and a stored value that is negative or does not decipher reads as 0, the stored
+  // text kept aside first under "<key>.unreadable" so it can be recovered.
   int Coin();
   void Coin(int value);
   int Diamond();
   void Diamond(int value);
+  int Balance(CoinType type) { return type == CoinType::Gold ? Coin() : Diamond(); }
+  // Adds amount (a negative amount takes away), stopping at 0 and at the largest int.
+  void AddCoin(int amount);
+  void AddDiamond(int amount);
+  static int SaturatingAdd(int balance, int amount);
+  // Preferences keys of the balances and their stored form (enciphered decimal text).
+  static constexpr const char* CoinKey = "Coin";
+  static constexpr const char* DiamondKey = "Diamond";
+  static const char* BalanceKey(CoinType type) { return type == CoinType::Gold ? CoinKey : DiamondKey; }
+  static std::string StoredBalance(int value);
+  // Takes a balance that has just been committed to the preferences (by a purchase's transaction):
+  // raises the change event and, for a rise, the reward flight.
+  void BalanceCommitted(CoinType type, int value);
   // Starts the reward flight towards a risen balance; the economy installs it at start. Empty: the
   // balance is stored and announced all the same, with no flight.
   static inline std::function<void(int balance, CoinType type)> rewardFlight;
@@ -93,6 +108,8 @@ class DataManager : public SingleTon<DataManager> {
   int GetSavePrice(const std::string& saveName);
   // Raises the price of the next slot of a kind by 50 after one was bought.
   void SetSavePrice(const std::string& saveName);
+  // What SetSavePrice stores: the stored price + 50 (at most the largest int), or 50 when none is stored.
+  int RaisedSavePrice(const std::string& saveName);
   void ResetSaveLine();
   // Largest picture size of the outfit saved in slot index.
   void SetLineXY(platform::Vec2 vector2, int index);
@@ -110,6 +127,7 @@ class DataManager : public SingleTon<DataManager> {
  private:
   int ReadBalance(const char* key, int& field);
   void WriteBalance(const char* key, int& field, int value, CoinType type);
+  void Announce(const char* key, int& field, int value, CoinType type);
 
   std::map<RoomEquipTypeID, NodeRef> roomBodyEquipToTransform_;
   std::map<std::int16_t, platform::Ref<BodySmallItem>> bodyGridChongTu_;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "data/Enums.h"
+#include "data/Purchase.h"
 #include "platform/scene.h"
 
 namespace platform {
@@ -18,7 +19,10 @@ class IBuyBase {
   virtual std::shared_ptr<platform::Sprite> BucceedIcon() = 0;
   // Currency of the price.
   virtual CoinType BuyType() = 0;
-  // The item's own action once the price has been deducted.
+  // What the purchase stores or credits besides the charge (see Purchase): an owned record and its
+  // write, or coins. The dialog has filled in the currency and the price. Default: nothing but the charge.
+  virtual void FillOrder(PurchaseOrder& order) { (void)order; }
+  // The item's own action once the purchase is stored and charged (show it unlocked, report it).
   virtual void OnClickBuySucceed() = 0;
   // The item's failure action (the dialog never calls it).
   virtual void OnClickBuyFile() = 0;

@@ -26,15 +26,63 @@ void WriteFile(const std::string& path, const std::string& text) {
   if (!platform::Files::WriteAtomic(path, text)) throw SaveFileError("cannot write " + path);
 }
 
+// The end of the object that starts at text[open], or npos when it is cut off.
+std::size_t ObjectEnd(std::string_view text, std::size_t open) {
+  int depth = 0;
+  bool quoted = false;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        quoted = false;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == '{') {
+      ++depth;
+    } else if (c == '}' && --depth == 0) {
+      return i + 1;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// The whole records of a damaged list: each object that starts an entry and reads on its own.
+template <class T>
+std::vector<std::shared_ptr<T>> SalvageRecords(std::string_view text) {
+  std::vector<std::shared_ptr<T>> records;
+  char before = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '{' && (before == '[' || before == ',')) {
+      const std::size_t end = ObjectEnd(text, i);
+      if (end != std::string_view::npos) {
+        try {
+          records.push_back(RecordFromJson<T>(text.substr(i, end - i)));
+          i = end - 1;
+          before = '}';
+          continue;
+        } catch (const JsonFormatError&) {
+        }
+      }
+    }
+    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') before = c;
+  }
+  return records;
+}
+
 // Parses a list file that exists. A file that holds no list is kept aside under a name that says so and
 // reads as none, so that one damaged file cannot stop the game or be overwritten by the next save.
 template <class T>
-bool ReadListFile(const std::string& path, std::vector<std::shared_ptr<T>>& list, bool emptyIsNone) {
-  auto text = platform::Files::Read(path);
+bool ReadListFile(const std::string& path, std::vector<std::shared_ptr<T>>& list, bool emptyIsNone,
+                  bool salvage = false) {
+  std::string why;
+  auto text = platform::Files::Read(path, platform::Files::kSaveFileLimit, &why);
   if (!text) {
-    // It is there but cannot be read: keep it aside, so the next write starts a new file beside it
-    // instead of replacing what the player owns.
-    platform::Files::MoveAside(path, "cannot be read");
+    // It is there but cannot be read (or is no plain file, or far too big for a save): keep it aside, so
+    // the next write starts a new file beside it instead of replacing what the player owns.
+    platform::Files::MoveAside(path, "cannot be read: " + why);
     return false;
   }
   if (emptyIsNone && text->empty()) return false;
@@ -43,7 +91,10 @@ bool ReadListFile(const std::string& path, std::vector<std::shared_ptr<T>>& list
     return true;
   } catch (const JsonFormatError& e) {
     list.clear();
-    platform::Files::MoveAside(path, std::string("not a saved list: ") + e.what());
+    if (salvage) list = SalvageRecords<T>(*text);
+    platform::Files::MoveAside(
+        path, std::string("not a saved list: ") + e.what() +
+                  (salvage ? "; " + std::to_string(list.size()) + " whole records kept" : ""));
     return false;
   }
 }
@@ -58,9 +109,28 @@ bool ReadPurchaseFile(const char* name, std::vector<std::shared_ptr<T>>& list) {
     WriteFile(path, "");
     return false;
   }
-  if (ReadListFile(path, list, /*emptyIsNone=*/true)) return true;
-  if (!platform::Files::Exists(path)) WriteFile(path, "");
-  return false;
+  if (ReadListFile(path, list, /*emptyIsNone=*/true, /*salvage=*/true)) return true;
+  if (!platform::Files::Exists(path)) {
+    // The damaged file is aside now; what still read of it is what the player owns.
+    try {
+      WriteFile(path, list.empty() ? std::string() : ToJsonList(list));
+    } catch (const SaveFileError& e) {
+      platform::LogError() << e.what();
+    }
+  }
+  return !list.empty();
+}
+
+// A record the file did not take must not be owned in memory either, or the next write would store it.
+template <class T>
+void AppendAndWrite(std::vector<std::shared_ptr<T>>& owned, std::shared_ptr<T> record, const char* name) {
+  owned.push_back(std::move(record));
+  try {
+    WriteFile(JsonManager::JsonSavePath() + "/" + name, ToJsonList(owned));
+  } catch (...) {
+    owned.pop_back();
+    throw;
+  }
 }
 
 std::string RequireText(const std::optional<std::string>& text, const char* name) {
@@ -146,9 +216,7 @@ bool JsonManager::ReadTaoJson(TaoList& list) {
 }
 
 void JsonManager::WriteTaoJson(std::shared_ptr<TaoJsonObject> taojsonItem) {
-  auto& owned = DataManager::Instance().AlreadyTao();
-  owned.push_back(std::move(taojsonItem));
-  WriteFile(JsonSavePath() + "/" + kTaoSave, ToJsonList(owned));
+  AppendAndWrite(DataManager::Instance().AlreadyTao(), std::move(taojsonItem), kTaoSave);
 }
 
 bool JsonManager::ReadBodyBuyItem(BodyList& list) {
@@ -156,9 +224,7 @@ bool JsonManager::ReadBodyBuyItem(BodyList& list) {
 }
 
 void JsonManager::WriteBodyBuyItem(std::shared_ptr<BodyJsonObject> bodyjsonItem) {
-  auto& owned = DataManager::Instance().AlreadyBody();
-  owned.push_back(std::move(bodyjsonItem));
-  WriteFile(JsonSavePath() + "/" + kBodyItemSave, ToJsonList(owned));
+  AppendAndWrite(DataManager::Instance().AlreadyBody(), std::move(bodyjsonItem), kBodyItemSave);
 }
 
 void JsonManager::AddBodyRecords(const std::vector<std::string>& lines) {

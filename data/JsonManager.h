@@ -79,13 +79,15 @@ class JsonManager : public platform::Component {
   static void WriteDefualtRoom(const RoomList& list);
   // Rebuilds the room from a list: clear, wait one frame for the removal, default wall and floor, place.
   platform::Routine UpdateDefualt(RoomList roomJsonObjects);
-  // Bought suits: false with an empty list when none (an absent file is created empty).
+  // Bought suits: false with an empty list when none (an absent file is created empty). A damaged file
+  // is kept aside and its whole records are carried into a new one (the same for bought items).
   static bool ReadTaoJson(TaoList& list);
   // Records a bought suit and rewrites the bought-suits file.
   static void WriteTaoJson(std::shared_ptr<TaoJsonObject> taojsonItem);
   // Bought items: false with an empty list when none (an absent file is created empty).
   static bool ReadBodyBuyItem(BodyList& list);
-  // Records a bought item and rewrites the bought-items file.
+  // Records a bought item and rewrites the bought-items file; throws SaveFileError when the file cannot
+  // be written, and then the item is not owned in memory either (the same for suits).
   static void WriteBodyBuyItem(std::shared_ptr<BodyJsonObject> bodyjsonItem);
 
   // Adds the record lines (all but the first and the last) to the store's dress-up / room catalogue.

@@ -246,7 +246,8 @@ class RecordFrame final : public Frame {
       else
         return r.Fail(Where() + "expected a number");
     } else if constexpr (std::is_integral_v<M> || std::is_enum_v<M>) {
-      using I = std::conditional_t<std::is_enum_v<M>, std::underlying_type<M>, std::type_identity<M>>::type;
+      using I = typename std::conditional_t<std::is_enum_v<M>, std::underlying_type<M>,
+                                            std::type_identity<M>>::type;
       if (v.kind != K::Int) return r.Fail(Where() + "expected an integer");
       if (v.huge || v.i < std::numeric_limits<I>::min() || v.i > std::numeric_limits<I>::max())
         return r.Fail(Where() + "integer out of range");

@@ -97,12 +97,21 @@ CoinType BodySmallItem::BuyType() {
   return MyDataFormJson && MyDataFormJson->isUnlock == 2 ? CoinType::Diamond : CoinType::Gold;
 }
 
+void BodySmallItem::FillOrder(PurchaseOrder& order) {
+  if (!MyDataFormJson) return;
+  order.kind = Purchase::kBodyItem;
+  order.id = MyDataFormJson->dressupID;
+  order.store = [record = MyDataFormJson] {
+    JsonManager::WriteBodyBuyItem(record);
+    return true;
+  };
+}
+
 void BodySmallItem::OnClickBuySucceed() {
   const std::string name = std::string(EventContent::PopularProduct) + "_" +
                            EnumName(MyDataFormJson->BigEquipTypeID) + "_" +
                            std::to_string(MyDataFormJson->dressupID);
   SetLockImage(false);
-  JsonManager::WriteBodyBuyItem(MyDataFormJson);
   FireBasemgr::Instance().FirebaseEvnet(name);
 }
 

@@ -38,6 +38,8 @@ class BodySmallItem : public platform::Component, public IBuyBase {
   std::shared_ptr<platform::Sprite> BuyIcon() override { return nullptr; }
   std::shared_ptr<platform::Sprite> BucceedIcon() override { return nullptr; }
   CoinType BuyType() override;
+  // The item goes to the bought-items file before anything is charged.
+  void FillOrder(PurchaseOrder& order) override;
   void OnClickBuySucceed() override;
   void OnClickBuyFile() override {}
   std::shared_ptr<platform::Sprite> GetMySprite() override;

@@ -26,6 +26,7 @@
 #include "dressup/ScrollItem.h"
 #include "dressup/SelectBGctr.h"
 #include "dressup/SelectButton.h"
+#include "dressup/ToolColumn.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -45,12 +46,19 @@ constexpr TabInfo kTabs[] = {
     {14, "Extras", "accessory"}, {3, "Backdrops", "background"},
 };
 
+// The tool buttons (top-right corners, canvas pixels) at home and while she stands aside, and how far
+// she moves aside for the hair palette.
+constexpr Vec2 kToolSize{132, 140};
+constexpr Vec2 kResetHome{-60, -230}, kClearHome{-60, -390};
+constexpr Vec2 kResetAside{-60, -822}, kClearAside{-60, -972};
+constexpr float kPaletteSlide = 250;
+
 // What she wears before the player touches anything.
 constexpr int kDefaultSkinID = 101;
 constexpr int kDefaultFaceID = 111;
 
-// Catalogue values the scene gives the fixed layers before anything is worn (copies; the grids use the
-// shared records of the store).
+// Catalogue values the scene gives the fixed layers before anything is worn: copies, until the catalogue
+// loading hands each layer the store's shared record (CatalogueHooks).
 std::map<int, BodyJsonObjectPtr> SceneRecords() {
   std::map<int, BodyJsonObjectPtr> out;
   auto text = Resources::LoadText("total_dressup");
@@ -295,16 +303,23 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
 
   out.character = Character(scene);
 
-  // Tool column, top right, under the music switch that the app shell adds: reset, clear.
-  Node* reset = Box(canvas, "Reset", {1, 1}, {-60, -230}, {132, 140});
+  // Tool column, top right, under the music switch that the app shell adds: reset, clear. While she
+  // stands aside for the hair palette her hair reaches under this column, so it moves down beside her
+  // legs, below her hands and above the fold button.
+  Node* reset = Box(canvas, "Reset", {1, 1}, kResetHome, kToolSize);
   AddImage(reset, ui_art::Or("UI/Icon/reset", ui_art::IconButton(ui_art::Glyph::Reset)));
   AddButton(reset);
   out.reset = reset->AddComponent<ResetBody>();
   out.reset->Body = out.character;
-  Node* clear = Box(canvas, "Clear", {1, 1}, {-60, -390}, {132, 140});
+  Node* clear = Box(canvas, "Clear", {1, 1}, kClearHome, kToolSize);
   AddImage(clear, ui_art::Or("UI/Icon/clear", ui_art::IconButton(ui_art::Glyph::Clear)));
   AddButton(clear);
   clear->AddComponent<ClearDressup>();
+  auto* column = canvas->AddComponent<ToolColumn>();
+  column->body = out.character;
+  column->slide = kPaletteSlide;
+  column->entries = {{reset->GetComponent<RectTransform>(), kResetHome, kResetAside},
+                     {clear->GetComponent<RectTransform>(), kClearHome, kClearAside}};
 
   // Item panel along the bottom, foldable.
   Node* panel = Box(canvas, "ItemPanel", {0.5f, 0}, {0, -40}, {1080, 760});

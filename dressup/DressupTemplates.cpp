@@ -58,6 +58,10 @@ void BuildSwatch(Node& root) {
   AddButton(&root);
   Node* face = Fill(&root, "Color", 10, 10, 10, 10);
   AddImage(face, ui_art::Disc(68, ui_art::kWhite))->raycastTarget = false;
+  // The ring around the colour the hair has now; MyColor shows it on one swatch.
+  Node* ring = Fill(&root, "Ring", -6, -6, -6, -6);
+  AddImage(ring, ui_art::Ring(100, ui_art::kPink, 7))->raycastTarget = false;
+  ring->SetActive(false);
 }
 
 }  // namespace

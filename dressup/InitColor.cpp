@@ -17,6 +17,10 @@ void InitColor::Awake() {
 
 void InitColor::Init() {
   if (isInit) return;
+  if (colourChosen) {
+    isInit = true;
+    return;
+  }
   if (node()->childCount() > 0) {
     ResetBodyColor();
     isInit = true;

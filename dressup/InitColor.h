@@ -1,4 +1,5 @@
-// Resets the body colours once, shortly after start, by pressing the button on its last child.
+// Resets the body colours once, shortly after start, by pressing the button on its last child; not once
+// the player has picked a colour.
 #pragma once
 #include "platform/scene.h"
 
@@ -12,7 +13,10 @@ class InitColor : public platform::Component {
   // Invokes the click handlers of the button on the last child of this node.
   void ResetBodyColor();
   bool done() const { return isInit; }
+  // The player picked a colour: the start-up reset must not undo it.
+  void ColourChosen() { colourChosen = true; }
 
  private:
   bool isInit = false;
+  bool colourChosen = false;
 };

@@ -13,11 +13,10 @@ void PaletteBack::LateUpdate() {
     // Opening: one entry however often a hair tab is tapped.
     live_ = std::make_shared<bool>(true);
     index_ = stack.size();
-    Ref<ReturnButton> button = close;
-    stack.push_back([button, live = live_] {
+    stack.push_back([entry = close->Entry(), live = live_] {
       if (!*live) return;
       *live = false;
-      if (button) button->OnClickBack();
+      entry();
     });
   } else if (now <= 0 && live_ && !panel->isPlaying()) {
     // Closed. When the back key closed it the entry is gone already; when a tab did, it is still ours

@@ -10,11 +10,13 @@ using namespace platform;
 void ConvertButton::Start() {
   button = node()->GetComponent<Button>();
   if (button) button->onClick.AddListener([this] { ConvertClick(); });
+  if (Node* back = Node::FindWithTag("StoreBack")) storeBack = back->GetComponent<ReturnButton>();
 }
 
 void ConvertButton::ConvertClick() {
   PayController* pay = PayController::_instance;
-  if (!pay) return;
+  // Once per showing of the shop: a second tap must not close the dialog the first one opened.
+  if (!pay || (storeBack && !storeBack->registered())) return;
   if (DataManager::Instance().Diamond() < diamondNum) {
     pay->ToBuyDiamond();
     return;
@@ -24,13 +26,6 @@ void ConvertButton::ConvertClick() {
   hub.OnAndroidReturn();
   if (ReturnButton* decline = pay->NoBuyReturn()) decline->Register();
   hub.OnClickPayGrid(diamondNum, this);
-}
-
-void ConvertButton::OnClickBuySucceed() {
-  DataManager& store = DataManager::Instance();
-  store.Coin(store.Coin() + coinNum);
-  EventManager::Instance().OnCoinChange(store.Coin());
-  EventManager::Instance().OnDiamondChange(store.Diamond());
 }
 
 std::shared_ptr<Sprite> ConvertButton::GetMySprite() {

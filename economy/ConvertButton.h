@@ -4,6 +4,8 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 
+class ReturnButton;
+
 class ConvertButton : public platform::Component, public IBuyBase {
  public:
   // Coins granted and diamonds charged.
@@ -16,7 +18,8 @@ class ConvertButton : public platform::Component, public IBuyBase {
   std::shared_ptr<platform::Sprite> BuyIcon() override { return nullptr; }
   std::shared_ptr<platform::Sprite> BucceedIcon() override { return nullptr; }
   CoinType BuyType() override { return CoinType::Diamond; }
-  void OnClickBuySucceed() override;
+  void FillOrder(PurchaseOrder& order) override { order.coins = coinNum; }
+  void OnClickBuySucceed() override {}
   void OnClickBuyFile() override {}
   std::shared_ptr<platform::Sprite> GetMySprite() override;
   platform::Vec2 GetScale() override { return {1, 1}; }
@@ -24,4 +27,5 @@ class ConvertButton : public platform::Component, public IBuyBase {
 
  private:
   platform::Ref<platform::Button> button;
+  platform::Ref<ReturnButton> storeBack;
 };

@@ -1,5 +1,6 @@
 #include "economy/DiamondUI.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/DataManager.h"
@@ -14,5 +15,6 @@ void DiamondUI::Awake() {
 }
 
 void DiamondUI::UpdateShow(int coinSum) {
-  if (mText) mText->text(std::to_string(coinSum));
+  // A balance is never below 0; a counter never shows a debt, whoever raised the change.
+  if (mText) mText->text(std::to_string(std::max(coinSum, 0)));
 }

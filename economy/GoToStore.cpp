@@ -12,6 +12,7 @@ void GoToStore::Start() {
 }
 
 void GoToStore::GotoShop() {
+  if (panelBack && !panelBack->registered()) return;
   StartCoroutine(GotoShopSteps());
 }
 

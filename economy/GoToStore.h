@@ -11,6 +11,8 @@ class GoToStore : public platform::Component {
  public:
   // Opens the shop when played forward (the shop's own tween; set in the scene).
   platform::Ref<platform::TweenAnimation> storeAnim;
+  // The close action of the panel this button sits on; taps count only while that panel is showing.
+  platform::Ref<ReturnButton> panelBack;
 
   void Start() override;
   void GotoShop();

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "platform/tween.h"
+#include "shell/PanelGate.h"
 
 using namespace platform;
 
 void PanelFader::Awake() {
   group = node()->GetComponent<CanvasGroup>();
+  tween = node()->GetComponent<TweenAnimation>();
   Apply();
 }
 
@@ -25,10 +27,11 @@ bool PanelFader::isOpen() const {
 
 void PanelFader::Apply() {
   if (!group) return;
-  // Only a panel that has (nearly) finished opening takes taps, so a closing one never swallows them.
-  const bool live = group->alpha > 0.9f;
-  group->interactable = live;
-  group->blocksRaycasts = live;
+  if (tween) {
+    PanelGate::Apply(*group, *tween);
+  } else {
+    group->interactable = group->blocksRaycasts = group->alpha > 0.9f;
+  }
   if (card) {
     const float s = 0.86f + 0.14f * EaseValue(Ease::OutBack, std::clamp(group->alpha, 0.0f, 1.0f));
     card->localScale({s, s, 1});

@@ -1,7 +1,9 @@
-// Keeps a faded panel out of the way: taps pass through it while it is hidden or fading, and its card
-// pops in as it fades in. The panel's own tween (a fade of its canvas group) opens and closes it.
+// Keeps a panel's taps in step with its tween: from the moment it starts to open it takes taps and
+// blocks what lies beneath; from the moment it starts to close it takes none. Its card pops in as it
+// fades in. The panel's own tween (a fade of its canvas group) opens and closes it.
 #pragma once
 #include "platform/scene.h"
+#include "platform/tween.h"
 #include "platform/ui.h"
 
 class PanelFader : public platform::Component {
@@ -19,4 +21,5 @@ class PanelFader : public platform::Component {
  private:
   void Apply();
   platform::Ref<platform::CanvasGroup> group;
+  platform::Ref<platform::TweenAnimation> tween;
 };

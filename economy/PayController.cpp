@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "shell/ReturnButton.h"
+#include "shell/SmallTools.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "economy/EconomyArt.h"
 #include "economy/ShopButton.h"
+#include "platform/android.h"
 
 using namespace platform;
 
@@ -76,18 +78,30 @@ void PayController::BuyButtonClick() {
   IBuyBase* item = currentItem();
   // One purchase per offer: a second tap while the dialog fades out must not charge again.
   if (!item || !offerOpen) return;
-  DataManager& store = DataManager::Instance();
-  const bool diamonds = item->BuyType() == CoinType::Diamond;
-  const int balance = diamonds ? store.Diamond() : store.Coin();
-  if (balance < price) {
-    ToBuyDiamond();
-    return;
+  PurchaseOrder order;
+  order.currency = item->BuyType();
+  order.price = price;
+  item->FillOrder(order);
+  switch (Purchase::Buy(order)) {
+    case PurchaseResult::ShortBalance:
+      ToBuyDiamond();
+      return;
+    case PurchaseResult::NotStored:
+      offerOpen = false;
+      // Nothing was charged and the item stays locked; the dialog's own entry is the newest.
+      if (ReturnButton* decline = NoBuyReturn(); decline && decline->registered())
+        EventManager::Instance().OnAndroidReturn();
+      else if (payAnim)
+        payAnim->DOPlayBackwards();
+      if (SmallTools::_instance)
+        SmallTools::_instance->ShowToast(kNotSavedToast, 1);
+      else
+        platform::Toasts::Show(kNotSavedToast, 1);
+      return;
+    case PurchaseResult::Bought:
+      break;
   }
   offerOpen = false;
-  if (diamonds)
-    store.Diamond(balance - price);
-  else
-    store.Coin(balance - price);
   auto icon = item->BucceedIcon();
   ShowSuccess(item->GetScale(), icon ? icon : item->GetMySprite());
   item->OnClickBuySucceed();

@@ -38,6 +38,9 @@ class PayController : public platform::Component {
   // Largest side of the offer's picture and of the success picture.
   static constexpr float kShowFrame = 340;
   static constexpr float kSuccessFrame = 380;
+  // Told when a purchase could not be saved (and so cost nothing).
+  static constexpr const char* kNotSavedToast =
+      "Couldn't save your purchase, so nothing was charged. Please try again.";
 
   ~PayController() override;
   void Start() override;

@@ -108,9 +108,11 @@ void NotEnough(Node* canvas, PayController* pay, const ShopParts& shop) {
                            "Not quite enough yet!\nGet more in the shop.", 50, art::kInk);
   message->wrap = true;
   Button* close = PillButton(p.card, "Close", {-185, -350}, {330, 128}, "grey", "Close");
-  CloseAction(close->node(), p.tween);
+  ReturnButton* closeBack = CloseAction(close->node(), p.tween);
   Button* toShop = PillButton(p.card, "ToShop", {185, -350}, {330, 128}, "pink", "Shop");
-  toShop->node()->AddComponent<GoToStore>()->storeAnim = shop.tween;
+  auto* goToStore = toShop->node()->AddComponent<GoToStore>();
+  goToStore->storeAnim = shop.tween;
+  goToStore->panelBack = closeBack;
 
   pay->BuyFail = p.tween;
   pay->OpenGold = shop.goldTab;

@@ -83,8 +83,8 @@ void Engine::Init(const EngineOptions& options) {
 }
 
 void Engine::Reset() {
-  for (auto& m : modules_) m->Shutdown();
-  modules_.clear();
+  // The scene goes while the modules still run: what it holds (sound clips, textures) is freed by the
+  // services that made it, not after they have closed.
   if (impl_->active_scene) {
     for (auto& r : impl_->active_scene->roots()) impl_->NotifyDestroyed(*r);
   }
@@ -92,6 +92,8 @@ void Engine::Reset() {
     if (r.handle) r.handle.destroy();
   impl_->routines.clear();
   impl_->active_scene.reset();
+  for (auto& m : modules_) m->Shutdown();
+  modules_.clear();
   impl_.reset();
   impl_ = std::make_unique<Impl>();
   quit_ = false;
@@ -506,14 +508,15 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       arg = arg.substr(0, eq);
       has_inline = true;
     }
+    // An empty value ("--data-dir=") is no value: it must not quietly stand for the default.
     auto take = [&](std::string& out) {
       if (has_inline) {
         out = value;
-        return true;
+      } else {
+        if (i + 1 >= argc) return false;
+        out = argv[++i];
       }
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
+      return !out.empty();
     };
     auto& o = cl.options;
     if (arg == "--help" || arg == "-h") {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/routines.h"
@@ -64,10 +65,13 @@ const std::string& Audio::lastPlayed() {
 }
 
 AudioClip::~AudioClip() {
-  if (chunk_ && g_open) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+  // Freed even when the mixer has closed meanwhile (a clip held past an engine reset): the samples are
+  // ours either way.
+  if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath) {
+  if (!Files::IsRegularFile(filePath)) return nullptr;  // a FIFO would hold the loader for ever
   if (!g_open) {
     // Without a device the clip still exists (so game logic runs the same) but holds no samples.
     SDL_RWops* rw = SDL_RWFromFile(filePath.c_str(), "rb");

@@ -145,10 +145,24 @@ float Num(const std::vector<std::string>& a, size_t i) {
   }
 }
 
+// No command runs longer than an hour of game time: a typo such as "wait 1e9" would otherwise keep a
+// test run busy for ever.
+constexpr float kMaxSeconds = 3600;
+constexpr int kMaxFrames = 3600 * 60;
+
 int Count(const std::vector<std::string>& a, size_t i) {
   float v = Num(a, i);
-  if (v < 0 || v != std::floor(v) || v > 1e7f) throw ScriptError("not a frame count: " + a[i]);
+  if (v < 0 || v != std::floor(v)) throw ScriptError("not a frame count: " + a[i]);
+  if (v > float(kMaxFrames))
+    throw ScriptError(a[i] + " frames is more than an hour of game time (at most " +
+                      std::to_string(kMaxFrames) + ")");
   return int(v);
+}
+
+// dump and shot write only where nothing is or a plain file is: never through a link or onto a device.
+void RequireWritableTarget(const std::string& path) {
+  std::string why;
+  if (!Files::IsWritableTarget(path, &why)) throw ScriptError("cannot write " + path + ": " + why);
 }
 
 void Arity(const std::vector<std::string>& a, size_t n) {
@@ -190,6 +204,9 @@ bool RunCommand(const std::string& line) {
     Arity(a, 1);
     float s = Num(a, 1);
     if (s < 0) throw ScriptError("negative wait");
+    if (s > kMaxSeconds)
+      throw ScriptError("a wait of " + a[1] + " seconds is more than an hour of game time (at most " +
+                        std::to_string(int(kMaxSeconds)) + ")");
     e.RunFor(s);
   } else if (cmd == "tap") {
     if (a.size() < 2) throw ScriptError("tap takes a node path");
@@ -251,9 +268,11 @@ bool RunCommand(const std::string& line) {
     e.SendFocus(a[1] == "gained");
   } else if (cmd == "shot") {
     Arity(a, 1);
+    RequireWritableTarget(a[1]);
     if (!Capture::SavePNG(ReadScreen(), a[1])) throw ScriptError("cannot write " + a[1]);
   } else if (cmd == "dump") {
     Arity(a, 1);
+    RequireWritableTarget(a[1]);
     if (!WriteSceneDump(a[1])) throw ScriptError("cannot write " + a[1]);
   } else if (cmd == "quit") {
     Arity(a, 0);
@@ -316,12 +335,13 @@ int RunAutomationText(const std::string& text, const std::string& origin, std::s
 }
 
 int RunAutomationScript(const std::string& path) {
-  auto text = Files::Read(path);
+  std::string why;
+  auto text = Files::Read(path, Files::kScriptLimit, &why);
   if (!text) {
-    std::string message = path + ": cannot read the script";
+    std::string message = path + ": cannot read the script: " + why;
     LogError() << message;
     std::fprintf(stderr, "lumoria: %s\n", message.c_str());
-    return 1;
+    return 2;
   }
   return RunAutomationText(*text, path);
 }

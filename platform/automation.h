@@ -10,7 +10,9 @@
 namespace platform {
 
 // Runs the script with Engine::Get().RunFrame(); 0 when every command succeeded, 1 (with a message
-// naming the line on stderr and in the log) otherwise.
+// naming the line on stderr and in the log) otherwise; 2 (naming the file) when the script cannot be read
+// at all: missing, not a regular file, or larger than Files::kScriptLimit. No command runs past an hour of
+// game time (wait 3600, frames 216000), and dump and shot write only where nothing or a plain file is.
 int RunAutomationScript(const std::string& path);
 // Runs script text (tests); origin names it in messages.
 int RunAutomationText(const std::string& text, const std::string& origin, std::string* error = nullptr);

@@ -1,16 +1,21 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -142,6 +147,11 @@ bool Files::Exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
+bool Files::IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool Files::DirectoryExists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -156,23 +166,72 @@ bool Files::CreateDirectory(const std::string& path) {
   return DirectoryExists(path);
 }
 
-std::optional<std::string> Files::Read(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+namespace {
+std::string SizeText(std::size_t bytes) {
+  return bytes >= (1 << 20) && bytes % (1 << 20) == 0 ? std::to_string(bytes >> 20) + " MiB"
+                                                      : std::to_string(bytes) + " bytes";
+}
+}  // namespace
+
+std::optional<std::string> Files::Read(const std::string& path, std::size_t limit, std::string* why) {
+  auto fail = [&](std::string reason) -> std::optional<std::string> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    int error = errno;
+    ::close(fd);
+    return fail(std::strerror(error));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return fail(S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file");
+  }
+  if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > limit) {
+    ::close(fd);
+    return fail("larger than " + SizeText(limit));
+  }
   std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   while (true) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    // One byte past the limit is enough to know a growing file went over it.
+    std::size_t want = std::min(sizeof buffer, limit + 1 - bytes.size());
+    ssize_t n = ::read(fd, buffer, want);
     if (n < 0) {
       if (errno == EINTR) continue;
+      int error = errno;
       ::close(fd);
-      return std::nullopt;
+      return fail(std::strerror(error));
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
+    if (bytes.size() > limit) {
+      ::close(fd);
+      return fail("larger than " + SizeText(limit));
+    }
   }
   ::close(fd);
   return bytes;
+}
+
+bool Files::IsWritableTarget(const std::string& path, std::string* why) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return true;
+    if (why) *why = std::strerror(errno);
+    return false;
+  }
+  if (S_ISREG(info.st_mode)) return true;
+  if (why)
+    *why = S_ISLNK(info.st_mode)   ? "a symbolic link is there"
+           : S_ISDIR(info.st_mode) ? "a folder is there"
+                                   : "something other than a regular file is there";
+  return false;
 }
 
 bool Files::WriteAtomic(const std::string& path, std::string_view bytes) {
@@ -201,6 +260,49 @@ bool Files::WriteAtomic(const std::string& path, std::string_view bytes) {
   // The rename is only durable once the folder entry is on disk.
   if (!SyncFolder(folder)) LogWarning() << "cannot sync the folder of " << path;
   return true;
+}
+
+namespace {
+// WriteAtomic's temporary files: "." + name + ".tmp-" + six characters of mkostemp.
+bool IsOurTemporary(const std::string& name) {
+  const std::string mark = ".tmp-";
+  if (name.size() < 1 + 1 + mark.size() + 6 || name[0] != '.') return false;
+  std::size_t at = name.size() - 6 - mark.size();
+  if (name.compare(at, mark.size(), mark) != 0) return false;
+  for (std::size_t i = name.size() - 6; i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+int RemoveStaleIn(const std::string& folder, int depth, std::time_t before) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  std::vector<std::string> subfolders;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    std::string path = folder + "/" + name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) continue;
+    if (S_ISDIR(info.st_mode)) {
+      subfolders.push_back(path);
+    } else if (S_ISREG(info.st_mode) && IsOurTemporary(name) && info.st_mtime < before) {
+      if (::unlink(path.c_str()) == 0) {
+        LogWarning() << "removed " << path << ", left by a write that never finished";
+        ++removed;
+      }
+    }
+  }
+  ::closedir(dir);
+  if (depth > 0)
+    for (const std::string& sub : subfolders) removed += RemoveStaleIn(sub, depth - 1, before);
+  return removed;
+}
+}  // namespace
+
+int Files::RemoveStaleTemporaries(const std::string& folder, int depth) {
+  return RemoveStaleIn(folder, depth, std::time(nullptr) - 60);
 }
 
 bool Files::Delete(const std::string& path) {

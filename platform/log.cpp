@@ -1,6 +1,9 @@
 #include "platform/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -42,8 +45,25 @@ std::string TimeStamp() {
 
 }  // namespace
 
+namespace {
+// Appends to a regular file only: a FIFO put in the log's place would block the start until some
+// reader came, and a device is no log.
+std::FILE* OpenLogFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, O_APPEND) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd, "a");
+  if (!file) ::close(fd);
+  return file;
+}
+}  // namespace
+
 void LogOpenFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "ae");
+  std::FILE* file = OpenLogFile(path);
   {
     std::lock_guard lock(LogMutex());
     if (file) {

@@ -72,6 +72,10 @@ OpenResult Failed(Store& s, std::string fallback_reason, bool damaged = false) {
 
 // Opens and checks the file; on failure leaves nothing open.
 OpenResult TryOpen(Store& s, const std::string& path) {
+  // A FIFO or a device where the store should be can never hold it: without this it would be "cannot
+  // open" on every start, and no coin the player earns would ever be kept.
+  if (path != ":memory:" && Files::Exists(path) && !Files::IsRegularFile(path))
+    return {false, true, "not a regular file"};
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &s.db, flags, nullptr) != SQLITE_OK) return Failed(s, "cannot open");
   sqlite3_busy_timeout(s.db, 2000);
@@ -266,6 +270,51 @@ void Prefs::DeleteAll() {
   std::lock_guard lock(s.mutex);
   EnsureOpen(s);
   RunWrite(s, s.clear, "*");
+}
+
+void PrefsBatch::SetInt(const std::string& key, int value) {
+  ops_.push_back({Op::Kind::Int, key, {}, value});
+}
+
+void PrefsBatch::SetString(const std::string& key, const std::string& value) {
+  ops_.push_back({Op::Kind::Text, key, value, 0});
+}
+
+void PrefsBatch::DeleteKey(const std::string& key) {
+  ops_.push_back({Op::Kind::Delete, key, {}, 0});
+}
+
+bool Prefs::Commit(const PrefsBatch& batch) {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  EnsureOpen(s);
+  if (!s.set || !s.remove) return false;
+  if (!Exec(s.db, "BEGIN IMMEDIATE")) {
+    LogError() << "preferences transaction cannot start: " << sqlite3_errmsg(s.db);
+    return false;
+  }
+  bool ok = true;
+  for (const PrefsBatch::Op& op : batch.ops()) {
+    sqlite3_stmt* stmt = op.kind == PrefsBatch::Op::Kind::Delete ? s.remove : s.set;
+    Bind(stmt, op.key);
+    if (op.kind == PrefsBatch::Op::Kind::Int) {
+      sqlite3_bind_int(stmt, 2, kInt);
+      sqlite3_bind_int(stmt, 3, op.number);
+    } else if (op.kind == PrefsBatch::Op::Kind::Text) {
+      sqlite3_bind_int(stmt, 2, kText);
+      sqlite3_bind_text(stmt, 3, op.text.data(), static_cast<int>(op.text.size()), SQLITE_TRANSIENT);
+    }
+    ok = sqlite3_step(stmt) == SQLITE_DONE;
+    if (!ok) LogError() << "preferences write of \"" << op.key << "\" failed: " << sqlite3_errmsg(s.db);
+    Done(stmt);
+    if (!ok) break;
+  }
+  if (ok && !Exec(s.db, "COMMIT")) {
+    LogError() << "preferences transaction cannot commit: " << sqlite3_errmsg(s.db);
+    ok = false;
+  }
+  if (!ok) Exec(s.db, "ROLLBACK");
+  return ok;
 }
 
 }  // namespace platform

@@ -94,6 +94,7 @@ Picture Picture::Decode(const std::string& bytes) {
 }
 
 Picture Picture::Load(const std::string& filePath) {
+  if (!Files::IsRegularFile(filePath)) return {};  // a FIFO would hold the loader for ever
   SDL_Surface* s = IMG_Load(filePath.c_str());
   Picture p = FromSurface(s);
   if (s) SDL_FreeSurface(s);
@@ -108,6 +109,7 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<Texture> Texture::FromFile(const std::string& filePath) {
+  if (!Files::IsRegularFile(filePath)) return nullptr;  // a FIFO would hold the loader for ever
   int w = 0, h = 0;
   if (!PngSize(filePath, w, h)) {
     Picture probe = Picture::Load(filePath);

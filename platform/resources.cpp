@@ -80,8 +80,9 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     LogWarning() << "text resource " << path << " is missing";
     return std::nullopt;
   }
-  std::optional<std::string> text = Files::Read(*file);
-  if (!text) LogWarning() << "text resource " << *file << " cannot be read";
+  std::string why;
+  std::optional<std::string> text = Files::Read(*file, Files::kTextResourceLimit, &why);
+  if (!text) LogWarning() << "text resource " << *file << " cannot be read: " << why;
   return text;
 }
 

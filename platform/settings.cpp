@@ -39,8 +39,9 @@ const json* Find(const std::string& key) {
 }  // namespace
 
 void Settings::Load(const std::string& path) {
-  std::optional<std::string> text = Files::Read(path);
-  if (!text) throw SettingsError("settings file " + path + " cannot be read");
+  std::string why;
+  std::optional<std::string> text = Files::Read(path, Files::kSettingsLimit, &why);
+  if (!text) throw SettingsError("settings file " + path + " cannot be read: " + why);
   LoadFromText(*text, path);
 }
 

@@ -190,6 +190,8 @@ class TweenAnimation : public Component {
   void DORewind();
   void DOComplete();
   bool isPlaying() const;
+  // Last played backwards (towards the start value).
+  bool isBackwards() const;
   // 0 at the start value, 1 at the end value.
   float progress() const;
   // Moves the start to the current value (after the scene changes the node).

@@ -141,6 +141,10 @@ bool TweenAnimation::isPlaying() const {
   return tween_ && tween_->isPlaying() && !tween_->isComplete();
 }
 
+bool TweenAnimation::isBackwards() const {
+  return tween_ && tween_->isBackwards();
+}
+
 float TweenAnimation::progress() const {
   if (!tween_ || tween_->duration() <= 0)
     return tween_ && tween_->isComplete() && !tween_->isBackwards() ? 1.0f : 0.0f;

@@ -36,6 +36,5 @@ void RoomButtonState::ChangeSelectButton(Image* current) {
 }
 
 void RoomButtonState::UpdateRoomSelect(int id) {
-  saves::AppendBoughtSlot(DataManager::LockRoom, id);
   if (Image* image = button(id)) image->sprite = NoSelectState;
 }

@@ -24,7 +24,7 @@ class RoomButtonState : public platform::Component {
   void InitRoomSelect();
   // The slot shown as current so far goes back to open; current is shown as current.
   void ChangeSelectButton(platform::Image* current);
-  // Records slot id as bought and shows it open.
+  // Shows slot id open once it is bought (the purchase wrote it to "LockRoom" with the charge).
   void UpdateRoomSelect(int id);
   int slotCount() const { return static_cast<int>(RoomSaveButtonArr.size()); }
   platform::Image* button(int id) const;

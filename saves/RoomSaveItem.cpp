@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "saves/RoomButtonState.h"
 #include "saves/SaveHooks.h"
+#include "saves/SlotList.h"
 #include "shell/ReturnButton.h"
 
 using namespace platform;
@@ -90,9 +91,14 @@ CoinType RoomSaveItem::BuyType() {
   return saveID > kLastCoinSlot ? CoinType::Diamond : CoinType::Gold;
 }
 
+void RoomSaveItem::FillOrder(PurchaseOrder& order) {
+  order.grant.SetString(DataManager::LockRoom, saves::WithBoughtSlot(DataManager::LockRoom, saveID));
+  order.grant.SetInt(DataManager::RoomSavePrice,
+                     DataManager::Instance().RaisedSavePrice(DataManager::RoomSavePrice));
+}
+
 void RoomSaveItem::OnClickBuySucceed() {
   if (RoomButtonState::_instance) RoomButtonState::_instance->UpdateRoomSelect(saveID);
-  DataManager::Instance().SetSavePrice(DataManager::RoomSavePrice);
 }
 
 void RoomSaveItem::OnClickBuyFile() {

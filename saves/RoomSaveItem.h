@@ -40,6 +40,8 @@ class RoomSaveItem : public platform::Component, public IBuyBase {
   std::shared_ptr<platform::Sprite> BuyIcon() override;
   std::shared_ptr<platform::Sprite> BucceedIcon() override;
   CoinType BuyType() override;
+  // The slot goes into "LockRoom" and the next slot's price rises, both with the charge.
+  void FillOrder(PurchaseOrder& order) override;
   void OnClickBuySucceed() override;
   void OnClickBuyFile() override;
   std::shared_ptr<platform::Sprite> GetMySprite() override;

@@ -116,11 +116,16 @@ CoinType SaveItem::BuyType() {
   return saveID > kLastCoinSlot ? CoinType::Diamond : CoinType::Gold;
 }
 
+void SaveItem::FillOrder(PurchaseOrder& order) {
+  order.grant.SetString(DataManager::LockBody, saves::WithBoughtSlot(DataManager::LockBody, saveID));
+  order.grant.SetInt(DataManager::BodySavePrice,
+                     DataManager::Instance().RaisedSavePrice(DataManager::BodySavePrice));
+}
+
 void SaveItem::OnClickBuySucceed() {
   SelectBodySave* row = SelectBodySave::_instance;
   if (sprite && row) sprite->sprite = row->selectBg;
   if (row) row->UpdateRoomSelect(saveID);
-  DataManager::Instance().SetSavePrice(DataManager::BodySavePrice);
   if (player) player->SetActive(true);
 }
 

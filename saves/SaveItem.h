@@ -47,6 +47,8 @@ class SaveItem : public platform::Component, public IBuyBase {
   std::shared_ptr<platform::Sprite> BuyIcon() override;
   std::shared_ptr<platform::Sprite> BucceedIcon() override;
   CoinType BuyType() override;
+  // The slot goes into "LockBody" and the next slot's price rises, both with the charge.
+  void FillOrder(PurchaseOrder& order) override;
   void OnClickBuySucceed() override;
   void OnClickBuyFile() override;
   std::shared_ptr<platform::Sprite> GetMySprite() override;

@@ -84,7 +84,6 @@ void SelectBodySave::OnClickBodySave(int id) {
 }
 
 void SelectBodySave::UpdateRoomSelect(int id) {
-  saves::AppendBoughtSlot(DataManager::LockBody, id);
   if (Image* image = frame(id)) image->sprite = noSelectSprite;
 }
 

@@ -36,7 +36,7 @@ class SelectBodySave : public platform::Component {
   void Reveal();
   // Frames: every open slot unselected, then slot id selected.
   void OnClickBodySave(int id);
-  // Records slot id as bought and shows it open.
+  // Shows slot id open once it is bought (the purchase wrote it to "LockBody" with the charge).
   void UpdateRoomSelect(int id);
   // Lets the selected slot's preview follow the palette with the character, and no other preview.
   void LockHair(int id);

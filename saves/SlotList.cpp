@@ -29,12 +29,9 @@ std::vector<int> BoughtSlots(const std::string& key, int count) {
   return out;
 }
 
-void AppendBoughtSlot(const std::string& key, int id) {
+std::string WithBoughtSlot(const std::string& key, int id) {
   const std::string number = std::to_string(id);
-  if (!platform::Prefs::HasKey(key))
-    platform::Prefs::SetString(key, number);
-  else
-    platform::Prefs::SetString(key, platform::Prefs::GetString(key) + "_" + number);
+  return platform::Prefs::HasKey(key) ? platform::Prefs::GetString(key) + "_" + number : number;
 }
 
 }  // namespace saves

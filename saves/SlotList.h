@@ -9,7 +9,7 @@ namespace saves {
 // The slot numbers of the list under key that name one of count slots (1 ... count), in order. A piece
 // that is not a plain decimal number, or names no slot, is skipped with a log line.
 std::vector<int> BoughtSlots(const std::string& key, int count);
-// Adds a bought slot to the end of the list under key.
-void AppendBoughtSlot(const std::string& key, int id);
+// The list under key with a bought slot added at its end.
+std::string WithBoughtSlot(const std::string& key, int id);
 
 }  // namespace saves

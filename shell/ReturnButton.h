@@ -1,6 +1,7 @@
 // A panel's close action for the back-key stack, and the on-screen back button that pops that stack.
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "platform/scene.h"
 #include "platform/tween.h"
@@ -22,10 +23,20 @@ class ReturnButton : public platform::Component {
   static inline std::function<void()> showInterstitial;
 
   void Start() override;
-  // Pushes this panel's close action on the back-key stack.
+  // Pushes this panel's close action on the back-key stack, once per showing: while an entry of it is
+  // on the stack a second call does nothing.
   void Register();
+  // The close action as a stack entry; it counts as this button's entry for registered().
+  std::function<void()> Entry();
+  // An entry of this button is on the back-key stack (its panel is showing).
+  bool registered() const { return !entry_.expired(); }
+  // It closes a panel (as opposed to the plain on-screen back key, which pops whatever is newest).
+  bool closesPanel() const;
   void OnClickBack();
 
  private:
+  void OnClick();
   platform::Ref<platform::Button> button;
+  std::weak_ptr<int> entry_;
+  bool madeEntry_ = false;
 };

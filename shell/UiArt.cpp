@@ -143,6 +143,17 @@ std::shared_ptr<Sprite> Disc(int d, Color fill, Color ring, int ringWidth) {
   });
 }
 
+std::shared_ptr<Sprite> Ring(int d, Color colour, int width) {
+  return Cached(Key("ring", colour, d, width), [&] {
+    Picture p(d, d);
+    const float c = d / 2.0f, middle = c - 1 - width / 2.0f;
+    Fill(
+        p, [&](float x, float y) { return std::abs(std::hypot(x - c, y - c) - middle) - width / 2.0f; },
+        colour);
+    return Make(p, "ring");
+  });
+}
+
 std::shared_ptr<Sprite> Padlock(int s) {
   return Cached(Key("lock", kInk, s), [&] {
     Picture p(s, s);

@@ -31,6 +31,8 @@ std::shared_ptr<platform::Sprite> Pill(platform::Color fill, int radius = 40);
 // A filled disc with an optional ring.
 std::shared_ptr<platform::Sprite> Disc(int diameter, platform::Color fill,
                                        platform::Color ring = {0, 0, 0, 0}, int ringWidth = 0);
+// A bare ring, its inside clear (a selection mark around a round button).
+std::shared_ptr<platform::Sprite> Ring(int diameter, platform::Color colour, int width);
 // A padlock badge on a round plate.
 std::shared_ptr<platform::Sprite> Padlock(int size);
 // A crossed circle (no tint).

@@ -28,9 +28,11 @@ void QiandaoRegister::QD() {
   if (registered_ || !rbButton) return;
   registered_ = true;
   Ref<QiandaoRegister> self(this);
-  Ref<ReturnButton> close = rbButton;
-  EventManager::Instance().androidBack.push_back([self, close] {
+  // Through the close button's own entry, so a second tap on it while the panel fades does not pop
+  // whatever lies beneath.
+  auto entry = rbButton->Entry();
+  EventManager::Instance().androidBack.push_back([self, entry] {
     if (self) self->registered_ = false;
-    if (close) close->OnClickBack();
+    entry();
   });
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "data/DataManager.h"
@@ -104,6 +105,74 @@ TEST_F(DataManagerTest, PlainOrDamagedBalancesAreTakenOverEnciphered) {
     }
   }
   EXPECT_NE(LogText().find("Diamond read back from a plain entry: 35"), std::string::npos);
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A start with another build's key (or a torn value) must not wipe out what the player had.
+TEST_F(DataManagerTest, ABalanceThatDoesNotDecipherIsKeptAsideBeforeItIsTakenOver) {
+  const std::string foreign = Encryption::EncryResult("1234", "b3RoZXIta2V5LTAwMDAwMA==");
+  Prefs::SetString("Coin", foreign);
+  EXPECT_EQ(store().Coin(), 0);
+  EXPECT_EQ(store().Coin(), 0);
+  EXPECT_EQ(Prefs::GetString("Coin.unreadable"), foreign);
+  EXPECT_EQ(Prefs::GetString("Coin"), Enciphered(0));
+  EXPECT_EQ(Occurrences(LogText(), "Coin does not decipher"), 1);
+
+  // A second unreadable value never replaces the first one kept.
+  Prefs::SetString("Coin", "torn*text");
+  DataManager::ResetInstance();
+  EXPECT_EQ(store().Coin(), 0);
+  EXPECT_EQ(Prefs::GetString("Coin.unreadable"), foreign);
+  EXPECT_EQ(Prefs::GetString("Coin.unreadable.2"), "torn*text");
+  EXPECT_FALSE(Prefs::HasKey("Diamond.unreadable"));
+}
+
+TEST_F(DataManagerTest, AStoredNegativeBalanceReadsZeroWithOneLogLine) {
+  for (const char* key : {"Coin", "Diamond"}) {
+    SCOPED_TRACE(key);
+    Prefs::SetString(key, Enciphered(-2147483599));
+    DataManager::ResetInstance();
+    for (int read = 0; read < 3; ++read)
+      EXPECT_EQ(std::string(key) == "Coin" ? store().Coin() : store().Diamond(), 0);
+    EXPECT_EQ(Occurrences(LogText(), std::string(key) + " was stored negative (-2147483599)"), 1);
+    EXPECT_EQ(Prefs::GetString(std::string(key) + ".unreadable"), Enciphered(-2147483599));
+  }
+  Prefs::SetInt("Coin", -7);  // an older plain entry
+  DataManager::ResetInstance();
+  EXPECT_EQ(store().Coin(), 0);
+  EXPECT_EQ(Occurrences(LogText(), "Coin was stored negative (-7)"), 1);
+}
+
+TEST_F(DataManagerTest, BalancesStopAtZeroAndAtTheLargestInt) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    int start, add, expected;
+  };
+  const Case cases[] = {{kMax, 50, kMax},
+                        {kMax - 10, 10, kMax},
+                        {kMax - 10, 11, kMax},
+                        {5, -6, 0},
+                        {0, std::numeric_limits<int>::min(), 0},
+                        {kMax, -kMax, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.add));
+    store().Coin(c.start);
+    store().AddCoin(c.add);
+    EXPECT_EQ(store().Coin(), c.expected);
+    store().Diamond(c.start);
+    store().AddDiamond(c.add);
+    EXPECT_EQ(store().Diamond(), c.expected);
+    DataManager::ResetInstance();
+    EXPECT_EQ(store().Coin(), c.expected);
+  }
+  store().Coin(-3);
+  EXPECT_EQ(store().Coin(), 0);
+  EXPECT_EQ(Prefs::GetString("Coin"), Enciphered(0));
 }
 
 TEST_F(DataManagerTest, TheCipherOfTheShippedKeyMatchesOpenssl) {

@@ -6,6 +6,7 @@
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
 #include "data_fixture.h"
+#include "tests/support/hostile_files.h"
 
 namespace {
 
@@ -122,6 +123,30 @@ TEST_F(JsonManagerTest, DamagedSlotFilesAreKeptAsideAndReadAsNoSlot) {
   EXPECT_EQ(Files("RoomSave4.json.damaged-").size(), 2u);
 }
 
+// A FIFO, a link to /dev/zero or a 200 MB file in a slot's place: read as no slot at once (the big one
+// from its size alone), kept aside untouched, and the next save of the slot writes a fresh file.
+TEST_F(JsonManagerTest, ASlotThatIsNoFairFileIsKeptAsideUntouched) {
+  using namespace testing_support;
+  fs::create_directories(SaveDir());
+  JsonManager::hooks.bodyCurrentSaveJson = [] { return BodyList{std::make_shared<BodyJsonObject>()}; };
+  int slot = 2;
+  for (const auto& [kind, what] : HostileKinds()) {
+    const std::string name = "BodySave" + std::to_string(slot) + ".json";
+    MakeHostile(SaveFile(name), kind);
+    BodyList body{std::make_shared<BodyJsonObject>()};
+    EXPECT_FALSE(JsonManager::ReadBodyItemJson(slot, body)) << what;
+    EXPECT_TRUE(body.empty()) << what;
+    auto aside = Files(name + ".damaged-");
+    ASSERT_EQ(aside.size(), 1u) << what;
+    EXPECT_TRUE(IsHostile(SaveFile(aside[0]), kind)) << what;
+    EXPECT_NE(LogText().find(name), std::string::npos) << what;
+    JsonManager::WriteBodyItemJson(slot);
+    EXPECT_TRUE(JsonManager::ReadBodyItemJson(slot, body)) << what;
+    EXPECT_EQ(body.size(), 1u) << what;
+    ++slot;
+  }
+}
+
 TEST_F(JsonManagerTest, ADamagedRoomSlotOneIsRebuiltFromTheInitialRoomAtStart) {
   dir_.Write("data/BodyJsonSave/RoomSave1.json", "{\"half");
   CreateManager();
@@ -130,21 +155,24 @@ TEST_F(JsonManagerTest, ADamagedRoomSlotOneIsRebuiltFromTheInitialRoomAtStart) {
   EXPECT_EQ(Slurp(SaveFile(Files("RoomSave1.json.damaged-")[0])), "{\"half");
 }
 
-TEST_F(JsonManagerTest, ADamagedPurchaseFileIsKeptAsideAndNewPurchasesStartAFreshOne) {
-  dir_.Write("data/BodyJsonSave/TaoSave.json", "[{\"packageId\":3},");
+TEST_F(JsonManagerTest, ADamagedPurchaseFileIsKeptAsideAndItsWholeRecordsCarryOver) {
+  // Cut off after one whole suit; an item file whose only record does not read.
+  dir_.Write("data/BodyJsonSave/TaoSave.json", "[{\"packageId\":3},{\"packageId\":4,\"group\":{\"item");
   dir_.Write("data/BodyJsonSave/BodyItemSave.json", "[{\"dressupID\":\"x\"}]");
   auto& store = DataManager::Instance();
-  EXPECT_TRUE(store.AlreadyTao().empty());
+  ASSERT_EQ(store.AlreadyTao().size(), 1u);
+  EXPECT_EQ(store.AlreadyTao()[0]->packageId, 3);
   EXPECT_TRUE(store.AlreadyBody().empty());
   EXPECT_EQ(Files("TaoSave.json.damaged-").size(), 1u);
   EXPECT_EQ(Files("BodyItemSave.json.damaged-").size(), 1u);
-  EXPECT_EQ(fs::file_size(SaveFile("TaoSave.json")), 0u);
+  EXPECT_EQ(fs::file_size(SaveFile("BodyItemSave.json")), 0u);
 
   auto suit = std::make_shared<TaoJsonObject>();
   suit->packageId = 9;
   JsonManager::WriteTaoJson(suit);
-  EXPECT_EQ(Slurp(SaveFile("TaoSave.json")), ToJsonList(TaoList{suit}));
-  EXPECT_EQ(Slurp(SaveFile(Files("TaoSave.json.damaged-")[0])), "[{\"packageId\":3},");
+  EXPECT_EQ(Slurp(SaveFile("TaoSave.json")), ToJsonList(TaoList{store.AlreadyTao()[0], suit}));
+  EXPECT_EQ(Slurp(SaveFile(Files("TaoSave.json.damaged-")[0])),
+            "[{\"packageId\":3},{\"packageId\":4,\"group\":{\"item");
 }
 
 TEST_F(JsonManagerTest, APurchaseFileThatCannotBeReadIsKeptAsideNotReplaced) {

@@ -1,9 +1,10 @@
 // The dress-up screen driven like a player: taps on tabs, cells, swatches and tools of the real scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
-#include "shell/PlayerManager.h"
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
@@ -14,6 +15,7 @@
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "shell/PlayerManager.h"
 #include "tests/support/game_fixture.h"
 
 namespace lumoria_test {
@@ -189,20 +191,126 @@ TEST_F(Dressup, CellsFollowTheStoreFlagsTheBadgesAndTheBoughtList) {
   EXPECT_FALSE(bought->GetComponent<BodySmallItem>()->locked());
 }
 
-TEST_F(Dressup, HairTintIsResetOnceShortlyAfterStart) {
-  // Boot left about 1.2 s since the scene came up: tint the hair before the 2 s reset.
-  TapTab(2);
-  Wait(0.3);
-  Tap("Canvas/ColorPanel/Swatches/Content/Color3");
-  ASSERT_EQ(Record("FrontHair")->colorId, 3);
-  Wait(1.0);
+// The start-up reset runs about 2 s after the scene comes up; a colour the player picks before, at or
+// just after that moment is kept.
+TEST(DressupStart, AHairTintPickedAroundTheStartUpResetSurvivesIt) {
+  for (double at : {1.5, 2.0, 2.5}) {
+    SCOPED_TRACE(at);
+    struct Fresh : Dressup {
+      void TestBody() override {}
+      void Run(double at) {
+        GameFixture::SetUp();
+        Boot(0);
+        const double start = platform::Time::time();
+        TapTab(2);
+        // The tap's click lands on its second frame.
+        Wait(at - (platform::Time::time() - start) - 1.0 / 60);
+        Tap("Canvas/ColorPanel/Swatches/Content/Color3");
+        const double tapped = platform::Time::time() - start;
+        EXPECT_NEAR(tapped, at, 2.5 / 60);
+        Wait(4.5);
+        EXPECT_EQ(Record("FrontHair")->colorId, 3);
+        EXPECT_EQ(Record("backHair")->colorId, 3);
+        EXPECT_NE(Overlay("FrontHair", 0)->sprite, nullptr);
+        GameFixture::TearDown();
+      }
+    } fresh;
+    fresh.Run(at);
+  }
+}
+
+TEST_F(Dressup, TheStartUpResetStillTakesTheTintOffWhenNobodyPickedOne) {
+  Record("FrontHair")->colorId = 3;
+  Record("backHair")->colorId = 3;
+  Wait(3);
   EXPECT_EQ(Record("FrontHair")->colorId, ConstNumber::DefaultColor);
-  EXPECT_EQ(Overlay("FrontHair", 0)->sprite, nullptr);
-  // Once only: a later tint stays.
+  EXPECT_EQ(Record("backHair")->colorId, ConstNumber::DefaultColor);
+}
+
+// The starting fringe and back hair are the store's records like every other item, so a tint put on
+// them is still there after wearing another one and coming back, as with any other item.
+TEST_F(Dressup, TheStartingHairKeepsItsTintThroughASwitch) {
+  struct Case {
+    int category;
+    const char* layer;
+    int start, other;
+  };
+  for (const Case c : {Case{2, "FrontHair", 899, 201}, Case{6, "backHair", 990, 601}}) {
+    SCOPED_TRACE(c.layer);
+    Wait(2);  // past the start-up reset
+    TapTab(c.category);
+    Wait(0.4);
+    EXPECT_EQ(Record(c.layer), DataManager::Instance().BodyJson()[c.start]);
+    Tap("Canvas/ColorPanel/Swatches/Content/Color5");
+    TapCell(c.category, c.other);
+    ASSERT_EQ(Record(c.layer)->dressupID, c.other);
+    // Each item keeps its own tint.
+    Tap("Canvas/ColorPanel/Swatches/Content/Color9");
+    TapCell(c.category, c.start);
+    ASSERT_EQ(Record(c.layer)->dressupID, c.start);
+    EXPECT_EQ(Record(c.layer)->colorId, 5);
+    EXPECT_NE(Overlay(c.layer, 0)->sprite, nullptr);
+    TapCell(c.category, c.other);
+    EXPECT_EQ(Record(c.layer)->colorId, 9);
+  }
+}
+
+TEST_F(Dressup, TheNoTintSwatchComesFirstAndTheChosenSwatchIsRinged) {
+  TapTab(2);
+  Wait(0.4);
+  Node* swatches = At("Canvas/ColorPanel/Swatches/Content");
+  ASSERT_GT(swatches->childCount(), 1);
+  EXPECT_EQ(swatches->GetChild(0)->name(), "Color" + std::to_string(ConstNumber::DefaultColor));
+  auto ringed = [&] {
+    std::vector<std::string> on;
+    for (auto& swatch : swatches->children())
+      if (Node* ring = swatch->Find("Ring"); ring && ring->activeSelf()) on.push_back(swatch->name());
+    return on;
+  };
+  EXPECT_EQ(ringed(), std::vector<std::string>{"Color18"});
   Tap("Canvas/ColorPanel/Swatches/Content/Color3");
-  Wait(4.5);
-  EXPECT_EQ(Record("FrontHair")->colorId, 3);
-  EXPECT_EQ(Record("backHair")->colorId, 3);
+  EXPECT_EQ(ringed(), std::vector<std::string>{"Color3"});
+  // The clear button takes the tint off: the ring goes back to no tint.
+  Tap("Canvas/Clear");
+  EXPECT_EQ(ringed(), std::vector<std::string>{"Color18"});
+}
+
+// Her drawn pixels: where a shot with her differs from one without her.
+TEST_F(Dressup, NoToolButtonCoversHerWithThePaletteOpenOrShut) {
+  const std::string with = dataDir + "/with.png", without = dataDir + "/without.png";
+  for (bool palette : {true, false}) {
+    SCOPED_TRACE(palette ? "palette open" : "palette shut");
+    TapTab(palette ? 2 : 8);
+    Wait(0.6);
+    EXPECT_NEAR(Character()->localPosition().x, palette ? 250 : 0, 0.5);
+    Script("shot " + with + "\n");
+    Character()->SetActive(false);
+    Script("frames 1\nshot " + without + "\n");
+    Character()->SetActive(true);
+    const platform::Picture a = platform::Picture::Load(with), b = platform::Picture::Load(without);
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a.width(), b.width());
+    auto drawn = [&](int x, int y) {
+      const platform::Color p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+      return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.06f;
+    };
+    int her = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) her += drawn(x, y);
+    ASSERT_GT(her, 5000) << "she is not in the shot";
+    for (const char* tool : {"Canvas/Reset", "Canvas/Clear", "Canvas/Music", "Canvas/Back",
+                             "Canvas/CurrencyBar/ShopButton", "Canvas/ItemPanel/Fold"}) {
+      SCOPED_TRACE(tool);
+      // The rect counts from the bottom; picture rows from the top.
+      const platform::Rect r = At(tool)->GetComponent<platform::RectTransform>()->screenRect();
+      int under = 0;
+      for (int y = int(r.y); y < int(r.y + r.height); ++y)
+        for (int x = std::max(0, int(r.x)); x < std::min(a.width(), int(r.x + r.width)); ++x)
+          if (a.height() - 1 - y >= 0 && a.height() - 1 - y < a.height())
+            under += drawn(x, a.height() - 1 - y);
+      EXPECT_EQ(under, 0);
+    }
+  }
 }
 
 TEST_F(Dressup, LockedCellOffersItsPriceThroughTheHub) {
@@ -262,10 +370,7 @@ TEST_F(Dressup, HairSwatchTintsBothHairLayersAndNoTintRemovesThem) {
     EXPECT_NEAR(white->color.b, brown.b, 1e-3);
   }
 
-  // The no-tint swatch sits further down the palette: scroll to it as a player would.
-  auto* view = At("Canvas/ColorPanel/Swatches")->GetComponent<platform::ScrollRect>();
-  view->verticalNormalizedPosition(0);
-  Script("frames 2\n");
+  // The no-tint swatch is the first one, in view without scrolling.
   Tap("Canvas/ColorPanel/Swatches/Content/Color18");
   for (const char* layer : {"FrontHair", "backHair"}) {
     SCOPED_TRACE(layer);

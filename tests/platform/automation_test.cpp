@@ -2,6 +2,8 @@
 #include "platform/automation.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -152,6 +154,12 @@ TEST_F(AutomationTest, FailingCommandsStopWithTheLineNamed) {
       {"key Hyper\n", "test.script:1: unknown key Hyper"},
       {"focus maybe\n", "test.script:1: focus takes lost or gained"},
       {"dump /nonexistent-dir/x/y.json\n", "test.script:1: cannot write"},
+      // Nothing runs past an hour of game time.
+      {"wait 1e9\n", "test.script:1: a wait of 1e9 seconds is more than an hour of game time"},
+      {"frames 1\nwait 3600.5\n", "test.script:2: a wait of 3600.5 seconds is more than an hour"},
+      {"frames 99999999\n", "test.script:1: 99999999 frames is more than an hour of game time"},
+      {"frames 216001\n", "test.script:1: 216001 frames is more than an hour"},
+      {"drag 0 0 10 10 99999999\n", "test.script:1: 99999999 frames is more than an hour"},
       // Lines of other blanks (form feeds, vertical tabs) are empty lines, and still counted.
       {"frames 1\n\v\f \n\t\v# note\nfly\n", "test.script:4: unknown command fly"},
   };
@@ -162,6 +170,33 @@ TEST_F(AutomationTest, FailingCommandsStopWithTheLineNamed) {
   long before = Time::frameCount();
   Run("frames 3\nquit\nframes 100\n", 0);
   EXPECT_EQ(Time::frameCount(), before + 3) << "quit ends the script";
+}
+
+TEST_F(AutomationTest, DumpAndShotWriteOnlyWhereNothingOrAPlainFileIs) {
+  namespace fs = std::filesystem;
+  const std::string kept = dataDir + "/kept.txt";
+  std::ofstream(kept) << "precious";
+  fs::create_symlink(kept, dataDir + "/to-file");
+  fs::create_symlink("/dev/null", dataDir + "/to-device");
+  ASSERT_EQ(::mkfifo((dataDir + "/fifo").c_str(), 0644), 0);
+  std::vector<std::string> refused = {dataDir + "/to-file", dataDir + "/to-device", dataDir + "/fifo",
+                                      dataDir};
+  // A device node of our own (the null device's numbers) where the system lets us make one.
+  if (::mknod((dataDir + "/device").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0)
+    refused.push_back(dataDir + "/device");
+  for (const std::string& target : refused) {
+    fs::file_status before = fs::symlink_status(target);
+    for (const char* command : {"dump ", "shot "}) {
+      std::string error = Run(command + target + "\n", 1);
+      EXPECT_EQ(error.rfind("test.script:1: cannot write " + target + ": ", 0), 0u) << error;
+      EXPECT_EQ(fs::symlink_status(target).type(), before.type()) << target << " was replaced";
+    }
+  }
+  EXPECT_EQ(*Files::Read(kept), "precious");
+  // A plain file is replaced, and a new one made.
+  Run("dump " + kept + "\nshot " + dataDir + "/new.png\n", 0);
+  EXPECT_TRUE(json::parse(*Files::Read(kept)).contains("nodes"));
+  EXPECT_EQ(Picture::Load(dataDir + "/new.png").width(), 1080);
 }
 
 TEST_F(AutomationTest, ScriptThroughTheRealBinary) {

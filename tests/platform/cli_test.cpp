@@ -39,9 +39,19 @@ TEST(CommandLine, ParsesOptionsAndRejectsWhatItDoesNotKnow) {
     std::vector<std::string> args;
     std::optional<int> exit;
   } cases[] = {
-      {{"--help"}, 0},     {{"--version"}, 0},
-      {{"--bogus"}, 2},    {{"--screen", "12x"}, 2},
-      {{"--data-dir"}, 2}, {{"--headless", "--screen=720x1280", "--data-dir", "/tmp/x"}, std::nullopt},
+      {{"--help"}, 0},
+      {{"--version"}, 0},
+      {{"--bogus"}, 2},
+      {{"--screen", "12x"}, 2},
+      {{"--data-dir"}, 2},
+      {{"--headless", "--screen=720x1280", "--data-dir", "/tmp/x"}, std::nullopt},
+      // An empty value is a mistake, not a request for the default folder.
+      {{"--data-dir="}, 2},
+      {{"--data-dir", ""}, 2},
+      {{"--settings="}, 2},
+      {{"--script="}, 2},
+      {{"--pictures-dir="}, 2},
+      {{"--resources", ""}, 2},
   };
   for (auto& c : cases) {
     std::vector<char*> argv{const_cast<char*>("lumoria")};
@@ -79,6 +89,21 @@ TEST(CommandLine, AMissingOrBrokenSettingsFileStopsWithItsName) {
     Outcome run = RunBinary({"--headless", "--data-dir", dir.path(), "--settings", file});
     EXPECT_EQ(run.code, 2) << run.out;
     EXPECT_NE(run.out.find(file), std::string::npos) << run.out;
+  }
+}
+
+// The game cannot count a coin without the cipher key: a settings file without a usable one stops the
+// start, naming the file and the setting.
+TEST(CommandLine, ASettingsFileWithoutAUsableCurrencyKeyStops) {
+  testing_support::TempDir dir("cli");
+  for (const char* settings : {R"({"storeHost": "https://example.org"})", R"({"currencyKey": 24})",
+                               R"({"currencyKey": "qa+8CYk6GA6IK2+P2iIHPA"})", R"({"currencyKey": ""})",
+                               R"({"currencyKey": "qa+8CYk6GA6IK2+P2iI*PA=="})"}) {
+    std::string file = dir.Write("settings.json", settings);
+    Outcome run = RunBinary({"--headless", "--data-dir", dir.path() + "/data", "--settings", file});
+    EXPECT_EQ(run.code, 2) << settings << "\n" << run.out;
+    EXPECT_NE(run.out.find("settings file " + file), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("currencyKey"), std::string::npos) << run.out;
   }
 }
 

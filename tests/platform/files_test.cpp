@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <thread>
 
 #include "platform/log.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -173,6 +176,105 @@ TEST_F(FilesTest, ChosenFoldersAreCreatedOnDemand) {
   EXPECT_TRUE(Files::DirectoryExists(Files::DataPath() + "/BodyJsonSave"));
   Files::SetDataPath("");
   Files::SetPicturesPath("");
+}
+
+TEST_F(FilesTest, ReadsOnlyRegularFilesWithinTheirLimit) {
+  using testing_support::Hostile;
+  for (const auto& [kind, name] : testing_support::HostileKinds()) {
+    std::string path = dir_.File("thing");
+    testing_support::MakeHostile(path, kind);
+    std::string why;
+    EXPECT_FALSE(Files::Read(path, Files::kSaveFileLimit, &why)) << name;
+    EXPECT_EQ(why, kind == Hostile::Oversized ? "larger than 16 MiB" : "not a regular file") << name;
+    EXPECT_TRUE(testing_support::IsHostile(path, kind)) << name;
+  }
+  struct Case {
+    std::size_t size, limit;
+    bool reads;
+  } cases[] = {
+      {0, 0, true}, {10, 10, true}, {11, 10, false}, {200000, 199999, false}, {200000, 1 << 20, true}};
+  for (const Case& c : cases) {
+    std::string path = dir_.Write("sized", std::string(c.size, 'x'));
+    std::optional<std::string> text = Files::Read(path, c.limit);
+    EXPECT_EQ(text.has_value(), c.reads) << c.size << " bytes, limit " << c.limit;
+    if (text) {
+      EXPECT_EQ(text->size(), c.size);
+    }
+  }
+  std::string why;
+  EXPECT_FALSE(Files::Read(dir_.path(), Files::kDefaultLimit, &why));
+  EXPECT_EQ(why, "a folder, not a file");
+}
+
+// A file that reports no size yet never ends (as files under /proc do) stops at the limit too.
+TEST_F(FilesTest, AFileThatGrowsPastItsSizeStopsAtTheLimit) {
+  std::string why;
+  EXPECT_TRUE(Files::Read("/proc/self/status", 1 << 20));
+  EXPECT_FALSE(Files::Read("/proc/self/status", 16, &why));
+  EXPECT_EQ(why, "larger than 16 bytes");
+}
+
+TEST_F(FilesTest, WritersMayReplaceOnlyAbsentOrRegularFiles) {
+  dir_.Write("plain.json", "{}");
+  ASSERT_EQ(::symlink((dir_.path() + "/plain.json").c_str(), dir_.File("link.json").c_str()), 0);
+  ASSERT_EQ(::symlink("/nowhere/at/all", dir_.File("dangling.json").c_str()), 0);
+  ASSERT_EQ(::mkfifo(dir_.File("fifo.json").c_str(), 0644), 0);
+  struct Case {
+    std::string path;
+    bool writable;
+    const char* why;
+  } cases[] = {
+      {dir_.File("absent.json"), true, ""},
+      {dir_.File("plain.json"), true, ""},
+      {dir_.File("link.json"), false, "a symbolic link is there"},
+      {dir_.File("dangling.json"), false, "a symbolic link is there"},
+      {dir_.File("fifo.json"), false, "something other than a regular file is there"},
+      {"/dev/null", false, "something other than a regular file is there"},
+      {dir_.path(), false, "a folder is there"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_EQ(Files::IsWritableTarget(c.path, &why), c.writable) << c.path;
+    EXPECT_EQ(why, c.why) << c.path;
+  }
+}
+
+TEST_F(FilesTest, StaleTemporaryFilesOfKilledWritesAreRemoved) {
+  auto age = [&](const std::string& name, long seconds) {
+    std::string path = dir_.Write(name, "partial");
+    timeval then[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+    ::utimes(path.c_str(), then);
+    return path;
+  };
+  struct Case {
+    const char* name;
+    long age;
+    bool removed;
+  } cases[] = {
+      {".TaoSave.json.tmp-a1B2c3", 3600, true},
+      {"BodyJsonSave/.RoomSave1.json.tmp-ZZ9zz9", 120, true},
+      {"BodyJsonSave/deeper/.x.png.tmp-000000", 86400, true},
+      {".BodySave2.json.tmp-q1w2e3", 5, false},  // a write under way in another running copy
+      {"TaoSave.json.tmp-a1B2c3", 3600, false},  // not our naming: no leading dot
+      {".TaoSave.json.tmp-a1B2c", 3600, false},  // five characters, not six
+      {".TaoSave.json.tmp-a1B2c!", 3600, false},
+      {"TaoSave.json", 3600, false},
+      {"BodyJsonSave/RoomSave1.json", 3600, false},
+  };
+  for (const Case& c : cases) age(c.name, c.age);
+  // A folder and a link named like one are no temporaries of ours.
+  std::filesystem::create_directories(dir_.File(".folder.tmp-abcdef"));
+  ASSERT_EQ(::symlink("TaoSave.json", dir_.File(".link.tmp-abcdef").c_str()), 0);
+  EXPECT_EQ(Files::RemoveStaleTemporaries(dir_.path()), 3);
+  for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(dir_.File(c.name)), !c.removed) << c.name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.File(".folder.tmp-abcdef")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.File(".link.tmp-abcdef")));
+  EXPECT_EQ(Files::RemoveStaleTemporaries(dir_.File("missing")), 0);
+  // Only as deep as asked.
+  age(".top.png.tmp-aaaaaa", 3600);
+  age("sub/.below.png.tmp-bbbbbb", 3600);
+  EXPECT_EQ(Files::RemoveStaleTemporaries(dir_.path(), 0), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("sub/.below.png.tmp-bbbbbb")));
 }
 
 }  // namespace

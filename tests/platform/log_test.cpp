@@ -1,6 +1,9 @@
 #include "platform/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <regex>
@@ -47,6 +50,31 @@ TEST(LogTest, LinesFromManyThreadsArriveWholeWithStampAndLevel) {
   for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, stamped)) << line;
   EXPECT_NE(lines[800].find(" ERROR last"), std::string::npos);
   EXPECT_NE(lines[801].find(" INFO again"), std::string::npos);
+}
+
+// A FIFO or a device in the log's place is no log: the start must not wait for a reader of it.
+TEST(LogTest, OnlyARegularFileBecomesTheLog) {
+  testing_support::TempDir dir("log");
+  const std::string fifo = dir.File("lumoria.log");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (const std::string& path : {fifo, std::string("/dev/null")}) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(20);  // a blocked open ends the child by the signal instead
+      platform::LogQuietStderr(true);
+      platform::LogOpenFile(path);
+      platform::Log() << "nobody reads this";
+      platform::LogCloseFile();
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << path << " held the start";
+  }
+  struct stat info {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 }  // namespace

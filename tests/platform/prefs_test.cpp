@@ -12,6 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -135,6 +136,38 @@ TEST_F(PrefsTest, KilledWriterLosesNoAcknowledgedWrite) {
   EXPECT_GE(blob == Blob(counter) ? counter : counter - 1, acknowledged);
 }
 
+// Each batch moves one unit from "from" to "to" and records its number: a kill at any moment of a
+// commit leaves every batch whole or absent.
+TEST_F(PrefsTest, KilledBatchWriterLeavesEveryBatchWholeOrAbsent) {
+  Prefs::SetInt("from", 100000);
+  Prefs::Close();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Prefs::Open(path_);
+    for (int n = 1;; ++n) {
+      platform::PrefsBatch batch;
+      batch.SetInt("from", 100000 - n);
+      batch.SetString("to", std::to_string(n));
+      batch.DeleteKey("batch" + std::to_string(n - 1));
+      batch.SetInt("batch" + std::to_string(n), n);
+      if (!Prefs::Commit(batch)) _exit(3);
+    }
+  }
+  usleep(150000);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  Prefs::Open(path_);
+  const int moved = std::stoi(Prefs::GetString("to", "0"));
+  EXPECT_GT(moved, 0);
+  EXPECT_EQ(Prefs::GetInt("from"), 100000 - moved);
+  EXPECT_EQ(Prefs::GetInt("batch" + std::to_string(moved)), moved);
+  EXPECT_FALSE(Prefs::HasKey("batch" + std::to_string(moved - 1)));
+}
+
 // A file that is not a store, and a store whose pages were overwritten.
 TEST_F(PrefsTest, DamagedStoreIsMovedAsideAndAFreshOneOpens) {
   Prefs::SetInt("Coin", 1);
@@ -178,6 +211,29 @@ TEST_F(PrefsTest, DamagedStoreIsMovedAsideAndAFreshOneOpens) {
     EXPECT_EQ(asides, damage.whole_file ? 2 : 1) << "every damaged file is kept";
     for (int i = 0; i < 200; ++i) Prefs::SetString("filler" + std::to_string(i), std::string(500, 'x'));
     Prefs::Close();
+  }
+}
+
+// Something that is no file where the store should be is kept aside like a damaged store, and a real
+// store takes its place, so what the player earns from then on is kept.
+TEST_F(PrefsTest, AStoreThatIsNoRegularFileIsMovedAsideForARealOne) {
+  using namespace testing_support;
+  for (Hostile kind : {Hostile::Fifo, Hostile::EndlessLink}) {
+    Prefs::Close();
+    std::filesystem::remove_all(dir_.path() + "/store");
+    std::filesystem::create_directories(dir_.path() + "/store");
+    const std::string path = dir_.path() + "/store/prefs.sqlite";
+    MakeHostile(path, kind);
+    Prefs::Open(path);
+    Prefs::SetInt("Coin", 12);
+    Prefs::Close();
+    Prefs::Open(path);
+    EXPECT_EQ(Prefs::GetInt("Coin"), 12);
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path() + "/store"))
+      kept += entry.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0 &&
+              IsHostile(entry.path(), kind);
+    EXPECT_EQ(kept, 1);
   }
 }
 

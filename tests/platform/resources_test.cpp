@@ -4,8 +4,11 @@
 
 #include <filesystem>
 
+#include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/render.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -87,6 +90,24 @@ TEST_F(ResourcesTest, RootIsFoundBesideTheExecutableOrInTheInstalledTree) {
   EXPECT_TRUE(bare.empty() ||
               (bare.find(tree.path()) == std::string::npos && platform::Files::DirectoryExists(bare)))
       << bare;
+}
+
+// Resources that are no fair files: text, pictures and sounds all read as missing, and none of the loaders
+// waits on a FIFO or reads a link to /dev/zero without end.
+TEST_F(ResourcesTest, ResourcesThatAreNoFairFilesReadAsMissing) {
+  for (const auto& [kind, what] : testing_support::HostileKinds()) {
+    for (const char* name : {"total_room.json", "Pic/door.png", "Sound/click.wav"}) {
+      std::filesystem::create_directories(
+          std::filesystem::path(dir_.File(std::string("Resources/") + name)).parent_path());
+      testing_support::MakeHostile(dir_.File(std::string("Resources/") + name), kind);
+    }
+    EXPECT_FALSE(Resources::LoadText("total_room")) << what;
+    if (kind != testing_support::Hostile::Oversized) {  // a sparse 200 MB file is a regular file of zeros
+      EXPECT_TRUE(platform::Picture::Load(dir_.File("Resources/Pic/door.png")).empty()) << what;
+      EXPECT_FALSE(platform::Texture::FromFile(dir_.File("Resources/Pic/door.png"))) << what;
+      EXPECT_FALSE(platform::AudioClip::LoadFile(dir_.File("Resources/Sound/click.wav"))) << what;
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "data/ConstNumber.h"
@@ -80,6 +81,18 @@ TEST_F(OutfitSlots, SlotsBoughtEarlierOpenAtStartAndSlotFiveCostsTwentyDiamonds)
   EXPECT_EQ(Prefs::GetString("LockBody"), "2_3_4_5");
   EXPECT_EQ(Prefs::GetInt("BodySavePrice"), 250) << "a diamond slot raises the coin price too";
   EXPECT_EQ(FrameName(5), "bg");
+}
+
+TEST_F(OutfitSlots, APriceNearTheLargestNumberStopsThere) {
+  Prefs::SetInt("BodySavePrice", std::numeric_limits<int>::max() - 10);
+  Boot(kSettled);
+  Store().Coin(std::numeric_limits<int>::max());
+  OpenRow();
+  TapSlot(2);
+  ConfirmOffer();
+  EXPECT_EQ(Store().Coin(), 10);
+  EXPECT_EQ(Prefs::GetString("LockBody"), "2");
+  EXPECT_EQ(Prefs::GetInt("BodySavePrice"), std::numeric_limits<int>::max());
 }
 
 struct StoredList {

@@ -187,9 +187,12 @@ TEST_F(SignInScreen, OpeningByHandPutsOneBackEntryAndTheCloseButtonTakesIt) {
   EXPECT_TRUE(Open());
   EXPECT_EQ(StackSize(), 1u);
   EXPECT_EQ(MarkCount(), 3);
-  TapAndSettle("SignInPanel/Card/Close");
+  // A second tap on the close button as the panel fades must not reach the empty stack (the exit panel).
+  Script("tap Canvas/SignInPanel/Card/Close\nframes 3\ntap Canvas/SignInPanel/Card/Close\n");
+  Wait(signin::kPanelSeconds + 0.1);
   EXPECT_TRUE(Closed());
   EXPECT_EQ(StackSize(), 0u);
+  EXPECT_LT(At("Canvas/ExitPanel")->GetComponent<platform::CanvasGroup>()->alpha, 0.001f);
   // Reopened after closing, it registers again.
   TapAndSettle("SignInButton");
   EXPECT_EQ(StackSize(), 1u);
