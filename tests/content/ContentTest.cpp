@@ -1,8 +1,10 @@
 // The built Resources/ folder is consistent: every catalogue entry has its pictures, suits name real
 // items, the fixed ids exist, pictures have the sizes the screens rely on, and the text resources
-// are in the layout the game reads.
+// are in the layout the game reads; what is worn on the legs fits the legs, nothing is cut at the canvas
+// edge, and thumbnails fill their cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/render.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -247,7 +251,7 @@ TEST_F(Content, SuitsNameRealItemsAndHaveBanners) {
   bool coins = false, diamonds = false, hidden = false;
   for (const auto& s : suits) {
     const int pid = s["packageId"], type = s["dressType"];
-    EXPECT_GT(PngSize(kResources / ("SoureImage/tao/" + std::to_string(pid) + "img.png")).w, 0u) << pid;
+    EXPECT_EQ(PngSize(kResources / ("SoureImage/tao/" + std::to_string(pid) + "img.png")), (Size{600, 300})) << pid;
     for (int id : s["group"]["itemId"].get<std::vector<int>>()) {
       EXPECT_TRUE(type == 1 ? room.count(id) : dress.count(id)) << "suit " << pid << " member " << id;
     }
@@ -256,8 +260,8 @@ TEST_F(Content, SuitsNameRealItemsAndHaveBanners) {
     (s["isDiamond"].get<bool>() ? diamonds : coins) = true;
     hidden = hidden || !s["isShowIcon"].get<bool>();
   }
-  EXPECT_GE(dressSuits, 6);
-  EXPECT_GE(roomSuits, 3);
+  EXPECT_GE(dressSuits, 8);
+  EXPECT_GE(roomSuits, 4);
   EXPECT_TRUE(coins && diamonds && hidden);
   // Items left out of the grids must be reachable through a suit.
   std::set<int> inDressSuit, inRoomSuit;
@@ -272,6 +276,27 @@ TEST_F(Content, SuitsNameRealItemsAndHaveBanners) {
     if (r["isShow"] == 0) {
       EXPECT_TRUE(inRoomSuit.count(id)) << id;
     }
+}
+
+// Every grid holds enough to scroll through, and about two in five dress-up items are for sale.
+TEST_F(Content, EveryGridIsWellStocked) {
+  std::map<int, int> dressCount, roomCount;
+  int locked = 0;
+  for (const auto& [id, r] : dress) {
+    ++dressCount[r["BigEquipTypeID"].get<int>()];
+    locked += r["isUnlock"] != 1;
+  }
+  for (const auto& [id, r] : room) ++roomCount[r["categoryId"].get<int>()];
+  const std::map<int, int> dressAtLeast = {{1, 10}, {2, 14}, {6, 14}, {7, 10}, {8, 20}, {5, 16}, {9, 12},
+                                           {10, 12}, {11, 10}, {12, 16}, {13, 12}, {14, 16}, {3, 12}};
+  for (const auto& [cat, n] : dressAtLeast) EXPECT_GE(dressCount[cat], n) << "dress-up category " << cat;
+  const std::map<int, int> roomAtLeast = {{13, 8}, {14, 8}, {15, 18}, {16, 10}, {17, 10}, {18, 10}, {19, 10}, {20, 16}};
+  for (const auto& [cat, n] : roomAtLeast) EXPECT_GE(roomCount[cat], n) << "room category " << cat;
+  EXPECT_GE(dress.size(), 180u);
+  EXPECT_GE(room.size(), 90u);
+  const double share = double(locked) / double(dress.size());
+  EXPECT_GT(share, 0.35);
+  EXPECT_LT(share, 0.47);
 }
 
 TEST_F(Content, FirstRoomUsesCatalogueItems) {
@@ -291,13 +316,140 @@ TEST_F(Content, FirstRoomUsesCatalogueItems) {
 TEST_F(Content, FontsAndSoundsAreThere) {
   for (const char* font :
        {"Font/DroidSansFallbackFull.ttf", "Font/DejaVuSans-Bold.ttf", "Font/ComicNeue-Bold.otf",
-        "Font/LiberationSerif-BoldItalic.ttf", "Font/LiberationSans-Bold.ttf"})
+        "Font/LiberationSerif-BoldItalic.ttf", "Font/LiberationSans-Bold.ttf", "Font/ComicNeue-Italic.otf",
+        "Font/LiberationSans-BoldItalic.ttf", "Font/DejaVuSerif-BoldItalic.ttf", "Font/ComicNeue-Light.otf"})
     EXPECT_GT(fs::file_size(kResources / font), 10000u) << font;
   for (const char* wav : {"Audio/music.wav", "Audio/click.wav"}) {
     const std::string data = Slurp(kResources / wav);
     ASSERT_GT(data.size(), 44u) << wav;
     EXPECT_EQ(data.substr(0, 4), "RIFF");
     EXPECT_EQ(data.substr(8, 4), "WAVE");
+  }
+}
+
+// ---------------------------------------------------------------- fit on the doll
+
+// Alpha of a decoded picture, 0..255, y from the top.
+struct AlphaMap {
+  int w = 0, h = 0;
+  std::vector<uint8_t> a;
+  uint8_t at(int x, int y) const { return a[size_t(y) * w + x]; }
+};
+
+AlphaMap LoadAlpha(const fs::path& file) {
+  const platform::Picture pic = platform::Picture::Load(file.string());
+  AlphaMap m{pic.width(), pic.height(), {}};
+  m.a.resize(size_t(m.w) * m.h);
+  for (size_t i = 0; i < m.a.size(); ++i) m.a[i] = pic.data()[i * 4 + 3];
+  return m;
+}
+
+const fs::path kCheck = fs::path(LUMORIA_BUILD_DIR) / "assetgen" / "check";
+
+class Fit : public Content {
+ protected:
+  static void SetUpTestSuite() {
+    Content::SetUpTestSuite();
+    legs = LoadAlpha(kCheck / "legs.png");
+    for (const char* kind : {"legwear", "socks", "shoes"}) grown[kind] = LoadAlpha(kCheck / (std::string(kind) + ".png"));
+  }
+  static inline AlphaMap legs;
+  static inline std::map<std::string, AlphaMap> grown;
+};
+
+// Pixels an item draws outside the doll's legs grown by its kind's margin, and the first of them.
+int Strays(const AlphaMap& item, const AlphaMap& region, std::string* where) {
+  int n = 0;
+  for (int y = 0; y < item.h; ++y)
+    for (int x = 0; x < item.w; ++x)
+      if (item.at(x, y) > 16 && region.at(x, y) == 0 && n++ == 0) *where = std::to_string(x) + "," + std::to_string(y);
+  return n;
+}
+
+TEST_F(Fit, MasksMatchTheCanvas) {
+  ASSERT_EQ(legs.w, 640);
+  ASSERT_EQ(legs.h, 1280);
+  int inside = 0;
+  for (uint8_t v : legs.a) inside += v >= 128;
+  EXPECT_GT(inside, 40000) << "the leg mask is nearly empty";
+  for (const auto& [kind, m] : grown) {
+    ASSERT_EQ(m.w * m.h, legs.w * legs.h) << kind;
+    int more = 0;
+    for (size_t i = 0; i < m.a.size(); ++i) {
+      EXPECT_FALSE(legs.a[i] >= 128 && m.a[i] == 0) << kind << " must hold the whole leg";
+      more += m.a[i] > 0 && legs.a[i] == 0;
+    }
+    EXPECT_GT(more, 2000) << kind << " is not grown";
+  }
+}
+
+TEST_F(Fit, LegwearSocksAndShoesStayOnTheLegs) {
+  const std::map<int, std::string> kindOf = {{9, "legwear"}, {11, "socks"}, {12, "shoes"}};
+  int checked = 0;
+  for (const auto& [id, r] : dress) {
+    auto kind = kindOf.find(r["BigEquipTypeID"].get<int>());
+    if (kind == kindOf.end()) continue;
+    const AlphaMap item = LoadAlpha(DressPic(id, "img"));
+    ASSERT_EQ(item.w * item.h, legs.w * legs.h) << id;
+    std::string where;
+    EXPECT_EQ(Strays(item, grown[kind->second], &where), 0) << id << " draws off the legs, first at " << where;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// Over each leg, a row of legwear either covers the leg across or leaves it bare: a loose outline or a
+// stripe hanging below a hem covers only a sliver.
+TEST_F(Fit, LegwearCoversEachLegAcross) {
+  for (const auto& [id, r] : dress) {
+    const int cat = r["BigEquipTypeID"];
+    if (cat != 9 && cat != 11) continue;
+    const AlphaMap item = LoadAlpha(DressPic(id, "img"));
+    int slivers = 0, firstRow = -1;
+    for (int y = 0; y < legs.h; ++y)
+      for (int side = 0; side < 2; ++side) {
+        int leg = 0, covered = 0;
+        for (int x = side * 320; x < (side + 1) * 320; ++x) {
+          if (legs.at(x, y) < 128) continue;
+          ++leg;
+          covered += item.at(x, y) >= 128;
+        }
+        if (covered >= 3 && covered * 4 < leg * 3 && slivers++ == 0) firstRow = y;
+      }
+    EXPECT_EQ(slivers, 0) << id << " covers only part of a leg in " << slivers << " rows, first at y " << firstRow;
+  }
+}
+
+TEST_F(Fit, NothingIsCutAtTheCanvasEdge) {
+  for (const auto& [id, r] : dress) {
+    if (r["BigEquipTypeID"] == 3) continue;
+    for (const char* suffix : {"img", "white", "line"}) {
+      if (!fs::exists(DressPic(id, suffix))) continue;
+      const AlphaMap m = LoadAlpha(DressPic(id, suffix));
+      int edge = 0;
+      for (int x = 0; x < m.w; ++x) edge += (m.at(x, 0) > 0) + (m.at(x, m.h - 1) > 0);
+      for (int y = 0; y < m.h; ++y) edge += (m.at(0, y) > 0) + (m.at(m.w - 1, y) > 0);
+      EXPECT_EQ(edge, 0) << id << suffix << " reaches the edge of the canvas";
+    }
+  }
+}
+
+TEST_F(Fit, ThumbnailsFillHalfTheirCell) {
+  std::vector<fs::path> thumbs;
+  for (const auto& [id, r] : dress) thumbs.push_back(DressPic(id, "thumb"));
+  for (const auto& [id, r] : room) thumbs.push_back(RoomPic(id, "thumb"));
+  for (const auto& file : thumbs) {
+    const AlphaMap m = LoadAlpha(file);
+    int x0 = m.w, y0 = m.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < m.h; ++y)
+      for (int x = 0; x < m.w; ++x)
+        if (m.at(x, y) > 32) {
+          x0 = std::min(x0, x), x1 = std::max(x1, x);
+          y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    const int area = x1 < 0 ? 0 : (x1 - x0 + 1) * (y1 - y0 + 1);
+    EXPECT_GE(area * 2, m.w * m.h) << file.filename() << " fills " << area * 100 / std::max(1, m.w * m.h)
+                                   << "% of its cell";
   }
 }
 

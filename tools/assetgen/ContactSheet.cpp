@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "Catalogue.h"
+#include "Compose.h"
 #include "Raster.h"
 
 namespace assetgen {
 namespace {
 
 constexpr int kWidth = 1800;
-constexpr int kDollW = 300, kDollH = 600;
+constexpr int kDollW = 200, kDollH = 400;
+constexpr int kRoomW = 360, kRoomH = 640;
 constexpr int kCell = 120;
 
 void Label(cairo_t* cr, double x, double y, const std::string& text, double size, bool bold) {
@@ -26,72 +28,31 @@ void Label(cairo_t* cr, double x, double y, const std::string& text, double size
   cairo_show_text(cr, text.c_str());
 }
 
-void Paint(cairo_t* cr, cairo_surface_t* s, double x, double y, double w, double h) {
-  const double sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, w / sw, h / sh);
-  cairo_set_source_surface(cr, s, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  cairo_paint(cr);
-  cairo_restore(cr);
-}
-
-std::string DressPath(const std::filesystem::path& res, int id, const char* suffix) {
-  return (res / ("SoureImage/store_dressup_thumb/" + std::to_string(id) + suffix + ".png")).string();
-}
-
-// Dresses the doll the way the game does: an item replaces the layer with its small category.
-void DrawOutfit(cairo_t* cr, const std::filesystem::path& res, const std::map<int, nlohmann::json>& items,
-                const std::vector<int>& members, double x, double y, const std::string& title) {
-  std::vector<const nlohmann::json*> layers;
-  int background = 0;
-  auto wear = [&](int id) {
-    auto it = items.find(id);
-    if (it == items.end()) return;
-    const auto& rec = it->second;
-    if (rec["BigEquipTypeID"].get<int>() == 3) {
-      background = id;
-      return;
-    }
-    for (auto& l : layers)
-      if ((*l)["SmallEquipType"] == rec["SmallEquipType"]) {
-        l = &rec;
-        return;
-      }
-    layers.push_back(&rec);
-  };
-  for (int id : {101, 111, 899, 990}) wear(id);
-  for (int id : members) wear(id);
-  std::stable_sort(layers.begin(), layers.end(), [](const nlohmann::json* a, const nlohmann::json* b) {
-    return (*a)["layerIndex01"].get<int>() < (*b)["layerIndex01"].get<int>();
-  });
+// One dress-up suit worn, in front of its backdrop (or cream when it has none).
+void DrawOutfit(cairo_t* cr, const std::filesystem::path& res, const Catalogue& cat, const std::vector<int>& members,
+                double x, double y, const std::string& title) {
   cairo_save(cr);
   cairo_rectangle(cr, x, y, kDollW, kDollH);
   cairo_clip(cr);
-  if (background) {
-    Surface bg = ReadPng(DressPath(res, background, "img"));
-    Paint(cr, bg.get(), x - (kDollH * 1080.0 / 1920 - kDollW) / 2, y, kDollH * 1080.0 / 1920, kDollH);
-  } else {
-    cairo_set_source_rgb(cr, 1, 0.965, 0.914);
-    cairo_paint(cr);
-  }
-  for (auto* l : layers) {
-    Surface s = ReadPng(DressPath(res, (*l)["dressupID"].get<int>(), "img"));
-    Paint(cr, s.get(), x + 10, y + 20, 280, 560);
-  }
+  cairo_set_source_rgb(cr, 1, 0.965, 0.914);
+  cairo_paint(cr);
+  int backdrop = 0;
+  for (int id : members)
+    if (auto it = cat.dress.find(id); it != cat.dress.end() && it->second["BigEquipTypeID"] == 3) backdrop = id;
+  if (backdrop) DrawBackdrop(cr, res, backdrop, x, y, kDollW, kDollH);
+  DrawDoll(cr, res, cat, members, x + 10, y + 10, kDollW - 20, (kDollW - 20) * 2);
   cairo_restore(cr);
-  Label(cr, x + 8, y + kDollH - 8, title, 16, true);
+  Label(cr, x + 8, y + kDollH - 8, title, 15, true);
 }
 
 }  // namespace
 
 void WriteContactSheet(const std::filesystem::path& res, const std::filesystem::path& file) {
+  const Catalogue cat = Catalogue::Read(res);
   auto dress = ReadRecordLines(res / "total_dressup.json");
   auto room = ReadRecordLines(res / "total_room.json");
   auto suits = ReadArray(res / "total_suit.json");
-  std::map<int, nlohmann::json> items;
-  for (const auto& r : dress) items[r["dressupID"].get<int>()] = r;
+  auto firstRoom = ReadArray(res / "RoomSaveInit.json");
 
   struct Thumb {
     std::string path, label;
@@ -108,17 +69,22 @@ void WriteContactSheet(const std::filesystem::path& res, const std::filesystem::
     std::string label = std::to_string(id);
     if (r["isUnlock"].get<int>() == 0) label += " $" + std::to_string(r["productPrice"].get<int>());
     if (r["isUnlock"].get<int>() == 2) label += " D" + std::to_string(r["productPrice"].get<int>());
+    if (r["isShowStore"].get<int>() == 0) label += " s";
     group("dress-up category " + std::to_string(r["BigEquipTypeID"].get<int>()))
-        .push_back({DressPath(res, id, "thumb"), label});
+        .push_back({(res / ("SoureImage/store_dressup_thumb/" + std::to_string(id) + "thumb.png")).string(), label});
   }
   for (const auto& r : room) {
     const int id = r["dressupId"].get<int>();
     group("room category " + std::to_string(r["categoryId"].get<int>()))
         .push_back({(res / ("SoureImage/store_room_thumb/" + std::to_string(id) + "thumb.png")).string(),
-                    std::to_string(id)});
+                    std::to_string(id) + (r["isShow"].get<int>() == 0 ? " s" : "")});
   }
+  std::vector<const nlohmann::json*> dressSuits, roomSuits;
+  for (const auto& s : suits) (s["dressType"].get<int>() == 1 ? roomSuits : dressSuits).push_back(&s);
   const int perRow = kWidth / kCell;
-  int height = kDollH + 40;
+  const int dollRows = int((dressSuits.size() + 8) / 9);
+  const int roomRows = int((roomSuits.size() + 1 + 4) / 5);
+  int height = 30 + dollRows * (kDollH + 10) + 30 + roomRows * (kRoomH + 10) + 20;
   for (const auto& g : groups) height += 30 + int((g.second.size() + perRow - 1) / perRow) * (kCell + 20);
 
   Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, height));
@@ -126,15 +92,32 @@ void WriteContactSheet(const std::filesystem::path& res, const std::filesystem::
   cairo_set_source_rgb(cr, 0.97, 0.95, 0.98);
   cairo_paint(cr);
 
-  int shown = 0;
-  for (const auto& s : suits) {
-    if (s["dressType"].get<int>() != 0 || shown == 6) continue;
-    std::vector<int> members = s["group"]["itemId"].get<std::vector<int>>();
-    DrawOutfit(cr, res, items, members, shown * kDollW, 0,
-               "suit " + std::to_string(s["packageId"].get<int>()));
-    ++shown;
+  int y = 0;
+  Label(cr, 10, y + 22, "every dress-up suit, worn", 18, true);
+  y += 30;
+  for (size_t i = 0; i < dressSuits.size(); ++i) {
+    const auto& s = *dressSuits[i];
+    DrawOutfit(cr, res, cat, s["group"]["itemId"].get<std::vector<int>>(), double(i % 9) * kDollW,
+               y + double(i / 9) * (kDollH + 10), "suit " + std::to_string(s["packageId"].get<int>()));
   }
-  int y = kDollH + 40;
+  y += dollRows * (kDollH + 10);
+  Label(cr, 10, y + 22, "the first room, and every room suit placed", 18, true);
+  y += 30;
+  std::vector<nlohmann::json> first(firstRoom.begin(), firstRoom.end());
+  for (size_t i = 0; i <= roomSuits.size(); ++i) {
+    const double x = double(i % 5) * kRoomW, top = y + double(i / 5) * (kRoomH + 10);
+    std::string title = "first room";
+    if (i == 0) {
+      DrawRoom(cr, res, cat, first, x + 4, top, kRoomW - 8, kRoomH);
+    } else {
+      const auto& s = *roomSuits[i - 1];
+      DrawRoom(cr, res, cat, LayOutRoomSuit(cat, s["group"]["itemId"].get<std::vector<int>>()), x + 4, top,
+               kRoomW - 8, kRoomH);
+      title = "suit " + std::to_string(s["packageId"].get<int>());
+    }
+    Label(cr, x + 12, top + kRoomH - 12, title, 15, true);
+  }
+  y += roomRows * (kRoomH + 10) + 20;
   for (const auto& g : groups) {
     Label(cr, 10, y + 20, g.first, 18, true);
     y += 30;
@@ -146,7 +129,7 @@ void WriteContactSheet(const std::filesystem::path& res, const std::filesystem::
       cairo_fill(cr);
       try {
         Surface s = ReadPng(t.path);
-        Paint(cr, s.get(), cx + 5, cy, kCell - 10, kCell - 10);
+        PaintSurface(cr, s.get(), cx + 5, cy, kCell - 10, kCell - 10);
       } catch (const std::exception&) {
         Label(cr, cx + 20, cy + 50, "MISSING", 14, true);
       }

@@ -1,4 +1,5 @@
-// A review picture: every thumbnail labelled with its id, and the doll dressed in the dress-up suits.
+// A review picture: the doll dressed in every dress-up suit, the first room and every room suit placed,
+// and every thumbnail labelled with its id and price ("s": listed only through a suit).
 #pragma once
 
 #include <filesystem>

@@ -10,7 +10,7 @@ namespace assetgen {
 namespace {
 
 // Bump when rendering changes in a way that must redo every picture.
-constexpr const char* kRenderVersion = "assetgen-3";
+constexpr const char* kRenderVersion = "assetgen-4";
 
 std::vector<std::string> Tokenize(const std::string& line) {
   std::vector<std::string> out;
@@ -91,23 +91,55 @@ Job MakeJob(const std::filesystem::path& root, const std::vector<std::string>& t
   Params params = ParseParams(tok, 3);
   ApplyUse(params, defs);
   std::string thumb = "contain";
-  int pad = 14;
+  int pad = 8;
   if (auto it = params.find("thumb"); it != params.end()) thumb = it->second;
   if (auto it = params.find("pad"); it != params.end()) pad = std::stoi(it->second);
+  // "t.key=value" changes a parameter for the thumbnail only.
+  Params thumbParams;
+  for (const auto& [key, value] : params)
+    if (key.rfind("t.", 0) != 0) thumbParams[key] = value;
+  bool thumbOwn = false;
+  for (const auto& [key, value] : params)
+    if (key.rfind("t.", 0) == 0 && key.size() > 2) {
+      thumbParams[key.substr(2)] = value;
+      thumbOwn = true;
+    }
+  bool cropped = false;
+  double crop[4] = {0, 0, 0, 0};
+  if (auto it = params.find("crop"); it != params.end()) {
+    std::stringstream ss(it->second);
+    std::string part;
+    int n = 0;
+    while (std::getline(ss, part, ',') && n < 4) crop[n++] = std::stod(part);
+    if (n != 4 || crop[2] <= 0 || crop[3] <= 0) throw std::runtime_error("crop needs X,Y,W,H");
+    cropped = true;
+  }
 
   Job job;
   job.where = where;
-  if (kind == "pic") {
+  if (kind == "pic" || kind == "check") {
     job.svgs.push_back(ExpandTemplate(root, tpl, WithMode(params, "img")));
     job.outputs.push_back({out, 0, Fit::Native, 0});
+    job.outputs.back().check = kind == "check";
   } else if (kind == "item" || kind == "tint") {
     job.svgs.push_back(ExpandTemplate(root, tpl, WithMode(params, "img")));
     job.outputs.push_back({out + "img", 0, Fit::Native, 0});
     if (thumb == "contain" || thumb == "cover") {
-      job.outputs.push_back({out + "thumb", 0, thumb == "cover" ? Fit::Cover : Fit::Contain, pad});
+      int from = 0;
+      if (thumbOwn) {
+        job.svgs.push_back(ExpandTemplate(root, tpl, WithMode(thumbParams, "img")));
+        from = int(job.svgs.size()) - 1;
+      }
+      Output o{out + "thumb", from, thumb == "cover" ? Fit::Cover : Fit::Contain, pad};
+      o.cropped = cropped;
+      std::copy(crop, crop + 4, o.crop);
+      job.outputs.push_back(o);
     } else {
-      job.svgs.push_back(ExpandTemplate(root, thumb, WithMode(params, "img")));
-      job.outputs.push_back({out + "thumb", int(job.svgs.size()) - 1, Fit::Native, 0});
+      // A thumbnail of its own is drawn as it stands, or framed like a picture with thumbfit=contain.
+      job.svgs.push_back(ExpandTemplate(root, thumb, WithMode(thumbParams, "img")));
+      const bool frame = params.count("thumbfit") && params.at("thumbfit") == "contain";
+      job.outputs.push_back({out + "thumb", int(job.svgs.size()) - 1, frame ? Fit::Contain : Fit::Native,
+                             frame ? pad : 0});
     }
     if (kind == "tint") {
       job.svgs.push_back(ExpandTemplate(root, tpl, WithMode(params, "white")));
@@ -121,9 +153,11 @@ Job MakeJob(const std::filesystem::path& root, const std::vector<std::string>& t
   uint64_t h = Fnv1a(kRenderVersion);
   for (const auto& s : job.svgs) h = Fnv1a(s, h);
   for (const auto& o : job.outputs)
-    h = Fnv1a(
-        o.path + "|" + std::to_string(o.svg) + "|" + std::to_string(int(o.fit)) + "|" + std::to_string(o.pad),
-        h);
+    h = Fnv1a(o.path + "|" + std::to_string(o.svg) + "|" + std::to_string(int(o.fit)) + "|" +
+                  std::to_string(o.pad) + "|" + std::to_string(o.check) + "|" + std::to_string(o.cropped) + "|" +
+                  std::to_string(o.crop[0]) + "," + std::to_string(o.crop[1]) + "," +
+                  std::to_string(o.crop[2]) + "," + std::to_string(o.crop[3]),
+              h);
   job.hash = h;
   return job;
 }

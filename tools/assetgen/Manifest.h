@@ -6,8 +6,13 @@
 //   pic   OUTPUT.png from TEMPLATE
 //   item  OUTPUT+"img" and its framed 200x200 OUTPUT+"thumb"
 //   tint  like item, plus the white tint mask OUTPUT+"white" and the line art OUTPUT+"line"
-// Options: thumb=cover (fill the thumbnail, rounded, for scenes) or thumb=FILE.svg (own picture),
-// pad=N (thumbnail margin), use=NAME[,NAME] (named parameter sets). '#' starts a comment line.
+//   check OUTPUT.png from TEMPLATE into the check folder (not shipped): the tests' reference masks and the
+//         suit banners' backgrounds
+// Options: thumb=cover (fill the thumbnail, rounded, for scenes) or thumb=FILE.svg (own picture, framed
+// like the item with thumbfit=contain),
+// pad=N (thumbnail margin), use=NAME[,NAME] (named parameter sets), crop=X,Y,W,H (frame only that box of
+// the picture, cut at its edges), t.KEY=VALUE (KEY takes VALUE in the thumbnail only, e.g. a short strap).
+// '#' starts a comment line.
 //   def NAME key=value...   defines a named parameter set for later entries.
 #pragma once
 
@@ -26,7 +31,10 @@ struct Output {
   std::string path;  // relative to Resources/, without ".png"
   int svg = 0;       // which of the job's documents it is drawn from
   Fit fit = Fit::Native;
-  int pad = 14;
+  int pad = 8;
+  bool check = false;  // written to the check folder instead of Resources/
+  bool cropped = false;
+  double crop[4] = {0, 0, 0, 0};  // x, y, w, h in the picture's pixels
 };
 
 struct Job {

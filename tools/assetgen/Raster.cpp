@@ -42,15 +42,6 @@ void Draw(RsvgHandle* h, cairo_t* cr, const RsvgRectangle& viewport) {
   }
 }
 
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
-}
-
 struct Box {
   int x0, y0, x1, y1;  // inclusive-exclusive
   bool empty() const { return x1 <= x0 || y1 <= y0; }
@@ -79,6 +70,15 @@ Box AlphaBox(const cairo_surface_t* cs) {
 
 }  // namespace
 
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
 Surface RenderSvg(const std::string& svg) {
   Handle h = Load(svg);
   double w = 0, hgt = 0;
@@ -95,7 +95,9 @@ Surface RenderSvg(const std::string& svg) {
   return s;
 }
 
-Surface RenderThumb(const std::string& svg, const cairo_surface_t* native, Fit fit, int pad) {
+Surface RenderThumb(const std::string& svg, const cairo_surface_t* native, const Output& out) {
+  const Fit fit = out.fit;
+  const int pad = out.pad;
   Handle h = Load(svg);
   double w = 0, hgt = 0;
   Size(h.get(), w, hgt);
@@ -109,6 +111,11 @@ Surface RenderThumb(const std::string& svg, const cairo_surface_t* native, Fit f
     cairo_clip(cr);
   } else {
     Box b = AlphaBox(native);
+    if (out.cropped) {
+      // Frame the drawn part inside the box; whatever leaves the box is cut at its edge.
+      const Box c{int(out.crop[0]), int(out.crop[1]), int(out.crop[0] + out.crop[2]), int(out.crop[1] + out.crop[3])};
+      b = {std::max(b.x0, c.x0), std::max(b.y0, c.y0), std::min(b.x1, c.x1), std::min(b.y1, c.y1)};
+    }
     if (!b.empty()) {
       const double bw = b.x1 - b.x0, bh = b.y1 - b.y0;
       const double room = kThumbSize - 2.0 * pad;
@@ -117,6 +124,10 @@ Surface RenderThumb(const std::string& svg, const cairo_surface_t* native, Fit f
       const double ox = (kThumbSize - bw * scale) / 2 - b.x0 * scale;
       const double oy = (kThumbSize - bh * scale) / 2 - b.y0 * scale;
       vp = {ox, oy, w * scale, hgt * scale};
+      if (out.cropped) {
+        cairo_rectangle(cr, ox + b.x0 * scale, oy + b.y0 * scale, bw * scale, bh * scale);
+        cairo_clip(cr);
+      }
     }
   }
   try {

@@ -4,7 +4,9 @@
 //   assetgen [--out build/Resources] --contact-sheet sheet.png
 //
 // Pictures are re-rendered only when their expanded SVG changed (a hash per job in the cache file),
-// so a rebuild after one edit redoes one job.
+// so a rebuild after one edit redoes one job. Suit banners are drawn last, from the built pictures, and
+// only when one of their inputs changed. Reference masks for the tests go to the check folder beside
+// the cache.
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "Banner.h"
 #include "ContactSheet.h"
 #include "Manifest.h"
 #include "Raster.h"
@@ -37,6 +40,9 @@ const char* const kFonts[] = {
     "/usr/share/fonts/opentype/comic-neue/ComicNeue-Italic.otf",
     "/usr/share/fonts/truetype/liberation2/LiberationSerif-BoldItalic.ttf",
     "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-BoldItalic.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf",
+    "/usr/share/fonts/opentype/comic-neue/ComicNeue-Light.otf",
     "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
 };
 
@@ -90,18 +96,22 @@ std::string Hex(uint64_t v) {
   return buf;
 }
 
-void RunJob(const Job& job, const fs::path& out) {
+fs::path OutputFile(const Output& o, const fs::path& out, const fs::path& check) {
+  return (o.check ? check : out) / (o.path + ".png");
+}
+
+void RunJob(const Job& job, const fs::path& out, const fs::path& check) {
   std::vector<Surface> native(job.svgs.size());
   auto nativeOf = [&](int i) -> cairo_surface_t* {
     if (!native[i]) native[i] = RenderSvg(job.svgs[i]);
     return native[i].get();
   };
   for (const auto& o : job.outputs) {
-    const fs::path file = out / (o.path + ".png");
+    const fs::path file = OutputFile(o, out, check);
     if (o.fit == Fit::Native) {
       WritePng(nativeOf(o.svg), file);
     } else {
-      Surface thumb = RenderThumb(job.svgs[o.svg], nativeOf(o.svg), o.fit, o.pad);
+      Surface thumb = RenderThumb(job.svgs[o.svg], nativeOf(o.svg), o);
       WritePng(thumb.get(), file);
     }
   }
@@ -139,6 +149,8 @@ int main(int argc, char** argv) {
   }
   if (art.empty() != catalogue.empty() || (art.empty() && sheet.empty())) return Usage();
   if (cache.empty()) cache = out.parent_path() / "assetgen" / "cache.txt";
+  // Reference masks for the content tests live beside the cache, never in Resources/.
+  const fs::path check = cache.parent_path() / "check";
 
   try {
     if (!art.empty()) {
@@ -147,7 +159,7 @@ int main(int argc, char** argv) {
       std::vector<const Job*> todo;
       for (const auto& job : all) {
         bool fresh = known[job.outputs[0].path] == Hex(job.hash);
-        for (const auto& o : job.outputs) fresh = fresh && fs::exists(out / (o.path + ".png"));
+        for (const auto& o : job.outputs) fresh = fresh && fs::exists(OutputFile(o, out, check));
         if (!fresh) todo.push_back(&job);
       }
       std::atomic<size_t> nextJob{0};
@@ -158,7 +170,7 @@ int main(int argc, char** argv) {
         pool.emplace_back([&] {
           for (size_t i; (i = nextJob++) < todo.size();) {
             try {
-              RunJob(*todo[i], out);
+              RunJob(*todo[i], out, check);
             } catch (const std::exception& e) {
               std::lock_guard lock(failMutex);
               failures.push_back(todo[i]->where + ": " + e.what());
@@ -187,9 +199,10 @@ int main(int argc, char** argv) {
         WriteClick(out / "Audio/click.wav");
         known["Audio"] = kAudioVersion;
       }
+      const int banners = WriteSuitBanners(out, check, known);
       SaveCache(cache, known);
-      std::printf("assetgen: %zu of %zu picture jobs rendered, %d files copied\n", todo.size(), all.size(),
-                  copied);
+      std::printf("assetgen: %zu of %zu picture jobs rendered, %d files copied, %d suit banners drawn\n",
+                  todo.size(), all.size(), copied, banners);
     }
     if (!sheet.empty()) {
       WriteContactSheet(out, sheet);
