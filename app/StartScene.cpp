@@ -126,7 +126,7 @@ void BuildStartScene(Scene& scene) {
   audio->ClickClip = AudioClip::Load("Audio/click");
   audio->MainAudio = music;
 
-  tools->SaveContent = saves::BuildOutfitSaves(scene, {canvas, dressup::BuildCharacter});
+  tools->SaveContent = saves::BuildOutfitSaves(scene, {canvas, screen.character, dressup::BuildCharacter});
   signin::BuildSignInUi(canvas);
   // The palette slides over the left column: its buttons draw, and take taps, under it.
   if (Node* palette = canvas->Find("ColorPanel"))

@@ -8,6 +8,7 @@
 #include "saves/SaveItem.h"
 #include "saves/SavePreview.h"
 #include "saves/SelectBodySave.h"
+#include "saves/StandAsideFade.h"
 #include "saves/jietu.h"
 #include "shell/PlayerManager.h"
 #include "shell/ReturnButton.h"
@@ -197,6 +198,10 @@ Node* BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
   head->width = head->height = 1;
   head->zoom = kHeadZoom;
   head->focus = kHeadFocus;
+  auto* fade = canvas->AddComponent<StandAsideFade>();
+  fade->body = wiring.character;
+  for (Node* button : {open->node(), save->node(), body->node(), head->node()})
+    fade->buttons.push_back(button->AddComponent<CanvasGroup>());
   return rowNode;
 }
 

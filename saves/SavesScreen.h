@@ -13,7 +13,8 @@ namespace saves {
 inline constexpr int kOutfitSlots = 5;
 
 struct SavesWiring {
-  platform::Node* canvas = nullptr;  // the UI in front of the character
+  platform::Node* canvas = nullptr;     // the UI in front of the character
+  platform::Node* character = nullptr;  // the main character node
   // Builds a character like the main one as a child of stage; returns her node.
   std::function<platform::Node*(platform::Node* stage)> buildCharacter;
 };

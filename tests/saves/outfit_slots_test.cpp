@@ -219,8 +219,12 @@ TEST_F(OutfitSlots, OnlyTheSelectedSlotsPreviewFollowsThePalette) {
   EXPECT_FALSE(tint(2)->sprite);
   const platform::Color three = tint(1)->color;
 
+  // While she stands aside for the palette the buttons beside her make way.
+  for (const char* button : {saves::kBodyShotPath, saves::kOpenRowPath, saves::kSavePath})
+    EXPECT_FALSE(At(button)->GetComponent<platform::CanvasGroup>()->interactable) << button;
   // The palette covers the row's button: close it first, as a player would.
   TapAndSettle("Canvas/ColorPanel/Close");
+  EXPECT_TRUE(At(saves::kBodyShotPath)->GetComponent<platform::CanvasGroup>()->interactable);
   OpenRow();
   ASSERT_TRUE(RowOpen());
   TapSlot(2);
