@@ -22,8 +22,8 @@ using namespace ui_kit;
 namespace saves {
 namespace {
 
-constexpr Vec2 kSlotSize{180, 234};
-constexpr float kSlotGap = 16;
+constexpr Vec2 kSlotSize{150, 196};
+constexpr float kSlotGap = 14;
 // The part of a preview camera's view that holds the character (normalized, from the bottom left):
 // the slot shows this, cut to the slot's shape.
 constexpr Rect kPreviewCrop{0.153f, 0.36f, 0.694f, 0.52f};
@@ -128,7 +128,7 @@ Node* BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
   Node* holder = scene.CreateRoot("SavePreviews");
 
   // The slot row, over the top of the item panel.
-  Node* rowNode = Box(canvas, "SaveContent", {0.5f, 0}, {0, 250}, {1040, 450});
+  Node* rowNode = Box(canvas, "SaveContent", {0.5f, 0}, {0, 310}, {1040, 400});
   auto* veil = rowNode->AddComponent<CanvasGroup>();
   veil->alpha = 0;
   veil->interactable = false;
@@ -183,15 +183,16 @@ Node* BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
   saver->cameras = cameras;
   saver->BodySaveGroup = rowNode;
 
-  // Right column, under the clear button: photographs of her whole and of her head.
+  // Right column, under the clear button and the way to the room: photographs of her whole and of her
+  // head.
   // The buttons in front of her are switched off while the picture is drawn.
   Camera* mainCamera = nullptr;
   if (Node* eye = scene.FindWithTag("MainCamera")) mainCamera = eye->GetComponent<Camera>();
-  JieTuItem* body = PhotoButton(canvas, "PhotoBody", -550, "body");
+  JieTuItem* body = PhotoButton(canvas, "PhotoBody", -710, "body");
   body->cameraType = CameraType::Body;
   body->BodyDisUI = canvas;
   body->mCamera = mainCamera;
-  JieTuItem* head = PhotoButton(canvas, "PhotoHead", -710, "face");
+  JieTuItem* head = PhotoButton(canvas, "PhotoHead", -870, "face");
   head->cameraType = CameraType::Head;
   head->BodyDisUI = canvas;
   head->mCamera = mainCamera;

@@ -9,8 +9,8 @@
 
 namespace saves {
 
-// Outfit slots in the row; from slot 5 on they cost diamonds.
-inline constexpr int kOutfitSlots = 5;
+// Outfit slots in the row (one character button each in the room); from slot 5 on they cost diamonds.
+inline constexpr int kOutfitSlots = 6;
 
 struct SavesWiring {
   platform::Node* canvas = nullptr;     // the UI in front of the character
