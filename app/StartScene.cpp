@@ -21,7 +21,16 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "saves/SavesScreen.h"
+#include "economy/OpenShopButton.h"
+#include "economy/ShopButton.h"
+#include "data/EventManager.h"
+#include "services/AdsPanel.h"
+#include "services/AdsUi.h"
+#include "services/HouseAds.h"
+#include "services/Upltvmgr.h"
 #include "signin/CalendarPanel.h"
+#include "signin/NetQiandao.h"
+#include "signin/QiandaoRegister.h"
 
 using namespace platform;
 using namespace ui_kit;
@@ -61,6 +70,30 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
   AddButton(quit)->onClick.AddListener([player] { player->ExitGame(); });
   Label(quit, "Quit", 44, ui_art::kWhite, true);
   return fade;
+}
+
+// The adverts: the calendar's double button is the one a coin-double video hides, closing the shop or
+// the calendar may bring an interstitial, and a house advert leads to the shop's sets.
+void WireAds(Scene& scene, Node* canvas) {
+  services::AdsParts ads = services::BuildAdsUi(scene, canvas);
+  if (auto* calendar = canvas->GetComponentInChildren<NetQiandao>(true); calendar && calendar->DoubleSignin)
+    ads.manager->DoubleButton = calendar->DoubleSignin->node();
+  if (Node* close = canvas->Find("Store/StoreBack"))
+    if (auto* back = close->GetComponent<ReturnButton>()) back->isPlayChaPing = true;
+  if (auto* calendar = canvas->GetComponentInChildren<QiandaoRegister>(true); calendar && calendar->rbButton)
+    calendar->rbButton->isPlayChaPing = true;
+  Ref<Node> hud(canvas);
+  ads.house->onAdvertTap = [hud](const std::string& target) {
+    if (!hud) return;
+    auto* open = hud->GetComponentInChildren<OpenShopButton>(true);
+    if (!open) return;
+    // The video panel was the newest panel when its video started: it goes first, the shop shows.
+    if (AdsPanel::_instance && AdsPanel::_instance->open()) EventManager::Instance().OnAndroidReturn();
+    open->OpenShop();
+    const char* tab = target == services::HouseAds::kRooms ? "Store/Tabs/RoomShop" : "Store/Tabs/Shop";
+    if (Node* node = hud->Find(tab))
+      if (auto* shopTab = node->GetComponent<ShopButton>()) shopTab->SwitchOn();
+  };
 }
 
 }  // namespace
@@ -135,6 +168,7 @@ void BuildStartScene(Scene& scene) {
   economy::BuildEconomyUi(canvas);
   saves::BuildPhotoResult(scene, canvas);
   player->ExitTween = ExitPanel(canvas, player);
+  WireAds(scene, canvas);
 }
 
 }  // namespace app

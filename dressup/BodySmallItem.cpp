@@ -112,7 +112,7 @@ void BodySmallItem::OnClickBuySucceed() {
                            EnumName(MyDataFormJson->BigEquipTypeID) + "_" +
                            std::to_string(MyDataFormJson->dressupID);
   SetLockImage(false);
-  FireBasemgr::Instance().FirebaseEvnet(name);
+  FireBasemgr::Instance().PurchaseEvent(name);
 }
 
 std::shared_ptr<Sprite> BodySmallItem::GetMySprite() {

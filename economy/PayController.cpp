@@ -124,7 +124,7 @@ void PayController::NoBuyButtonClick() {}
 void PayController::ToBuyDiamond() {
   if (ReturnButton* back = BuyFailReturn()) back->Register();
   if (BuyFail) BuyFail->DOPlayForward();
-  if (OpenGold && OpenGold->toggle) OpenGold->toggle->isOn(true);
+  if (OpenGold) OpenGold->SwitchOn();
 }
 
 void PayController::PayAnimPlay(bool isPlay) {

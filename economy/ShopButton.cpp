@@ -11,14 +11,19 @@ void ShopButton::Awake() {
 
 void ShopButton::Start() {
   // The tab named "Shop" is the one the shop opens on.
-  if (node()->name() != "Shop") return;
+  if (node()->name() == "Shop") SwitchOn();
+}
+
+void ShopButton::SwitchOn() {
+  quiet_ = true;
   if (toggle) toggle->isOn(true);
+  quiet_ = false;
   ShowContent(true);
 }
 
 void ShopButton::OnValueChange(bool b) {
   ShowContent(b);
-  if (b && !Log.empty()) FireBasemgr::Instance().FirebaseEvnet(Log, FireBaseEventType::Once);
+  if (b && !quiet_ && !Log.empty()) FireBasemgr::Instance().FirebaseEvnet(Log, FireBaseEventType::Once);
 }
 
 void ShopButton::ShowContent(bool show) {

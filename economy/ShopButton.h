@@ -12,13 +12,16 @@ class ShopButton : public platform::Component {
   std::vector<platform::Ref<platform::Node>> SelectButtons;
   // Its own toggle, taken when created.
   platform::Ref<platform::Toggle> toggle;
-  // Event reported when the tab is switched on (at most twice per installation).
+  // Event reported when the player switches the tab on (at most twice per installation).
   std::string Log;
 
   void Awake() override;
   void Start() override;
   void OnValueChange(bool b);
+  // Switches the tab on for the game (not a player's tap): shows it and reports nothing.
+  void SwitchOn();
 
  private:
   void ShowContent(bool show);
+  bool quiet_ = false;
 };

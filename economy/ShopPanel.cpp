@@ -3,6 +3,8 @@
 
 #include "shell/ReturnButton.h"
 #include "shell/UiArt.h"
+#include "data/ConstNumber.h"
+#include "economy/BuyGoldButton.h"
 #include "economy/ConvertButton.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
@@ -82,8 +84,8 @@ void OfferCard(Node* grid, int index, const Offer& offer) {
   }
   BoldText(Box(card, "Coins", {0.5f, 0.5f}, {0, -45}, {420, 90}), std::to_string(offer.coins), 80,
            art::kButterDark);
-  BoldText(Box(card, "Caption", {0.5f, 0.5f}, {0, -105}, {420, 50}), "coins", 40, art::kInk);
-  Button* buy = PillButton(card, "ConvertButton", {0, -195}, {340, 118}, "sky", "");
+  BoldText(Box(card, "Caption", {0.5f, 0.5f}, {0, -100}, {420, 50}), "coins", 40, art::kInk);
+  Button* buy = PillButton(card, "ConvertButton", {0, -182}, {340, 118}, "sky", "");
   Node* gem = Box(buy->node(), "Diamond", {0.5f, 0.5f}, {-70, 5}, {78, 78});
   AddImage(gem, art::CurrencyIcon(CoinType::Diamond), art::kWhite)->raycastTarget = false;
   BoldText(Box(buy->node(), "Text", {0.5f, 0.5f}, {40, 6}, {180, 90}), std::to_string(offer.diamonds), 60,
@@ -100,15 +102,29 @@ void OfferCard(Node* grid, int index, const Offer& offer) {
   }
 }
 
+// Coins for watching a rewarded video.
+void VideoOffer(Node* area) {
+  Node* card = Box(area, "VideoOffer", {0.5f, 1}, {0, -20}, {960, 210});
+  AddImage(card, ui_art::Or("UI/Panel/white", ui_art::Panel(art::kWhite, 40)), art::kWhite, true);
+  Node* icon = CentredBox(card, "Icon", {0, 0.5f}, {110, 0}, {150, 150});
+  AddImage(icon, ui_art::Or("UI/Icon/video_coin", ui_art::Disc(150, art::kSky)), art::kWhite)->raycastTarget = false;
+  BoldText(Box(card, "Title", {0, 0.5f}, {210, 32}, {400, 70}), "Free coins", 56, art::kInk, TextAnchor::MiddleLeft);
+  AddText(Box(card, "Line", {0, 0.5f}, {210, -40}, {400, 60}),
+          "Watch a video: +" + std::to_string(ConstNumber::awardCoin), 40, art::kInk, TextAnchor::MiddleLeft);
+  Button* watch = PillButton(card, "BuyGoldButton", {300, 0}, {290, 118}, "mint", "Watch", 52);
+  watch->node()->AddComponent<BuyGoldButton>()->currentBuyType = CurrentBuyType::ActiveVideo;
+}
+
 Node* CoinsTab(Node* area) {
-  BoldText(CentredBox(area, "Caption", {0.5f, 1}, {0, -50}, {960, 80}), "Trade diamonds for coins", 52,
+  VideoOffer(area);
+  BoldText(CentredBox(area, "Caption", {0.5f, 1}, {0, -272}, {960, 70}), "Trade diamonds for coins", 48,
            art::kInk);
-  Node* grid = Box(area, "Offers", {0.5f, 1}, {0, -120}, {1000, 1200});
+  Node* grid = Box(area, "Offers", {0.5f, 1}, {0, -310}, {1000, 1070});
   auto* layout = grid->AddComponent<GridLayoutGroup>();
   layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   layout->constraintCount = 2;
-  layout->cellSize = {470, 560};
-  layout->spacing = {30, 36};
+  layout->cellSize = {470, 510};
+  layout->spacing = {30, 20};
   layout->padding[0] = layout->padding[1] = 15;
   layout->fitContent = false;
   for (std::size_t i = 0; i < kOffers.size(); ++i) OfferCard(grid, int(i), kOffers[i]);

@@ -45,7 +45,7 @@ std::string Quote(const std::string& s) {
   return out + "\"";
 }
 
-void Append(const std::string& sink, const std::string& event, const std::string& paramsJson) {
+bool Append(const std::string& sink, const std::string& event, const std::string& paramsJson) {
   double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
   std::ostringstream line;
   line.precision(15);
@@ -53,8 +53,11 @@ void Append(const std::string& sink, const std::string& event, const std::string
   std::string dir = Files::DataPath() + "/analytics";
   Files::CreateDirectory(dir);
   std::ofstream out(AnalyticsFile(sink), std::ios::app | std::ios::binary);
-  if (!out || !(out << line.str()) || !out.flush())
+  if (!out || !(out << line.str()) || !out.flush()) {
     LogWarning() << "analytics sink " << sink << " not written";
+    return false;
+  }
+  return true;
 }
 
 std::string Params(const std::map<std::string, std::string>& values) {
@@ -103,20 +106,20 @@ void Attribution::Init() {
                  {"collectAndroidId", g_attr.androidId ? "true" : "false"}}));
 }
 
-void Attribution::TrackEvent(const std::string& name, const std::map<std::string, std::string>& values) {
-  Append("attribution", name, Params(values));
+bool Attribution::TrackEvent(const std::string& name, const std::map<std::string, std::string>& values) {
+  return Append("attribution", name, Params(values));
 }
 
-void EventAnalytics::LogEvent(const std::string& name) {
-  Append("events", name, "{}");
+bool EventAnalytics::LogEvent(const std::string& name) {
+  return Append("events", name, "{}");
 }
 
-void EventAnalytics::LogEvent(const std::string& name, const std::string& parameter,
+bool EventAnalytics::LogEvent(const std::string& name, const std::string& parameter,
                               const std::string& value) {
-  Append("events", name, Params({{parameter, value}}));
+  return Append("events", name, Params({{parameter, value}}));
 }
 
-void EventAnalytics::LogEvent(const std::string& name, const std::string& parameter, double value) {
+bool EventAnalytics::LogEvent(const std::string& name, const std::string& parameter, double value) {
   std::ostringstream v;
   v.precision(15);
   // JSON has no NaN or infinity: such a value goes in as null so the line still reads.
@@ -124,7 +127,7 @@ void EventAnalytics::LogEvent(const std::string& name, const std::string& parame
     v << value;
   else
     v << "null";
-  Append("events", name, "{" + Quote(parameter) + ": " + v.str() + "}");
+  return Append("events", name, "{" + Quote(parameter) + ": " + v.str() + "}");
 }
 
 bool SocialSdk::IsInitialized() {
@@ -140,8 +143,11 @@ void SocialSdk::Init(std::function<void()> done) {
 void SocialSdk::ActivateApp() {
   Append("social", "activateApp", "{}");
 }
-void SocialSdk::LogEvent(const std::string& name) {
-  Append("social", name, "{}");
+bool SocialSdk::LogEvent(const std::string& name) {
+  return Append("social", name, "{}");
+}
+bool SocialSdk::LogEvent(const std::string& name, const std::map<std::string, std::string>& values) {
+  return Append("social", name, Params(values));
 }
 void SocialSdk::Reset() {
   g_social = false;

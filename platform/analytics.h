@@ -1,5 +1,6 @@
 // Analytics sinks: each service appends one JSON line per event to Files::DataPath()/analytics/NAME.jsonl
-// ({"time": seconds since 1970, "event": name, "params": {...}}). Writes never fail the caller.
+// ({"time": seconds since 1970, "event": name, "params": {...}}). Writes never fail the caller: a line
+// that could not be written is logged, and the call answers false.
 #pragma once
 #include <functional>
 #include <map>
@@ -16,15 +17,15 @@ class Attribution {
   static void SetAppId(const std::string& appId);
   static void Init();
   static bool initialized();
-  static void TrackEvent(const std::string& name, const std::map<std::string, std::string>& values);
+  static bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& values);
 };
 
 // The event analytics service.
 class EventAnalytics {
  public:
-  static void LogEvent(const std::string& name);
-  static void LogEvent(const std::string& name, const std::string& parameter, const std::string& value);
-  static void LogEvent(const std::string& name, const std::string& parameter, double value);
+  static bool LogEvent(const std::string& name);
+  static bool LogEvent(const std::string& name, const std::string& parameter, const std::string& value);
+  static bool LogEvent(const std::string& name, const std::string& parameter, double value);
 };
 
 // The social SDK.
@@ -34,7 +35,8 @@ class SocialSdk {
   // Completes at once; done runs on the caller's thread.
   static void Init(std::function<void()> done);
   static void ActivateApp();
-  static void LogEvent(const std::string& name);
+  static bool LogEvent(const std::string& name);
+  static bool LogEvent(const std::string& name, const std::map<std::string, std::string>& values);
   static void Reset();
 };
 

@@ -1,6 +1,7 @@
 // Event analytics: plain named events, some of them only a limited number of times per installation.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "data/Enums.h"
@@ -19,7 +20,13 @@ class FireBasemgr : public SingleTon<FireBasemgr> {
                      const std::string& Parameters, FireBaseEventType fireBaseEventType);
   void FirebaseEvnet(const std::string& EventName, const std::string& CustomEvnetType, float Parameters,
                      FireBaseEventType fireBaseEventType);
+  // A purchase: logged every time, and handed to the social SDK as well.
+  void PurchaseEvent(const std::string& EventName);
   // More: always true. Once: true for the first two occurrences per installation (the marker in the
-  // preferences store goes absent -> "0" -> "1"), false after.
+  // preferences store goes absent -> "0" -> "1"), false after. Only asks; MarkLogged moves the marker.
   bool CheckEventType(const std::string& CustomEventType, FireBaseEventType fireBaseEventType);
+  void MarkLogged(const std::string& CustomEventType, FireBaseEventType fireBaseEventType);
+
+  // The social SDK's event; the outside services install it at start.
+  static inline std::function<void(const std::string&)> socialEvent;
 };

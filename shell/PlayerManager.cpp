@@ -47,7 +47,9 @@ Routine PlayerManager::StartRoutine() {
 }
 
 void PlayerManager::Update() {
-  if (Input::GetKeyDown(KeyCode::Escape)) EventManager::Instance().OnAndroidReturn();
+  if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  if (backKeyTaken && backKeyTaken()) return;
+  EventManager::Instance().OnAndroidReturn();
 }
 
 void PlayerManager::PlayExitPanel() {

@@ -35,6 +35,9 @@ class PlayerManager : public platform::Component {
   // What reads the outfit a character wears, for saving; the dress-up screens install it.
   static inline std::function<void(platform::Node* character, std::vector<BodyJsonObjectPtr>& out)>
       outfitCollector;
+  // A full-screen page above the game (an advert) that takes the back key first: true when it used it,
+  // and the back-key stack never hears of it. The outside services install it.
+  static inline std::function<bool()> backKeyTaken;
 
   ~PlayerManager() override;
   void Awake() override;

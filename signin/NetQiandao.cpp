@@ -1,5 +1,7 @@
 #include "signin/NetQiandao.h"
 
+#include <chrono>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -107,8 +109,24 @@ void NetQiandao::NewDay() {
   if (Signin) Signin->interactable = true;
   if (qianDao) qianDao->DOPlayForward();
   if (QiandaoRegister::_instance) QiandaoRegister::_instance->QD();
-  Prefs::SetInt(DataManager::NewDay, 0);
+  RestartVideoCount();
   StartCoroutine(WatchVideo());
+}
+
+void NetQiandao::RestartVideoCount() {
+  DateTime today = urlTime;
+  if (today == signin::kMinDateTime) {
+    const auto millis = deviceMillis ? deviceMillis()
+                                     : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::system_clock::now().time_since_epoch())
+                                           .count();
+    today = signin::LocalTimeOf(millis);
+  }
+  char day[16];
+  std::snprintf(day, sizeof day, "%04d-%02d-%02d", today.Year, today.Month, today.Day);
+  if (Prefs::HasKey(DataManager::NewDay) && Prefs::GetString(kVideoCountDay) == day) return;
+  Prefs::SetInt(DataManager::NewDay, 0);
+  Prefs::SetString(kVideoCountDay, day);
 }
 
 Routine NetQiandao::WatchVideo() {

@@ -2,6 +2,8 @@
 // itself on the first launch of a new day, and pays the day's coins or diamonds once.
 #pragma once
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "data/MyTime.h"
@@ -18,6 +20,12 @@ class NetQiandao : public platform::Component {
   // Preferences keys: the index (0..6) of the last day signed, and the time of that sign-in.
   static constexpr const char* kSignIn = "SignIn";
   static constexpr const char* kSingIntime = "SingIntime";
+  // The day ("2026-12-24") the rewarded-video count last restarted: once a day, however often the
+  // calendar opens itself before the player signs in.
+  static constexpr const char* kVideoCountDay = "NewDayDate";
+  // The device's clock in milliseconds since 1970, for the video count's day while the time service
+  // gives no answer; tests set their own.
+  static inline std::function<std::int64_t()> deviceMillis;
   // The time service's path and query, after the host of the setting "timeServiceHost".
   static constexpr const char* kTimePath = "/cgi-bin/gts/time5a.pr";
   static constexpr const char* kTimeQuery = "a=2";
@@ -73,6 +81,7 @@ class NetQiandao : public platform::Component {
   platform::Routine WatchVideo();
   void NewDay();
   bool NewDayDue() const;
+  void RestartVideoCount();
   void Pay(bool fromDouble);
   void SetCells();
 

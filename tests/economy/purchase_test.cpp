@@ -186,6 +186,7 @@ TEST_F(Purchase, ReportsTheCategoryAndIdOfTheBoughtItem) {
   OfferCell(805);
   ConfirmOffer();
   EXPECT_EQ(Logged("PopularProduct_上衣_123"), 1);
+  EXPECT_NE(Slurp(platform::AnalyticsFile("social")).find("\"PopularProduct_上衣_123\""), std::string::npos);
 }
 
 }  // namespace

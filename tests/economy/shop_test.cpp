@@ -90,6 +90,7 @@ TEST_F(Shop, NotEnoughLeadsToTheCoinsTab) {
   ConfirmOffer();
   ASSERT_TRUE(Open("BuyFail"));
   EXPECT_TRUE(CoinsTabOn());
+  EXPECT_EQ(Logged("Shop_Tab_Coins"), 0) << "switched by the game, not tapped";
   TapAndSettle("Canvas/BuyFail/Card/ToShop");
   EXPECT_TRUE(Closed("BuyFail"));
   EXPECT_TRUE(Closed("PayPanel"));
@@ -104,13 +105,16 @@ TEST_F(Shop, NotEnoughLeadsToTheCoinsTab) {
 TEST_F(Shop, ATabReportsItselfTwicePerInstallation) {
   const std::string event = At("Canvas/Store/Tabs/Gold")->GetComponent<ShopButton>()->Log;
   ASSERT_FALSE(event.empty());
+  const std::string outfits = At("Canvas/Store/Tabs/Shop")->GetComponent<ShopButton>()->Log;
   TapAndSettle("Canvas/CurrencyBar/ShopButton");
+  EXPECT_EQ(Logged(outfits), 0) << "the tab the shop opens on was not tapped";
   for (int i = 0; i < 3; ++i) {
     TapAndSettle("Canvas/Store/Tabs/Gold");
     EXPECT_TRUE(At("Canvas/Store/GoldContent")->activeSelf());
     EXPECT_EQ(Logged(event), std::min(i + 1, 2));
     TapAndSettle("Canvas/Store/Tabs/Shop");
     EXPECT_FALSE(At("Canvas/Store/GoldContent")->activeSelf());
+    EXPECT_EQ(Logged(outfits), std::min(i + 1, 2));
   }
 }
 

@@ -1,0 +1,18 @@
+#include "economy/BuyGoldButton.h"
+
+#include "platform/ui.h"
+
+using namespace platform;
+
+void BuyGoldButton::Start() {
+  auto* button = node()->GetComponent<Button>();
+  if (!button) return;
+  Ref<BuyGoldButton> self(this);
+  button->onClick.AddListener([self] {
+    if (self) self->OnClick();
+  });
+}
+
+void BuyGoldButton::OnClick() {
+  if (currentBuyType == CurrentBuyType::ActiveVideo && playJiLi) playJiLi(CurrentVideoFrom::active);
+}

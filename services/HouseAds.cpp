@@ -1,0 +1,359 @@
+#include "services/HouseAds.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/render.h"
+#include "platform/routines.h"
+#include "platform/settings.h"
+#include "platform/tween.h"
+#include "shell/UiArt.h"
+#include "shell/UiKit.h"
+
+using namespace platform;
+using namespace ui_kit;
+
+namespace services {
+namespace {
+
+// Above the HUD, its panels and the reward flight; toasts still draw over it.
+constexpr int kAdCanvasOrder = 30000;
+const Color kNight{0.16f, 0.12f, 0.22f, 0.94f};
+
+constexpr HouseAds::Page kNone = HouseAds::Page::None;
+
+Image* Picture(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+               std::shared_ptr<Sprite> sprite, Color tint = ui_art::kWhite) {
+  Node* node = Box(parent, name, anchor, pos, size);
+  Image* image = AddImage(node, std::move(sprite), tint);
+  image->raycastTarget = false;
+  image->preserveAspect = true;
+  return image;
+}
+
+// Gently bobbing, so the picture reads as a moving advert.
+void Bob(Node* node, float delay) {
+  auto* bob = node->AddComponent<TweenAnimation>();
+  bob->kind = TweenAnimation::Kind::Scale;
+  bob->endValue = {1.08f, 1.08f, 1};
+  bob->duration = 0.7f;
+  bob->delay = delay;
+  bob->ease = Ease::InOutSine;
+  bob->loops = -1;
+  bob->loopType = LoopType::Yoyo;
+  bob->autoPlay = true;
+}
+
+Button* PillButton(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color fill,
+                   const std::string& button, const std::string& text, int fontSize, Color ink) {
+  Node* node = CentredBox(parent, name, anchor, pos, size);
+  AddImage(node, ui_art::Or("UI/Button/" + button, ui_art::Pill(fill, 50)), ui_art::kWhite, true);
+  Button* b = AddButton(node);
+  BoldText(Box(node, "Text", {0.5f, 0.5f}, {0, 6}, {size.x - 30, size.y - 20}), text, fontSize, ink);
+  return b;
+}
+
+// The little "Ad" tag every house advert carries.
+void AdTag(Node* parent, Vec2 anchor, Vec2 pos) {
+  Node* tag = CentredBox(parent, "AdTag", anchor, pos, {84, 48});
+  AddImage(tag, ui_art::Pill(ui_art::kButter, 22), ui_art::kWhite, true)->raycastTarget = false;
+  BoldText(tag, "Ad", 30, ui_art::kInk);
+}
+
+}  // namespace
+
+HouseAdSettings HouseAdSettings::FromSettings() {
+  HouseAdSettings s;
+  auto seconds = [](const char* key, float fallback) {
+    const float v = Settings::Float(key, fallback);
+    // A negative or absurd delay from a hand-edited file must not keep adverts away for ever.
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 3600.0f) : fallback;
+  };
+  s.loadDelay = seconds("ads.loadDelay", s.loadDelay);
+  s.rewardedCountdown = seconds("ads.rewardedCountdown", s.rewardedCountdown);
+  s.interstitialCloseDelay = seconds("ads.interstitialCloseDelay", s.interstitialCloseDelay);
+  s.neverReady = Settings::Bool("ads.neverReady", false);
+  s.showFails = Settings::Bool("ads.showFails", false);
+  return s;
+}
+
+HouseAds::HouseAds(HouseAdSettings settings, std::function<double()> clock)
+    : settings_(settings), clock_(std::move(clock)) {}
+
+double HouseAds::Now() const {
+  return clock_ ? clock_() : Time::time();
+}
+
+void HouseAds::Post(const AdEvent& event, const std::string& placeId, const std::string& msg) {
+  pending_.push_back({&event, placeId, msg, Time::frameCount()});
+}
+
+void HouseAds::Tick() {
+  // Only what was posted on an earlier frame: a callback never runs inside the call that caused it.
+  const long frame = Time::frameCount();
+  while (!pending_.empty() && pending_.front().frame < frame) {
+    Pending p = std::move(pending_.front());
+    pending_.pop_front();
+    p.event->Invoke(p.placeId, p.msg);
+  }
+  if (page_ == Page::Rewarded && !watched_ && Now() - shownAt_ >= settings_.rewardedCountdown) {
+    watched_ = true;
+    Post(rewardGiven, placeId_, "watched");
+  }
+  Refresh();
+}
+
+void HouseAds::Init(const std::string&, const std::string&, int) {
+  if (initialized_) return;
+  initialized_ = true;
+  interstitialReadyAt_ = rewardedReadyAt_ = Now() + settings_.loadDelay;
+}
+
+void HouseAds::SetChildDirected(bool childDirected) {
+  childDirected_ = childDirected;
+}
+
+void HouseAds::ShowBannerAtTop(const std::string& placement) {
+  bannerPlacement_ = placement;
+  bannerWanted_ = true;
+  bannerHidden_ = false;
+  Refresh();
+}
+
+void HouseAds::RemoveBanner(const std::string&) {
+  bannerWanted_ = false;
+  Refresh();
+}
+
+void HouseAds::HideTopBanner() {
+  bannerHidden_ = true;
+  Refresh();
+}
+
+bool HouseAds::bannerShown() const {
+  return initialized_ && bannerWanted_ && !bannerHidden_ && !settings_.neverReady;
+}
+
+bool HouseAds::IsInterstitialReady(const std::string&) {
+  return initialized_ && !settings_.neverReady && page_ == kNone && Now() >= interstitialReadyAt_;
+}
+
+bool HouseAds::IsRewardedReady() {
+  return initialized_ && !settings_.neverReady && page_ == kNone && Now() >= rewardedReadyAt_;
+}
+
+void HouseAds::ShowInterstitial(const std::string& placement) {
+  if (settings_.showFails || !IsInterstitialReady(placement)) {
+    Post(interstitialShowFailed, placement, settings_.showFails ? "show failed" : "not ready");
+    return;
+  }
+  Open(Page::Interstitial, placement);
+  Post(interstitialShown, placement);
+}
+
+void HouseAds::ShowRewarded(const std::string& customId) {
+  if (settings_.showFails || !IsRewardedReady()) {
+    Post(rewardShowFailed, customId, settings_.showFails ? "show failed" : "not ready");
+    return;
+  }
+  Open(Page::Rewarded, customId);
+}
+
+void HouseAds::Open(Page page, const std::string& placeId) {
+  page_ = page;
+  placeId_ = placeId;
+  shownAt_ = Now();
+  watched_ = false;
+  Refresh();
+}
+
+void HouseAds::Shut() {
+  // The next advert of the kind needs its own load time.
+  if (page_ == Page::Interstitial) interstitialReadyAt_ = Now() + settings_.loadDelay;
+  if (page_ == Page::Rewarded) rewardedReadyAt_ = Now() + settings_.loadDelay;
+  page_ = kNone;
+  Refresh();
+}
+
+void HouseAds::Close() {
+  if (page_ == Page::Interstitial) {
+    // The close button only comes once the page has been up for its delay.
+    if (Now() - shownAt_ < settings_.interstitialCloseDelay) return;
+    Post(interstitialClosed, placeId_);
+    Shut();
+  } else if (page_ == Page::Rewarded) {
+    Skip();
+  }
+}
+
+void HouseAds::Skip() {
+  if (page_ != Page::Rewarded) return;
+  if (!watched_) Post(rewardAbandoned, placeId_, "skipped");
+  Shut();
+}
+
+bool HouseAds::HandleBack() {
+  if (page_ == kNone) return false;
+  if (page_ == Page::Interstitial && Now() - shownAt_ < settings_.interstitialCloseDelay) return true;
+  Close();
+  return true;
+}
+
+void HouseAds::TapAdvert() {
+  if (page_ == Page::Interstitial) {
+    Post(interstitialClicked, placeId_);
+    Post(interstitialClosed, placeId_);
+    Shut();
+    if (onAdvertTap) onAdvertTap(kRooms);
+  } else if (page_ == Page::Rewarded && watched_) {
+    // Offered once the reward is earned, so following it never costs the reward.
+    Post(rewardClicked, placeId_);
+    Shut();
+    if (onAdvertTap) onAdvertTap(kOutfits);
+  }
+}
+
+void HouseAds::TapBanner() {
+  if (!bannerShown() || page_ != kNone) return;
+  Post(bannerClicked, bannerPlacement_);
+  if (onAdvertTap) onAdvertTap(kRooms);
+}
+
+float HouseAds::countdown() const {
+  if (page_ != Page::Rewarded || watched_) return 0;
+  return std::max(0.0f, settings_.rewardedCountdown - float(Now() - shownAt_));
+}
+
+void HouseAds::Refresh() {
+  if (banner_ && banner_->activeSelf() != bannerShown()) banner_->SetActive(bannerShown());
+  if (interstitial_ && interstitial_->activeSelf() != (page_ == Page::Interstitial))
+    interstitial_->SetActive(page_ == Page::Interstitial);
+  if (rewarded_ && rewarded_->activeSelf() != (page_ == Page::Rewarded))
+    rewarded_->SetActive(page_ == Page::Rewarded);
+  if (page_ == Page::Interstitial && closeButton_) {
+    const float wait = settings_.interstitialCloseDelay - float(Now() - shownAt_);
+    const bool closable = wait <= 0;
+    if (closeButton_->activeSelf() != closable) closeButton_->SetActive(closable);
+    if (closeWait_->activeSelf() == closable) closeWait_->SetActive(!closable);
+    if (!closable) closeWaitText_->text(std::to_string(int(std::ceil(wait))));
+  }
+  if (page_ == Page::Rewarded && countdownText_) {
+    const float left = countdown();
+    const float total = std::max(settings_.rewardedCountdown, 0.001f);
+    countdownText_->text(watched_ ? "Reward earned!" : "Reward in " + std::to_string(int(std::ceil(left))) + " s");
+    skipText_->text(watched_ ? "Close" : "Skip");
+    if (rewardDone_->activeSelf() != watched_) rewardDone_->SetActive(watched_);
+    if (rewardGo_->activeSelf() != watched_) rewardGo_->SetActive(watched_);
+    progressFill_->localScale({watched_ ? 1.0f : std::clamp(1.0f - left / total, 0.0f, 1.0f), 1, 1});
+  }
+}
+
+void HouseAds::BuildPages(Scene& scene) {
+  Node* canvas = scene.CreateRoot("AdCanvas");
+  canvas->AddComponent<Canvas>()->sortingOrder = kAdCanvasOrder;
+  canvas->AddComponent<HouseAdPages>()->ads = weak_from_this();
+  std::weak_ptr<HouseAds> weak = weak_from_this();
+  auto on = [weak](void (HouseAds::*action)()) {
+    return [weak, action] {
+      if (auto self = weak.lock()) (self.get()->*action)();
+    };
+  };
+
+  // The banner: a slim strip above the HUD's top row.
+  Node* banner = Box(canvas, "Banner", {0.5f, 1}, {0, -2}, {1060, 68});
+  AddImage(banner, ui_art::Panel(ui_art::kCream, 30), ui_art::kWhite, true);
+  AddButton(banner)->onClick.AddListener(on(&HouseAds::TapBanner));
+  Picture(banner, "Icon", {0, 0.5f}, {24, 0}, {60, 60}, LoadSprite("SoureImage/store_room_thumb/2201thumb"));
+  BoldText(Box(banner, "Title", {0, 0.5f}, {100, 2}, {300, 60}), "Try the room!", 34, ui_art::kPink,
+           TextAnchor::MiddleLeft);
+  AddText(Box(banner, "Line", {0, 0.5f}, {400, 2}, {520, 60}), "Sofas, lamps and rugs for you", 30,
+          ui_art::kInk, TextAnchor::MiddleLeft);
+  AdTag(banner, {1, 0.5f}, {-60, 0});
+  banner->SetActive(false);
+  banner_ = banner;
+
+  // The interstitial: a full page with one house card, closable after its delay.
+  Node* inter = Fill(canvas, "Interstitial");
+  AddImage(inter, nullptr, kNight);  // swallows every tap below it
+  Node* card = CentredBox(inter, "Card", {0.5f, 0.5f}, {0, 0}, {920, 1360});
+  AddImage(card, ui_art::Panel(ui_art::kCream, 48), ui_art::kWhite, true);
+  Node* wash = Box(card, "Wash", {0.5f, 1}, {0, -24}, {872, 640});
+  AddImage(wash, ui_art::Wash(ui_art::kLilac, ui_art::kCream), ui_art::kWhite)->raycastTarget = false;
+  const std::array<const char*, 3> roomThumbs{"2501", "2201", "2701"};
+  for (int i = 0; i < 3; ++i) {
+    Image* thumb = Picture(card, "Room" + std::to_string(i), {0.5f, 1}, {(i - 1) * 270.0f, -300 - (i == 1 ? 40.0f : 0)},
+                           {250, 250}, LoadSprite("SoureImage/store_room_thumb/" + std::string(roomThumbs[i]) + "thumb"));
+    Bob(thumb->node(), 0.2f * float(i));
+  }
+  BoldText(CentredBox(card, "Title", {0.5f, 1}, {0, -730}, {840, 120}), "Try the room!", 84, ui_art::kInk);
+  AddText(CentredBox(card, "Line", {0.5f, 1}, {0, -870}, {860, 130}),
+          "Sofas, lamps and cosy rugs are waiting:\ndecorate a room of your own!", 40,
+          ui_art::Shade(ui_art::kInk, -0.3f))->wrap = true;
+  PillButton(card, "Go", {0.5f, 0}, {0, 170}, {480, 140}, ui_art::kMint, "mint", "Let's go!", 60, ui_art::kInk)
+      ->onClick.AddListener(on(&HouseAds::TapAdvert));
+  AdTag(card, {0, 1}, {80, -60});
+  Node* close = CentredBox(card, "Close", {1, 1}, {-70, -70}, {110, 110});
+  AddImage(close, ui_art::Or("UI/Icon/close", ui_art::IconButton(ui_art::Glyph::Close, 110)));
+  AddButton(close)->onClick.AddListener(on(&HouseAds::Close));
+  Node* wait = CentredBox(card, "CloseWait", {1, 1}, {-70, -70}, {96, 96});
+  AddImage(wait, ui_art::Disc(96, ui_art::kWhite, ui_art::kLilac, 6))->raycastTarget = false;
+  closeWaitText_ = BoldText(wait, "1", 44, ui_art::kInk);
+  closeButton_ = close;
+  closeWait_ = wait;
+  inter->SetActive(false);
+  interstitial_ = inter;
+
+  // The rewarded video: a moving card with a countdown bar; skipping pays nothing.
+  Node* video = Fill(canvas, "Rewarded");
+  AddImage(video, nullptr, kNight);
+  Node* bar = CentredBox(video, "Bar", {0.5f, 1}, {0, -120}, {1000, 120});
+  Node* countdown = CentredBox(bar, "Countdown", {0, 0.5f}, {210, 0}, {380, 96});
+  AddImage(countdown, ui_art::Pill(ui_art::kLilac, 48), ui_art::kWhite, true)->raycastTarget = false;
+  countdownText_ = BoldText(countdown, "Reward in 5 s", 40, ui_art::kWhite);
+  Button* skip = PillButton(bar, "Skip", {1, 0.5f}, {-120, 0}, {220, 96}, ui_art::kPink, "pink", "Skip", 44,
+                            ui_art::kWhite);
+  skip->onClick.AddListener(on(&HouseAds::Skip));
+  skipButton_ = skip->node();
+  skipText_ = skip->node()->Find("Text")->GetComponent<Text>();
+  Node* screen = CentredBox(video, "Screen", {0.5f, 0.5f}, {0, -20}, {1000, 1380});
+  AddImage(screen, ui_art::Panel(ui_art::kCream, 48), ui_art::kWhite, true);
+  Node* screenWash = Box(screen, "Wash", {0.5f, 1}, {0, -24}, {952, 820});
+  AddImage(screenWash, ui_art::Wash(ui_art::kSky, ui_art::kCream), ui_art::kWhite)->raycastTarget = false;
+  const std::array<const char*, 4> looks{"803", "1201", "601", "1401"};
+  for (int i = 0; i < 4; ++i) {
+    const float x = (i % 2 == 0 ? -1.0f : 1.0f) * 220;
+    const float y = i < 2 ? -230.0f : -560.0f;
+    Image* look = Picture(screen, "Look" + std::to_string(i), {0.5f, 1}, {x, y}, {300, 300},
+                          LoadSprite("SoureImage/store_dressup_thumb/" + std::string(looks[i]) + "thumb"));
+    Bob(look->node(), 0.25f * float(i));
+  }
+  BoldText(CentredBox(screen, "Title", {0.5f, 1}, {0, -920}, {900, 120}), "New looks every day!", 66,
+           ui_art::kInk);
+  AddText(CentredBox(screen, "Line", {0.5f, 1}, {0, -1030}, {860, 100}), "Mix, match and tint them your way.", 42,
+          ui_art::Shade(ui_art::kInk, -0.3f));
+  Button* shop = PillButton(screen, "Go", {0.5f, 0}, {0, 130}, {520, 140}, ui_art::kSky, "sky",
+                            "Open the shop", 54, ui_art::kWhite);
+  shop->onClick.AddListener(on(&HouseAds::TapAdvert));
+  rewardGo_ = shop->node();
+  AdTag(screen, {0, 1}, {80, -60});
+  Node* track = Box(video, "Progress", {0.5f, 0}, {0, 80}, {1000, 24});
+  AddImage(track, ui_art::Pill(ui_art::Shade(kNight, -0.6f), 12), ui_art::kWhite, true)->raycastTarget = false;
+  Node* fill = Box(track, "Fill", {0, 0.5f}, {0, 0}, {1000, 24});
+  AddImage(fill, ui_art::Pill(ui_art::kButter, 12), ui_art::kWhite, true)->raycastTarget = false;
+  progressFill_ = fill;
+  Node* done = CentredBox(video, "Done", {0.5f, 0.5f}, {0, 40}, {700, 200});
+  AddImage(done, ui_art::Panel(ui_art::kButter, 40), ui_art::kWhite, true)->raycastTarget = false;
+  BoldText(done, "Thanks for watching!", 54, ui_art::kInk);
+  done->SetActive(false);
+  rewardDone_ = done;
+  video->SetActive(false);
+  rewarded_ = video;
+  Refresh();
+}
+
+void HouseAdPages::Update() {
+  if (auto house = ads.lock()) house->Tick();
+}
+
+}  // namespace services
