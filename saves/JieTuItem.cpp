@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "saves/jietu.h"
 #include "shell/PlayerManager.h"
@@ -31,9 +32,25 @@ void JieTuItem::Start() {
   if (button) button->onClick.AddListener([this] { CickScreenShot(); });
 }
 
+namespace {
+// Every interface drawn in front of the world (menus, an advert's strip): a photograph shows the
+// character and what stands behind her, not those.
+std::vector<Node*> FrontCanvases() {
+  std::vector<Node*> out;
+  if (Scene* scene = SceneManager::active())
+    for (auto& root : scene->roots())
+      if (auto* canvas = root->GetComponent<Canvas>();
+          canvas && root->activeSelf() && canvas->sortingOrder > 0)
+        out.push_back(root.get());
+  return out;
+}
+}  // namespace
+
 void JieTuItem::CickScreenShot() {
   if (!jietu::_instance) return;
   if (BodyDisUI) BodyDisUI->SetActive(false);
+  const std::vector<Node*> front = FrontCanvases();
+  for (Node* canvas : front) canvas->SetActive(false);
   if (haveHome && PlayerManager::Instance && PlayerManager::Instance->PlayerTransform) {
     Node* player = PlayerManager::Instance->PlayerTransform.get();
     // A palette slide still running would carry her off again before the next frame.
@@ -46,5 +63,6 @@ void JieTuItem::CickScreenShot() {
     jietu::_instance->CaptureCamera(camera, int(W * zoom), int(H * zoom), rta, cameraType, DisUI.get(), 0);
   else
     jietu::_instance->CaptureCamera(camera, rta, cameraType, DisUI.get(), 0);
+  for (Node* canvas : front) canvas->SetActive(true);
   if (BodyDisUI) BodyDisUI->SetActive(true);
 }

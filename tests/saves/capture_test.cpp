@@ -133,6 +133,24 @@ INSTANTIATE_TEST_SUITE_P(Saves, PhotoSize,
                          ::testing::Values(Shot{saves::kBodyShotPath, 360, 640, "BodyBG"},
                                            Shot{saves::kHeadShotPath, 360, 360, "TouBG"}));
 
+// An interface in front of the world (an advert's strip, say) is not part of her photograph.
+TEST_F(Photos, APhotoLeavesOutWhatIsDrawnInFrontOfTheWorld) {
+  platform::Node* front = platform::SceneManager::active()->CreateRoot("InFront");
+  front->AddComponent<platform::Canvas>()->sortingOrder = 30000;
+  platform::Node* strip = front->AddChild("Strip");
+  strip->AddComponent<platform::RectTransform>()->Stretch();
+  auto* red = strip->AddComponent<platform::Image>();
+  red->color = {1, 0, 0, 1};
+  red->raycastTarget = false;
+  Wait(0.1);
+  TapAndSettle(saves::kBodyShotPath);
+  ASSERT_EQ(Pictures().size(), 1u);
+  platform::Picture photo = platform::Picture::Decode(Slurp(Pictures()[0]));
+  const platform::Color corner = photo.GetPixel(4, 4);
+  EXPECT_FALSE(corner.r > 0.9f && corner.g < 0.1f && corner.b < 0.1f) << "the red strip is in the photo";
+  EXPECT_TRUE(front->activeSelf()) << "and it is back afterwards";
+}
+
 TEST_F(Photos, PicturesTakenInTheSameSecondAreAllKept) {
   jietu::now = [] { return LocalTime(2024, 3, 3, 14, 5, 9); };
   TapAndSettle(saves::kBodyShotPath);
