@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <random>
 
 #include "bench/bench_support.h"
@@ -41,25 +43,50 @@ void StartScene() {
 
 void BM_CaptureToPngVsSavePngAlone(benchmark::State& state) {
   StartScene();
+  // Both sides write their file into a folder of their own, made here.
+  const std::string dir = "/tmp/lumoria-bench/capture";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    state.SkipWithError("cannot make the output folder");
+    return;
+  }
+  const std::string oursFile = dir + "/ours.png", referenceFile = dir + "/reference.png";
   // The reference: the same picture as a surface, saved by SDL_image alone.
   Picture reference = Capture::CaptureCamera(nullptr, {0, 0, 1080, 1920});
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 24, SDL_PIXELFORMAT_RGB24);
+  if (reference.width() != 1080 || reference.height() != 1920 || !surface) {
+    state.SkipWithError("no reference picture");
+    if (surface) SDL_FreeSurface(surface);
+    return;
+  }
   for (int yy = 0; yy < 1920; ++yy) {
     auto* row = static_cast<uint8_t*>(surface->pixels) + yy * surface->pitch;
     for (int xx = 0; xx < 1080; ++xx) std::memcpy(row + xx * 3, reference.data() + (yy * 1080 + xx) * 4, 3);
   }
   double ours = 0, alone = 0;
+  bool failed = false;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
+    // The game's road: render and read back, encode, write the file.
     Picture pic = Capture::CaptureCamera(nullptr, {0, 0, 1080, 1920});
-    benchmark::DoNotOptimize(Capture::EncodeToPNG(pic));
+    bool oursOk = pic.width() == 1080 && pic.height() == 1920 && Capture::SavePNG(pic, oursFile);
     auto t1 = std::chrono::steady_clock::now();
-    IMG_SavePNG(surface, "/tmp/lumoria-bench/reference.png");
+    bool aloneOk = IMG_SavePNG(surface, referenceFile.c_str()) == 0;
     auto t2 = std::chrono::steady_clock::now();
+    if (!oursOk || !aloneOk) {
+      failed = true;
+      break;
+    }
     ours += std::chrono::duration<double>(t1 - t0).count();
     alone += std::chrono::duration<double>(t2 - t1).count();
   }
   SDL_FreeSurface(surface);
+  if (failed || std::filesystem::file_size(oursFile, ec) == 0 || std::filesystem::file_size(referenceFile, ec) == 0) {
+    state.SkipWithError("a side failed to write its PNG");
+    Engine::Get().Reset();
+    return;
+  }
   state.counters["capture_ms"] = ours * 1000 / state.iterations();
   state.counters["savepng_ms"] = alone * 1000 / state.iterations();
   state.counters["ratio"] = ours / alone;  // target: at most 1.2

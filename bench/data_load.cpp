@@ -1,5 +1,5 @@
-// Loading a 10,000-line dress-up catalogue into the store, against nlohmann-json parsing the same record
-// lines into documents and nothing more.
+// Loading a 10,000-line dress-up catalogue into the store, against a streaming nlohmann-json pass over the
+// same record lines that keeps nothing (the game reads them with a streaming reader too).
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -46,23 +46,46 @@ void BM_LoadCatalogueIntoStore(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCatalogueIntoStore)->Unit(benchmark::kMillisecond);
 
-void BM_NlohmannParseLinesAlone(benchmark::State& state) {
-  // The record lines, cut at their closing brace (nlohmann's parse wants the object alone).
-  std::vector<std::string> lines = SplitLines(CatalogueText());
-  std::vector<std::string_view> records;
-  for (std::size_t n = 1; n + 1 < lines.size(); ++n) {
-    std::string_view line = lines[n];
-    records.push_back(line.substr(0, line.rfind('}') + 1));
+// A streaming reader that keeps nothing: the least any reader of these lines must do.
+struct DiscardAll : nlohmann::json::json_sax_t {
+  long values = 0;
+  bool null() override { return ++values; }
+  bool boolean(bool) override { return ++values; }
+  bool number_integer(number_integer_t) override { return ++values; }
+  bool number_unsigned(number_unsigned_t) override { return ++values; }
+  bool number_float(number_float_t, const string_t&) override { return ++values; }
+  bool string(string_t&) override { return ++values; }
+  bool binary(binary_t&) override { return ++values; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
   }
+};
+
+void BM_NlohmannStreamLinesAlone(benchmark::State& state) {
+  // The same lines the game reads, split the same way, cut at their closing brace.
+  long values = 0;
+  bool ok = true;
   for (auto _ : state) {
-    for (auto record : records) {
-      auto doc = nlohmann::json::parse(record.begin(), record.end());
-      benchmark::DoNotOptimize(doc);
+    std::vector<std::string> lines = SplitLines(CatalogueText());
+    DiscardAll sax;
+    for (std::size_t n = 1; n + 1 < lines.size(); ++n) {
+      std::string_view line = lines[n];
+      line = line.substr(0, line.rfind('}') + 1);
+      ok = ok && nlohmann::json::sax_parse(line.begin(), line.end(), &sax);
     }
+    values = sax.values;
+    benchmark::DoNotOptimize(values);
   }
+  // 15 fields a record.
+  if (!ok || values != 15L * kLines) state.SkipWithError("the streaming pass did not read every record");
   state.SetItemsProcessed(state.iterations() * kLines);
 }
-BENCHMARK(BM_NlohmannParseLinesAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannStreamLinesAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

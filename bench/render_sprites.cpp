@@ -83,32 +83,45 @@ std::vector<BareDraw> BareList(const std::vector<SpriteRenderer*>& renderers) {
   return out;
 }
 
-void BareFrame(const std::vector<BareDraw>& draws) {
+bool BareFrame(const std::vector<BareDraw>& draws) {
   SDL_Renderer* ren = backend::Renderer();
-  SDL_SetRenderTarget(ren, backend::ScreenTarget());
-  SDL_SetRenderDrawColor(ren, 0, 0, 0, 0);
-  SDL_RenderClear(ren);
+  bool ok = SDL_SetRenderTarget(ren, backend::ScreenTarget()) == 0;
+  ok = SDL_SetRenderDrawColor(ren, 0, 0, 0, 0) == 0 && ok;
+  ok = SDL_RenderClear(ren) == 0 && ok;
   SDL_Rect src{0, 0, 64, 64};
   for (auto& d : draws) {
-    SDL_SetTextureColorMod(d.tex, d.r, d.g, d.b);
-    SDL_SetTextureAlphaMod(d.tex, d.a);
-    SDL_RenderCopyF(ren, d.tex, &src, &d.dst);
+    ok = SDL_SetTextureColorMod(d.tex, d.r, d.g, d.b) == 0 && ok;
+    ok = SDL_SetTextureAlphaMod(d.tex, d.a) == 0 && ok;
+    ok = SDL_RenderCopyF(ren, d.tex, &src, &d.dst) == 0 && ok;
   }
-  SDL_RenderFlush(ren);
+  return SDL_RenderFlush(ren) == 0 && ok;
 }
 
 void BM_EngineFrameVsBareLoop(benchmark::State& state) {
   auto renderers = StartEngine(int(state.range(0)), false);
   auto bare = BareList(renderers);
   double engine = 0, loop = 0;
+  bool ok = true;
+  long drawnBefore = GetRenderStats().framesDrawn;
+  long iterations = 0;
+  Node* moved = renderers.front()->node();
   for (auto _ : state) {
+    // One sprite moves by a pixel, so the engine draws the whole frame again as the bare loop does.
+    Vec3 p = moved->localPosition();
+    moved->localPosition({p.x + (iterations % 2 ? -0.01f : 0.01f), p.y, p.z});
     auto t0 = std::chrono::steady_clock::now();
     Engine::Get().RunFrame();
     auto t1 = std::chrono::steady_clock::now();
-    BareFrame(bare);
+    ok = BareFrame(bare) && ok;
     auto t2 = std::chrono::steady_clock::now();
     engine += std::chrono::duration<double>(t1 - t0).count();
     loop += std::chrono::duration<double>(t2 - t1).count();
+    ++iterations;
+  }
+  if (!ok || GetRenderStats().framesDrawn - drawnBefore < iterations) {
+    state.SkipWithError("a frame was not drawn on one side");
+    Engine::Get().Reset();
+    return;
   }
   state.counters["engine_ms"] = engine * 1000 / state.iterations();
   state.counters["bare_ms"] = loop * 1000 / state.iterations();

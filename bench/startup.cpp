@@ -1,6 +1,7 @@
 // Cold start to the first interactive frame of "Start", headless, with the loading animation taken out
 // (its pictures are cleared, so the switch happens as soon as the background load is done), against the
 // same road into an empty scene.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -43,9 +44,11 @@ void Fresh() {
   Files::SetDataPath(dataDir);
 }
 
+bool g_window = false;
+
 EngineOptions Options() {
   EngineOptions o;
-  o.headless = true;
+  o.headless = !g_window;
   o.fixedStep = true;
   o.dataDir = dataDir;
   return o;
@@ -68,7 +71,14 @@ double ColdStart(bool game) {
     SceneManager::Register("Empty", [](Scene& s) { s.CreateRoot("Main Camera")->AddComponent<Camera>(); });
     SceneManager::LoadScene("Empty");
   }
-  engine.RunFrame();  // the first frame of the scene: first-frame handlers, input, drawing
+  if (g_window) {
+    // The first frame of the scene that reaches the screen.
+    long drawn = GetRenderStats().framesDrawn;
+    for (int i = 0; i < 100 && GetRenderStats().framesDrawn == drawn; ++i) engine.RunFrame();
+    if (GetRenderStats().framesDrawn == drawn) return -1;
+  } else {
+    engine.RunFrame();  // the first frame of the scene: first-frame handlers, input, drawing
+  }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
@@ -76,6 +86,10 @@ void Run(benchmark::State& state, bool game) {
   double total = 0;
   for (auto _ : state) {
     double s = ColdStart(game);
+    if (s < 0) {
+      state.SkipWithError("the first frame never reached the window");
+      return;
+    }
     state.SetIterationTime(s);
     total += s;
   }
@@ -89,8 +103,22 @@ void ColdStartGame(benchmark::State& state) {
   Run(state, true);
 }
 
+// The same in a real window (a display is needed: Xvfb does), drawn and presented by the renderer SDL
+// picks.
+void ColdStartGameWindow(benchmark::State& state) {
+  const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+  if (!SDL_getenv("DISPLAY") || (driver && std::string(driver) == "dummy")) {
+    state.SkipWithError("no display for a window");
+    return;
+  }
+  g_window = true;
+  Run(state, true);
+  g_window = false;
+}
+
 }  // namespace
 
+BENCHMARK(ColdStartGameWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(ColdStartEmpty)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(ColdStartGame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 #include "platform/engine_impl.h"
@@ -190,15 +192,22 @@ void Engine::RunFrame() {
   in_frame_ = true;
   // Clock.
   auto now = std::chrono::steady_clock::now();
+  // Time spent asleep between frames counts into the clock (timers fire on time) but not into the
+  // frame's delta (a tween does not jump by the length of a rest).
+  double slept = slept_;
+  slept_ = 0;
   if (options_.fixedStep) {
     impl.delta = Time_kFixed;
-    impl.realtime += Time_kFixed;
+    impl.realtime += Time_kFixed + slept;
   } else {
     float measured = std::chrono::duration<float>(now - impl.last_frame).count();
-    impl.delta = std::clamp(measured, 0.0f, 0.1f);
+    slept = std::min<double>(slept, measured);
+    impl.delta = std::clamp(measured - float(slept), 0.0f, 0.1f);
   }
   impl.last_frame = now;
-  impl.time += impl.delta;
+  impl.time += impl.delta + slept;
+  frame_requested_ = false;
+  wake_at_ = std::numeric_limits<double>::infinity();
   ++impl.frame;
   Resources::Pump(impl.frame);
 
@@ -268,16 +277,65 @@ void Engine::RunFor(double seconds) {
 }
 
 void Engine::Run() {
-  // A window paces itself with vsync; headless runs without a script keep to 60 frames a second
-  // rather than spinning a core.
-  auto next = std::chrono::steady_clock::now();
+  // A window paces itself with vsync (or its frame cap); headless runs without a script keep to 60
+  // frames a second rather than spinning a core. Nothing to do: sleep until something needs a frame.
   while (!quit_) {
+    auto start = std::chrono::steady_clock::now();
     RunFrame();
-    if (options_.headless) {
-      next += std::chrono::microseconds(16667);
-      std::this_thread::sleep_until(next);
+    if (quit_) break;
+    double wait = SecondsUntilNextFrame();
+    if (wait > 0) {
+      WaitForNextFrame(wait);
+    } else if (options_.headless) {
+      std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
     }
   }
+}
+
+void Engine::WakeAt(double time) {
+  wake_at_ = std::min(wake_at_, time);
+}
+
+double Engine::SecondsUntilNextFrame() const {
+  const auto& i = *impl_;
+  if (quit_ || frame_requested_) return 0;
+  // Work that goes on by itself from frame to frame.
+  if (!i.loads.empty() || !i.pending_scene.empty() || !i.held_after_activation.empty() ||
+      !i.destroy_queue.empty() || !i.pending_awake.empty())
+    return 0;
+  for (Component* c : i.start_pending)
+    if (c && c->awoken_ && c->isActiveAndEnabled()) return 0;  // its first frame is due
+  if (Resources::HasPending() || WebRequest::InFlight() > 0) return 0;
+  double next = wake_at_;
+  for (auto& r : i.routines) {
+    if (!r.handle) continue;
+    const RoutineWait& w = r.handle.promise().wait;
+    if (w.kind != RoutineWait::Kind::Seconds) return 0;  // a frame or a condition: polled every frame
+    next = std::min(next, w.until);
+  }
+  for (auto& c : i.calls)
+    if (!c.cancelled && c.owner) next = std::min(next, c.due);
+  if (std::isinf(next)) return next;
+  return std::max(0.0, next - i.time);
+}
+
+double Engine::WaitForNextFrame(double seconds) {
+  if (!(seconds > 0)) return 0;
+  // Long rests are taken in pieces so a clock that jumps (a suspended laptop) is looked at again.
+  seconds = std::min(seconds, 5.0);
+  std::optional<double> waited;
+  for (auto& m : modules_)
+    if ((waited = m->WaitForEvents(seconds))) break;
+  if (!waited) {
+    auto t0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  double credit = std::max(0.0, *waited);
+  // With the fixed step the next frame adds its own step: land on the due time, not one step past it.
+  if (options_.fixedStep) credit = std::max(0.0, credit - Time_kFixed);
+  slept_ += credit;
+  return *waited;
 }
 
 void Engine::AdvanceClock(double seconds) {

@@ -55,6 +55,9 @@ class EngineModule {
   // After deferred destruction, before the next frame.
   virtual void EndFrame() {}
   virtual void Shutdown() {}
+  // Sleeps until a platform event arrives or the seconds have passed, when this module owns the
+  // event queue; returns the seconds it waited (none = not this module's job).
+  virtual std::optional<double> WaitForEvents(double /*seconds*/) { return std::nullopt; }
 };
 
 class Engine {
@@ -81,8 +84,19 @@ class Engine {
   void RunFrames(int n);
   // Runs frames for the given seconds of game time.
   void RunFor(double seconds);
-  // Runs frames until Quit (the desktop main loop).
+  // Runs frames until Quit (the desktop main loop). Between frames that nothing needs it sleeps until
+  // the next platform event or the next due routine, delayed call or wake-up.
   void Run();
+  // Asks for the next frame at once (a tween runs, a picture is still being presented, ...). Cleared
+  // when a frame begins.
+  void RequestFrame() { frame_requested_ = true; }
+  // Asks for a frame no later than the given game time (a caret blink, a toast's end).
+  void WakeAt(double time);
+  // Game seconds until a frame is due: 0 = at once; infinity = only a platform event needs one.
+  double SecondsUntilNextFrame() const;
+  // Waits (through the module that owns the event queue, or by sleeping) up to the given seconds and
+  // counts the time waited into the clock of the next frame. Returns the seconds waited.
+  double WaitForNextFrame(double seconds);
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
   bool inFrame() const { return in_frame_; }
@@ -112,6 +126,9 @@ class Engine {
   std::unique_ptr<Impl> impl_;
   bool quit_ = false;
   bool in_frame_ = false;
+  bool frame_requested_ = true;
+  double wake_at_ = 0;
+  double slept_ = 0;
   float next_delta_ = Time_kFixed;
   static constexpr float Time_kFixed = 1.0f / 60.0f;
 };

@@ -293,6 +293,8 @@ std::string SceneDumpText() {
   json nodes = json::array();
   if (Scene* scene = SceneManager::active()) {
     doc["scene"] = scene->name();
+    // Frames lay out only what shows; the dump shows where everything sits, faded-out panels too.
+    LayoutAllCanvases(true);
     for (auto& r : scene->roots()) DumpNode(*r, nodes);
   } else {
     doc["scene"] = nullptr;

@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <set>
@@ -105,15 +107,10 @@ int ButtonIndex(Uint8 b) {
   return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1;
 }
 
-// Window points -> logical-screen pixels, undoing the letterbox.
-Vec2 ToLogical(int x, int y, Uint32 which) {
-  if (which == kInjected || !S.window) return {float(x), float(y)};
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(S.window, &ww, &wh);
-  if (ww <= 0 || wh <= 0) return {float(x), float(y)};
-  float scale = std::min(float(ww) / S.width, float(wh) / S.height);
-  float ox = (ww - S.width * scale) * 0.5f, oy = (wh - S.height * scale) * 0.5f;
-  return {(x - ox) / scale, (y - oy) / scale};
+// Event points are logical-screen pixels already: the renderer's logical size maps window points
+// (letterbox and pixel density undone) before the event reaches the queue.
+Vec2 ToLogical(int x, int y, Uint32) {
+  return {float(x), float(y)};
 }
 
 // Applies one event; false when it must wait for the next frame (a second change of the same button,
@@ -211,6 +208,14 @@ class InputModule : public EngineModule {
       if (!(SDL_GetWindowFlags(S.window) & SDL_WINDOW_MINIMIZED)) break;
     }
     Input::BeginFrame();
+  }
+  // A window sleeps on its event queue; the event that ends the wait is the next frame's first.
+  std::optional<double> WaitForEvents(double seconds) override {
+    if (!S.window || !SDL_WasInit(SDL_INIT_EVENTS)) return std::nullopt;
+    auto start = std::chrono::steady_clock::now();
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, int(std::ceil(std::min(seconds, 60.0) * 1000)))) S.pending.push_back(e);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   void EndFrame() override {
     // Focus and pause reach components between frames.

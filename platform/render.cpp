@@ -6,15 +6,21 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render_backend.h"
 #include "platform/resources.h"
+#include "platform/routines.h"
 
 namespace platform {
 
@@ -59,6 +65,13 @@ std::unordered_set<Texture*>& Registry() {
   static std::unordered_set<Texture*> textures;
   return textures;
 }
+std::unordered_map<uint64_t, Texture*>& BySerial() {
+  static std::unordered_map<uint64_t, Texture*> textures;
+  return textures;
+}
+uint64_t g_next_serial = 0;
+size_t g_budget = size_t(160) << 20;
+size_t g_file_bytes = 0;  // renderer memory of resident file textures
 }  // namespace
 
 // ---------------------------------------------------------------- Picture
@@ -103,8 +116,11 @@ Picture Picture::Load(const std::string& filePath) {
 
 // ---------------------------------------------------------------- Texture
 
+Texture::Texture() : serial_(++g_next_serial) {}
+
 Texture::~Texture() {
   Evict();
+  if (decoded_) SDL_FreeSurface(static_cast<SDL_Surface*>(decoded_));
   backend::UnregisterTexture(this);
 }
 
@@ -159,6 +175,7 @@ void Texture::SetPixel(int x, int y, Color c) {
   if (kind_ != Kind::Pixels) return;
   pixels_.SetPixel(x, height_ - 1 - y, c);
   dirty_ = true;
+  ++version_;
 }
 
 Color Texture::GetPixel(int x, int y) const {
@@ -175,11 +192,13 @@ bool Texture::LoadImage(const std::string& bytes) {
   height_ = p.height();
   pixels_ = std::move(p);
   dirty_ = true;
+  ++version_;
   return true;
 }
 
 void Texture::Apply() {
   dirty_ = true;
+  ++version_;
 }
 
 Picture Texture::ReadPixels() const {
@@ -211,7 +230,18 @@ void* Texture::native(long frame) {
   if (!native_) {
     SDL_Texture* tex = nullptr;
     if (kind_ == Kind::File) {
-      tex = IMG_LoadTexture(r, path_.c_str());
+      if (decoded_) {
+        // Decoded on the worker: only the upload is left for the frame.
+        auto* surface = static_cast<SDL_Surface*>(decoded_);
+        decoded_ = nullptr;
+        tex = SDL_CreateTextureFromSurface(r, surface);
+        SDL_FreeSurface(surface);
+      } else if (backend::BackgroundLoadsNow()) {
+        if (!decodeAsked_) backend::AskDecode(this, true);
+        return nullptr;
+      } else {
+        tex = IMG_LoadTexture(r, path_.c_str());
+      }
       if (!tex) LogWarning() << "cannot load picture " << path_ << ": " << IMG_GetError();
     } else if (kind_ == Kind::Pixels) {
       tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
@@ -228,7 +258,13 @@ void* Texture::native(long frame) {
     }
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // A window draws the reference screen scaled to its own pixels: filter, or thin lines break up.
+    if (!backend::Headless()) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     native_ = tex;
+    if (kind_ == Kind::File) {
+      g_file_bytes += residentBytes();
+      if (g_file_bytes > g_budget) backend::EvictToBudget(frame);
+    }
   }
   if (kind_ == Kind::Pixels && dirty_) {
     SDL_UpdateTexture(static_cast<SDL_Texture*>(native_), nullptr, pixels_.data(), width_ * 4);
@@ -238,6 +274,7 @@ void* Texture::native(long frame) {
 }
 
 void Texture::Evict() {
+  if (native_ && kind_ == Kind::File) g_file_bytes -= std::min(g_file_bytes, residentBytes());
   if (native_ && backend::Renderer()) SDL_DestroyTexture(static_cast<SDL_Texture*>(native_));
   native_ = nullptr;
   if (kind_ == Kind::Pixels) dirty_ = true;
@@ -257,16 +294,167 @@ int Texture::ResidentCount() {
 
 void backend::RegisterTexture(Texture* t) {
   Registry().insert(t);
+  BySerial()[t->serial()] = t;
 }
 void backend::UnregisterTexture(Texture* t) {
   Registry().erase(t);
+  BySerial().erase(t->serial());
 }
 
-void backend::EvictIdleTextures(long frame, long idleFrames) {
-  // Only file textures can come back by themselves; the others hold pixels nobody else has.
+// ---------------------------------------------------------------- the decoding worker
+
+namespace {
+// Decodes picture files into surfaces ready for upload, off the main thread. Results are matched to their
+// textures by serial, so a texture that died meanwhile simply finds nothing.
+class Decoder {
+ public:
+  struct Job {
+    uint64_t serial;
+    std::string path;
+  };
+  ~Decoder() { Stop(); }
+  void Ask(uint64_t serial, const std::string& path, bool needed) {
+    std::lock_guard lock(m_);
+    if (!worker_.joinable()) {
+      stop_ = false;
+      worker_ = std::thread([this] { Loop(); });
+    }
+    auto same = [&](const Job& j) { return j.serial == serial; };
+    if (auto it = std::find_if(jobs_.begin(), jobs_.end(), same); it != jobs_.end()) {
+      if (!needed) return;
+      jobs_.erase(it);  // on screen now: to the front
+    }
+    if (needed)
+      jobs_.push_front({serial, path});
+    else
+      jobs_.push_back({serial, path});
+    cv_.notify_one();
+  }
+  std::vector<std::pair<uint64_t, SDL_Surface*>> Take() {
+    std::lock_guard lock(m_);
+    std::vector<std::pair<uint64_t, SDL_Surface*>> out;
+    out.swap(done_);
+    return out;
+  }
+  void Stop() {
+    {
+      std::lock_guard lock(m_);
+      stop_ = true;
+      jobs_.clear();
+      cv_.notify_all();
+    }
+    if (worker_.joinable()) worker_.join();
+    for (auto& [serial, surface] : done_) SDL_FreeSurface(surface);
+    done_.clear();
+  }
+
+ private:
+  void Loop() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+        if (stop_) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      SDL_Surface* surface = IMG_Load(job.path.c_str());
+      if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+      }
+      {
+        std::lock_guard lock(m_);
+        if (stop_) {
+          if (surface) SDL_FreeSurface(surface);
+          return;
+        }
+        done_.push_back({job.serial, surface});
+      }
+      // Wakes a resting frame loop: a picture it waits for is ready.
+      if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        static const Uint32 wake = SDL_RegisterEvents(1);
+        SDL_Event e{};
+        e.type = wake;
+        SDL_PushEvent(&e);
+      }
+    }
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<Job> jobs_;
+  std::vector<std::pair<uint64_t, SDL_Surface*>> done_;
+  std::thread worker_;
+  bool stop_ = false;
+};
+Decoder& TheDecoder() {
+  static Decoder decoder;
+  return decoder;
+}
+}  // namespace
+
+void backend::AskDecode(Texture* t, bool needed) {
+  if (t->kind() != Texture::Kind::File || t->resident() || t->decoded_) return;
+  if (t->decodeAsked_ && !needed) return;
+  t->decodeAsked_ = true;
+  TheDecoder().Ask(t->serial(), t->filePath(), needed);
+}
+
+bool backend::CollectDecoded() {
+  bool any = false;
+  for (auto& [serial, surface] : TheDecoder().Take()) {
+    auto it = BySerial().find(serial);
+    Texture* t = it == BySerial().end() ? nullptr : it->second;
+    if (!t || t->resident() || t->decoded_ || !surface) {
+      if (t) t->decodeAsked_ = false;
+      if (surface) SDL_FreeSurface(surface);
+      continue;
+    }
+    t->decoded_ = surface;
+    t->decodeAsked_ = false;
+    any = true;
+  }
+  return any;
+}
+
+void backend::StopDecoder() {
+  TheDecoder().Stop();
+  for (auto* t : Registry()) {
+    if (t->decoded_) SDL_FreeSurface(static_cast<SDL_Surface*>(t->decoded_));
+    t->decoded_ = nullptr;
+    t->decodeAsked_ = false;
+  }
+}
+
+void Texture::SetMemoryBudget(size_t bytes) {
+  g_budget = bytes;
+  backend::EvictToBudget(Time::frameCount());
+}
+size_t Texture::MemoryBudget() {
+  return g_budget;
+}
+size_t Texture::ResidentFileBytes() {
+  return g_file_bytes;
+}
+
+void backend::EvictToBudget(long frame) {
+  if (g_file_bytes <= g_budget) return;
+  // Only file textures can come back by themselves; the others hold pixels nobody else has. What this
+  // frame draws stays, whatever it costs.
+  std::vector<Texture*> candidates;
   for (auto* t : Registry())
-    if (t->kind() == Texture::Kind::File && t->resident() && frame - t->lastDrawnFrame() > idleFrames)
-      t->Evict();
+    if (t->kind() == Texture::Kind::File && t->resident() && t->lastDrawnFrame() < frame)
+      candidates.push_back(t);
+  std::sort(candidates.begin(), candidates.end(), [](Texture* a, Texture* b) {
+    return a->lastDrawnFrame() != b->lastDrawnFrame() ? a->lastDrawnFrame() < b->lastDrawnFrame()
+                                                      : a->serial() < b->serial();
+  });
+  for (Texture* t : candidates) {
+    if (g_file_bytes <= g_budget) break;
+    t->Evict();
+  }
 }
 
 void backend::DropAllNativeTextures() {

@@ -47,7 +47,7 @@ class Picture {
 };
 
 // A picture on the renderer. File textures read only their size until first drawn, and give their
-// pixels back when no sprite shows them for a while; pixel textures are filled by code (SetPixel, Apply);
+// pixels back when the renderer's memory budget runs out (least recently drawn first); pixel textures are filled by code (SetPixel, Apply);
 // render textures are drawn into by cameras.
 class Texture {
  public:
@@ -86,14 +86,32 @@ class Texture {
   // Internal: the renderer texture, loading it if needed.
   void* native(long frame);
   long lastDrawnFrame() const { return last_drawn_; }
+  // Internal: a frame shows this texture (kept from eviction, most recently drawn).
+  void MarkDrawn(long frame) { last_drawn_ = frame; }
   void Evict();
+  // Internal: unique for the life of the program (an address may be reused), and a count of the
+  // changes of its pixels; together they tell whether a frame shows the same picture as before.
+  uint64_t serial() const { return serial_; }
+  uint64_t version() const { return version_; }
+  void Changed() { ++version_; }
+  // Bytes the renderer holds for this texture now.
+  size_t residentBytes() const { return native_ ? size_t(width_) * height_ * 4 : 0; }
+  // Internal: file textures decoded on the worker thread wait here (an SDL surface) for their upload.
+  void* decoded_ = nullptr;
+  bool decodeAsked_ = false;
 
   // File textures alive, and how many of them hold renderer memory (tests, diagnostics).
   static int LiveCount();
   static int ResidentCount();
+  // Renderer memory that file textures may hold; past it the least recently drawn are given back
+  // (never one drawn in the current frame). Default 160 MB.
+  static void SetMemoryBudget(size_t bytes);
+  static size_t MemoryBudget();
+  // Renderer memory held by file textures now.
+  static size_t ResidentFileBytes();
 
  private:
-  Texture() = default;
+  Texture();
   Kind kind_ = Kind::Pixels;
   int width_ = 0, height_ = 0;
   std::string name_;
@@ -102,6 +120,8 @@ class Texture {
   bool dirty_ = false;
   void* native_ = nullptr;
   long last_drawn_ = -1;
+  uint64_t serial_ = 0;
+  uint64_t version_ = 0;
 };
 
 // A rectangle of a texture with a pivot, drawn at pixelsPerUnit pixels per world unit.
@@ -190,7 +210,12 @@ class Camera : public Component {
   Vec3 viewPosition() const;
   void DumpFields(FieldWriter& w) const override;
 
+  Camera();
+  ~Camera() override;
   void Awake() override;
+  // Every camera alive, in creation order (a frame looks for its off-screen cameras here instead of
+  // walking the whole scene).
+  static const std::vector<Camera*>& all();
 };
 
 // The logical screen in pixels (--screen, default 1080 x 1920).
@@ -211,5 +236,19 @@ Picture ReadScreen();
 // Headless runs draw only when a picture is read (ReadScreen, captures); this makes them draw every
 // frame, as a window does (texture residency tests, render benchmarks).
 void SetRenderEveryFrame(bool value);
+
+// What the presentation did since start-up (or the last reset): frames drawn and presented, and draw
+// calls sent to the renderer for them. A frame that shows what the last one showed draws nothing.
+struct RenderStats {
+  long framesDrawn = 0;
+  long drawCalls = 0;
+};
+RenderStats GetRenderStats();
+void ResetRenderStats();
+
+// Whether frames drawn by the loop decode file textures on a worker thread (shown once uploaded, a frame
+// or two later) instead of stalling the frame. On in a window; headless runs load at once unless asked.
+// Pictures read on demand (captures, screenshots) always load what they show.
+void SetBackgroundTextureLoads(bool value);
 
 }  // namespace platform

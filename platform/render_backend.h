@@ -41,6 +41,8 @@ void DrawQuad(Texture* texture, SDL_FRect src, const Vec3 corners[4], Color colo
 // Draws a nine-slice sprite into an axis-aligned quad.
 // borderScale: target pixels per border pixel.
 void DrawSliced(const Sprite& sprite, const Vec3 corners[4], Color color, float borderScale);
+// Whether anything of the quad (world corners) could show in the current target and clip.
+bool QuadVisible(const Vec3 corners[4]);
 // Fills an axis-aligned pixel rect of the current target.
 void FillRect(SDL_FRect r, Color c);
 
@@ -58,7 +60,15 @@ extern std::function<void()> layoutCanvases;
 // Texture registry hooks.
 void RegisterTexture(Texture* t);
 void UnregisterTexture(Texture* t);
-void EvictIdleTextures(long frame, long idleFrames);
+// Gives file textures back, least recently drawn first, until the memory budget holds again.
+void EvictToBudget(long frame);
+// Whether the pass being drawn may leave a file texture to the worker (see SetBackgroundTextureLoads).
+bool BackgroundLoadsNow();
+// Asks the worker for a file texture's pixels; `needed` ones (on screen now) go first.
+void AskDecode(Texture* t, bool needed);
+// Hands decoded pixels to their textures (main thread, once a frame); true when any arrived.
+bool CollectDecoded();
+void StopDecoder();
 void DropAllNativeTextures();
 
 }  // namespace platform::backend

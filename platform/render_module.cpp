@@ -17,6 +17,7 @@
 #include "platform/routines.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "platform/ui_internal.h"
 
 namespace platform {
 
@@ -25,11 +26,42 @@ void CloseFonts();
 
 namespace {
 
+// One drawing operation of a frame. A frame is first written down as a list of these; when the list
+// is the one the last frame drew, nothing is drawn or presented.
+struct Cmd {
+  enum Kind : uint8_t { Copy, Fill, Clip, Unclip, Clear };
+  Kind kind = Copy;
+  uint8_t flip = 0;
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  Texture* texture = nullptr;  // only read while the list is being drawn, in the frame that wrote it
+  uint64_t serial = 0, version = 0;
+  SDL_Rect src{};
+  SDL_FRect dst{};
+  double angle = 0;
+  bool operator==(const Cmd& o) const {
+    return kind == o.kind && flip == o.flip && r == o.r && g == o.g && b == o.b && a == o.a &&
+           serial == o.serial && version == o.version && src.x == o.src.x && src.y == o.src.y &&
+           src.w == o.src.w && src.h == o.src.h && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
+           dst.h == o.dst.h && angle == o.angle;
+  }
+};
+using CmdList = std::vector<Cmd>;
+
+// What an off-screen camera drew last, so an unchanged preview is not drawn again.
+struct TargetRecord {
+  Ref<Camera> camera;
+  uint64_t textureSerial = 0;
+  CmdList cmds;
+};
+
+// Presents a drawn frame this many times, so every buffer of a double-buffered swap chain holds it.
+constexpr int kSwapChainBuffers = 2;
+
 struct Presentation {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* surface = nullptr;  // headless back buffer
-  SDL_Texture* screen = nullptr;   // the logical screen
+  SDL_Texture* screen = nullptr;   // the logical screen (headless)
   SDL_Texture* capture = nullptr;  // kept between captures of one size
   int captureW = 0, captureH = 0;
   bool headless = true;
@@ -42,11 +74,24 @@ struct Presentation {
   int width = 1080, height = 1920;
   backend::View view;
   std::vector<SDL_Rect> clips;
-  std::chrono::steady_clock::time_point lastPresent{};
+  // Where drawing goes: a list being written, or (null) straight to the renderer.
+  CmdList* record = nullptr;
+  // The window's default target is being drawn (letterboxed by the renderer's logical size).
+  bool windowPass = false;
+  CmdList shown;         // what the screen shows
+  bool shownValid = false;
+  int presentsLeft = 0;  // presents still owed to the swap chain
+  std::vector<TargetRecord> targets;
+  RenderStats stats;
+  std::chrono::steady_clock::time_point frameStart{};
+  bool backgroundLoads = false;  // frames may leave file textures to the worker
+  // How the window maps logical pixels to its own while its screen is written down (1 and 0 otherwise):
+  // seams of sliced pictures are snapped to the window's pixels.
+  float outScale = 1, outX = 0, outY = 0;
+  bool screenPass = false;       // the screen's list is being drawn
+  bool missing = false;          // a picture of the shown frame is still being decoded
 };
 Presentation P;
-
-constexpr long kIdleTextureFrames = 120;
 
 Camera* DefaultCamera() {
   static Camera* camera = new Camera();  // never attached: stands in when a scene has no camera
@@ -62,7 +107,7 @@ struct DrawItem {
 
 void Collect(const Node& n, uint32_t mask, const Camera* cam, bool canvases, bool insideCanvas, int& seq,
              std::vector<DrawItem>& out) {
-  if (!n.activeInHierarchy()) return;
+  if (!n.activeInHierarchy() || HiddenByGroup(n)) return;
   bool visible = (mask >> (n.layer() & 31)) & 1u;
   if (Canvas* c = n.GetComponent<Canvas>(); c && c->enabled()) {
     if ((!insideCanvas || c->overrideSorting) && visible && canvases && c->camera() == cam)
@@ -90,10 +135,81 @@ void DrawSprite(SpriteRenderer* sr) {
   backend::DrawQuad(s.texture().get(), src, c, sr->color, sr->flipX, sr->flipY);
 }
 
-SDL_Rect Letterbox(int outW, int outH) {
-  float scale = std::min(float(outW) / P.width, float(outH) / P.height);
-  int w = int(P.width * scale + 0.5f), h = int(P.height * scale + 0.5f);
-  return {(outW - w) / 2, (outH - h) / 2, w, h};
+void Execute(const Cmd& c) {
+  switch (c.kind) {
+    case Cmd::Copy: {
+      auto* tex = static_cast<SDL_Texture*>(c.texture->native(Time::frameCount()));
+      if (!tex) {
+        if (P.screenPass && c.texture->decodeAsked_) P.missing = true;
+        return;
+      }
+      SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(tex, c.a);
+      if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(P.renderer, tex, &c.src, &c.dst);
+      else
+        SDL_RenderCopyExF(P.renderer, tex, &c.src, &c.dst, c.angle, nullptr, SDL_RendererFlip(c.flip));
+      ++P.stats.drawCalls;
+      return;
+    }
+    case Cmd::Fill:
+      SDL_SetRenderDrawBlendMode(P.renderer, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(P.renderer, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(P.renderer, &c.dst);
+      ++P.stats.drawCalls;
+      return;
+    case Cmd::Clip:
+      SDL_RenderSetClipRect(P.renderer, &c.src);
+      return;
+    case Cmd::Unclip:
+      SDL_RenderSetClipRect(P.renderer, nullptr);
+      return;
+    case Cmd::Clear:
+      SDL_SetRenderDrawBlendMode(P.renderer, SDL_BLENDMODE_NONE);
+      if (P.windowPass) {
+        // The bars around the letterboxed screen stay black; the camera's colour fills the screen.
+        SDL_SetRenderDrawColor(P.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(P.renderer);
+        SDL_SetRenderDrawColor(P.renderer, c.r, c.g, c.b, c.a);
+        SDL_FRect all{0, 0, float(P.width), float(P.height)};
+        SDL_RenderFillRectF(P.renderer, &all);
+      } else {
+        SDL_SetRenderDrawColor(P.renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(P.renderer);
+      }
+      ++P.stats.drawCalls;
+      return;
+  }
+}
+
+void Emit(const Cmd& c) {
+  if (c.texture) c.texture->MarkDrawn(Time::frameCount());
+  if (P.record)
+    P.record->push_back(c);
+  else
+    Execute(c);
+}
+
+// Draws a written-down list into target (null = the window or the headless screen).
+void Replay(const CmdList& cmds, SDL_Texture* target, bool window, bool screen = false) {
+  SDL_SetRenderTarget(P.renderer, target);
+  P.windowPass = window;
+  P.screenPass = screen;
+  if (screen) P.missing = false;
+  SDL_RenderSetClipRect(P.renderer, nullptr);
+  for (const Cmd& c : cmds) Execute(c);
+  SDL_RenderSetClipRect(P.renderer, nullptr);
+  P.windowPass = false;
+  P.screenPass = false;
+}
+
+void PaceFrame() {
+  // Not every window has vsync (the software fallback, virtual displays): without it presenting returns
+  // at once and the loop would spin every core. 75 frames a second at most, counted from the start of
+  // the frame, still meets each vblank of 60, 120 and 144 Hz displays, so real vsync keeps its pace.
+  constexpr auto kMinFrame = std::chrono::microseconds(1000000 / 75);
+  auto due = P.frameStart + kMinFrame;
+  if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
 }
 
 void Present() {
@@ -101,28 +217,40 @@ void Present() {
     SDL_RenderFlush(P.renderer);
     return;
   }
-  SDL_SetRenderTarget(P.renderer, nullptr);
-  SDL_SetRenderDrawColor(P.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(P.renderer);
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(P.renderer, &ow, &oh);
-  SDL_Rect dst = Letterbox(ow, oh);
-  SDL_RenderCopy(P.renderer, P.screen, nullptr, &dst);
-  // Not every window has vsync (the software fallback, virtual displays): without it presenting returns
-  // at once and the loop would spin every core. 75 frames a second at most still meets each vblank of
-  // 60, 120 and 144 Hz displays, so real vsync keeps its pace.
-  constexpr auto kMinFrame = std::chrono::microseconds(1000000 / 75);
-  auto now = std::chrono::steady_clock::now();
-  if (now < P.lastPresent + kMinFrame) std::this_thread::sleep_until(P.lastPresent + kMinFrame);
   SDL_RenderPresent(P.renderer);
-  P.lastPresent = std::chrono::steady_clock::now();
 }
 
-void RenderTargetCameras();
+void RenderTargetCameras(bool onlyChanged);
 
+// Writes the screen's frame down (off-screen cameras are brought up to date first).
+CmdList RecordScreen() {
+  RenderTargetCameras(true);
+  CmdList cmds;
+  cmds.reserve(P.shown.size() + 16);
+  P.record = &cmds;
+  if (!P.headless) {
+    float sx = 1, sy = 1;
+    SDL_Rect vp{0, 0, 0, 0};
+    SDL_RenderGetScale(P.renderer, &sx, &sy);
+    SDL_RenderGetViewport(P.renderer, &vp);
+    if (sx > 0) {
+      P.outScale = sx;
+      P.outX = vp.x * sx;
+      P.outY = vp.y * sy;
+    }
+  }
+  backend::RenderView(Camera::main(), nullptr, P.width, P.height, true);
+  backend::SetView(backend::ViewOf(Camera::main(), P.width, P.height));
+  Toasts::Draw();
+  P.record = nullptr;
+  P.outScale = 1;
+  P.outX = P.outY = 0;
+  return cmds;
+}
+
+// Headless, on demand: the whole frame straight into the screen texture.
 void DrawFrame() {
-  if (backend::layoutCanvases) backend::layoutCanvases();
-  if (!P.targetsFresh) RenderTargetCameras();
+  if (!P.targetsFresh) RenderTargetCameras(false);
   backend::RenderView(Camera::main(), P.screen, P.width, P.height, true);
   SDL_SetRenderTarget(P.renderer, P.screen);
   backend::SetView(backend::ViewOf(Camera::main(), P.width, P.height));
@@ -131,45 +259,111 @@ void DrawFrame() {
   P.targetsFresh = false;
 }
 
-void RenderTargetCameras() {
+void RenderTargetCameras(bool onlyChanged) {
   // Off-screen cameras first so raw images show this frame's picture.
-  if (Scene* scene = SceneManager::active()) {
-    std::vector<Camera*> targets;
-    for (auto* cam : scene->FindObjectsOfType<Camera>())
-      if (cam->enabled() && cam->targetTexture) targets.push_back(cam);
-    std::stable_sort(targets.begin(), targets.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
-    for (auto* cam : targets) {
-      auto* tex = static_cast<SDL_Texture*>(cam->targetTexture->native(Time::frameCount()));
-      if (tex)
-        backend::RenderView(cam, tex, cam->targetTexture->width(), cam->targetTexture->height(),
-                            cam->drawCanvases);
+  Scene* scene = SceneManager::active();
+  if (!scene) return;
+  std::vector<Camera*> targets;
+  for (auto* cam : Camera::all())
+    if (cam->targetTexture && cam->node() && cam->node()->scene() == scene && cam->isActiveAndEnabled())
+      targets.push_back(cam);
+  std::stable_sort(targets.begin(), targets.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+  std::erase_if(P.targets, [](const TargetRecord& t) { return !t.camera; });
+  for (auto* cam : targets) {
+    Texture* texture = cam->targetTexture.get();
+    int w = texture->width(), h = texture->height();
+    if (!onlyChanged) {
+      auto* tex = static_cast<SDL_Texture*>(texture->native(Time::frameCount()));
+      if (tex) backend::RenderView(cam, tex, w, h, cam->drawCanvases);
+      texture->Changed();
+      continue;
     }
+    auto it = std::find_if(P.targets.begin(), P.targets.end(),
+                           [&](const TargetRecord& t) { return t.camera.get() == cam; });
+    if (it == P.targets.end()) it = P.targets.insert(P.targets.end(), TargetRecord{cam, 0, {}});
+    CmdList cmds;
+    CmdList* outer = P.record;
+    P.record = &cmds;
+    backend::RenderView(cam, nullptr, w, h, cam->drawCanvases);
+    P.record = outer;
+    bool same = it->textureSerial == texture->serial() && texture->resident() && cmds == it->cmds;
+    texture->MarkDrawn(Time::frameCount());
+    if (same) continue;
+    auto* tex = static_cast<SDL_Texture*>(texture->native(Time::frameCount()));
+    if (!tex) continue;
+    backend::View saved = backend::CurrentView();
+    SDL_Texture* old = SDL_GetRenderTarget(P.renderer);
+    Replay(cmds, tex, false);
+    SDL_SetRenderTarget(P.renderer, old);
+    backend::SetView(saved);
+    texture->Changed();
+    it->textureSerial = texture->serial();
+    it->cmds = std::move(cmds);
   }
+}
+
+// Window events after which the window's picture may be gone or stale: draw it again.
+int RedrawOnWindowEvents(void*, SDL_Event* e) {
+  if (e->type != SDL_WINDOWEVENT || !P.window || e->window.windowID != SDL_GetWindowID(P.window)) return 0;
+  switch (e->window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_TAKE_FOCUS:
+      P.presentsLeft = kSwapChainBuffers;
+      break;
+    default:
+      break;
+  }
+  return 0;
 }
 
 class RenderModule : public EngineModule {
  public:
+  void PollEvents() override { P.frameStart = std::chrono::steady_clock::now(); }
   void Render() override {
     if (!P.renderer) return;
+    // Layout once a frame, after every handler of the frame has had its say.
+    if (backend::layoutCanvases) backend::layoutCanvases();
+    if (Tweens::AnyPlaying() || Toasts::current() != "" || Input::GetMouseButton(0))
+      Engine::Get().RequestFrame();
+    // Pictures the worker finished show in this frame.
+    if (backend::CollectDecoded() && P.missing) P.presentsLeft = kSwapChainBuffers;
     if (P.headless && !P.everyFrame) {
       P.stale = true;
       P.targetsFresh = false;
       return;
     }
-    DrawFrame();
-    Present();
+    CmdList cmds = RecordScreen();
+    if (!P.shownValid || cmds != P.shown) {
+      P.shown = std::move(cmds);
+      P.shownValid = true;
+      P.presentsLeft = kSwapChainBuffers;
+    }
+    if (P.presentsLeft > 0) {
+      Replay(P.shown, P.headless ? P.screen : nullptr, !P.headless, true);
+      Present();
+      ++P.stats.framesDrawn;
+      if (--P.presentsLeft > 0) Engine::Get().RequestFrame();
+    }
+    if (!P.headless) PaceFrame();
   }
   void AdvanceTweens(float dt) override {
     Tweens::Advance(dt);
     Toasts::Advance(dt);
   }
-  void EndFrame() override { backend::EvictIdleTextures(Time::frameCount(), kIdleTextureFrames); }
   void Shutdown() override {
     Tweens::Reset();
     Toasts::Reset();
     EventSystem::Reset();
     Input::Reset();
     Audio::Close();
+    SDL_DelEventWatch(RedrawOnWindowEvents, nullptr);
+    backend::StopDecoder();
     backend::DropAllNativeTextures();
     if (P.capture) SDL_DestroyTexture(P.capture);
     if (P.screen) SDL_DestroyTexture(P.screen);
@@ -202,7 +396,7 @@ bool Headless() {
 }
 void EnsureTargetsDrawn() {
   if (P.renderer && P.stale && !P.targetsFresh) {
-    RenderTargetCameras();
+    RenderTargetCameras(false);
     P.targetsFresh = true;
   }
 }
@@ -231,10 +425,41 @@ View ViewOf(const Camera* camera, int w, int h) {
   return v;
 }
 
+namespace {
+Uint8 Byte(float v) {
+  return Uint8(std::clamp(v, 0.f, 1.f) * 255 + 0.5f);
+}
+// Whether a pixel box misses the target or the clip (then nothing is drawn, nor loaded for it). A file
+// picture just outside the clip (within one clip's size: the next rows of a scrolled grid) is decoded
+// ahead of need.
+bool Culled(float minx, float miny, float maxx, float maxy, Texture* texture = nullptr) {
+  if (!P.clips.empty()) {
+    const SDL_Rect& c = P.clips.back();
+    if (maxx <= c.x || maxy <= c.y || minx >= c.x + c.w || miny >= c.y + c.h) {
+      if (texture && P.backgroundLoads && texture->kind() == Texture::Kind::File && !texture->resident() &&
+          maxx > c.x - c.w && maxy > c.y - c.h && minx < c.x + 2 * c.w && miny < c.y + 2 * c.h)
+        backend::AskDecode(texture, false);
+      return true;
+    }
+  }
+  return maxx < 0 || maxy < 0 || minx > P.view.width || miny > P.view.height;
+}
+}  // namespace
+
+bool QuadVisible(const Vec3 corners[4]) {
+  float minx = 1e30f, miny = 1e30f, maxx = -1e30f, maxy = -1e30f;
+  for (int i = 0; i < 4; ++i) {
+    SDL_FPoint p = P.view.ToPixels(corners[i].x, corners[i].y);
+    minx = std::min(minx, p.x);
+    maxx = std::max(maxx, p.x);
+    miny = std::min(miny, p.y);
+    maxy = std::max(maxy, p.y);
+  }
+  return !Culled(minx, miny, maxx, maxy);
+}
+
 void DrawQuad(Texture* texture, SDL_FRect src, const Vec3 corners[4], Color color, bool flipX, bool flipY) {
   if (!texture || color.a <= 0) return;
-  auto* tex = static_cast<SDL_Texture*>(texture->native(Time::frameCount()));
-  if (!tex) return;
   SDL_FPoint bl = P.view.ToPixels(corners[0].x, corners[0].y);
   SDL_FPoint tl = P.view.ToPixels(corners[1].x, corners[1].y);
   SDL_FPoint tr = P.view.ToPixels(corners[2].x, corners[2].y);
@@ -243,20 +468,23 @@ void DrawQuad(Texture* texture, SDL_FRect src, const Vec3 corners[4], Color colo
   float w = std::sqrt(ux * ux + uy * uy), h = std::sqrt(vx * vx + vy * vy);
   if (w < 1e-3f || h < 1e-3f) return;
   SDL_FPoint mid{(bl.x + tr.x) * 0.5f, (bl.y + tr.y) * 0.5f};
-  // Cull what lies wholly outside the target.
+  // Cull what lies wholly outside the target or the clip.
   float reach = (w + h) * 0.5f;
-  if (mid.x + reach < 0 || mid.y + reach < 0 || mid.x - reach > P.view.width || mid.y - reach > P.view.height)
-    return;
-  SDL_SetTextureColorMod(tex, Uint8(std::clamp(color.r, 0.f, 1.f) * 255 + 0.5f),
-                         Uint8(std::clamp(color.g, 0.f, 1.f) * 255 + 0.5f),
-                         Uint8(std::clamp(color.b, 0.f, 1.f) * 255 + 0.5f));
-  SDL_SetTextureAlphaMod(tex, Uint8(std::clamp(color.a, 0.f, 1.f) * 255 + 0.5f));
+  if (Culled(mid.x - reach, mid.y - reach, mid.x + reach, mid.y + reach, texture)) return;
+  Cmd c;
+  c.kind = Cmd::Copy;
+  c.texture = texture;
+  c.serial = texture->serial();
+  c.version = texture->version();
+  c.r = Byte(color.r);
+  c.g = Byte(color.g);
+  c.b = Byte(color.b);
+  c.a = Byte(color.a);
   // Sizes a hair off a whole pixel would send the software renderer to its scaling blit.
   if (std::abs(w - std::round(w)) < 0.01f) w = std::round(w);
   if (std::abs(h - std::round(h)) < 0.01f) h = std::round(h);
-  SDL_FRect dst{mid.x - w * 0.5f, mid.y - h * 0.5f, w, h};
-  SDL_Rect isrc{int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.w)),
-                int(std::lround(src.h))};
+  c.dst = {mid.x - w * 0.5f, mid.y - h * 0.5f, w, h};
+  c.src = {int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.w)), int(std::lround(src.h))};
   // A mirrored quad (negative scale) shows as a flip; explicit flips were already folded into the corners.
   bool mirrored = ux * vy - uy * vx > 0;
   int flip = SDL_FLIP_NONE;
@@ -269,13 +497,13 @@ void DrawQuad(Texture* texture, SDL_FRect src, const Vec3 corners[4], Color colo
     angle += 180.0;
     flip ^= SDL_FLIP_VERTICAL | SDL_FLIP_HORIZONTAL;
   }
-  if (std::abs(angle) < 1e-3 && flip == SDL_FLIP_NONE)
-    SDL_RenderCopyF(P.renderer, tex, &isrc, &dst);
-  else
-    SDL_RenderCopyExF(P.renderer, tex, &isrc, &dst, angle, nullptr, SDL_RendererFlip(flip));
+  c.angle = std::abs(angle) < 1e-3 ? 0 : angle;
+  c.flip = uint8_t(flip);
+  Emit(c);
 }
 
 void DrawSliced(const Sprite& s, const Vec3 corners[4], Color color, float borderScale) {
+  if (!s.texture() || color.a <= 0) return;
   SDL_FPoint bl = P.view.ToPixels(corners[0].x, corners[0].y);
   SDL_FPoint tr = P.view.ToPixels(corners[2].x, corners[2].y);
   Rect r = s.rect();
@@ -285,34 +513,47 @@ void DrawSliced(const Sprite& s, const Vec3 corners[4], Color color, float borde
   float sy[4] = {top0, top0 + T, top0 + r.height - B, top0 + r.height};
   float left = std::min(bl.x, tr.x), right = std::max(bl.x, tr.x), top = std::min(bl.y, tr.y),
         bottom = std::max(bl.y, tr.y);
+  if (Culled(left, top, right, bottom, s.texture().get())) return;
   float dl = L * borderScale, dr = R * borderScale, dt = T * borderScale, db = B * borderScale;
   float w = right - left, h = bottom - top;
   if (dl + dr > w) dl = dr = w * 0.5f;
   if (dt + db > h) dt = db = h * 0.5f;
   // Whole-pixel seams: the renderer rounds each piece on its own, which otherwise leaves a gap between
   // neighbours.
-  float dx[4] = {std::round(left), std::round(left + dl), std::round(right - dr), std::round(right)};
-  float dy[4] = {std::round(top), std::round(top + dt), std::round(bottom - db), std::round(bottom)};
-  auto* tex = static_cast<SDL_Texture*>(s.texture()->native(Time::frameCount()));
-  if (!tex || color.a <= 0) return;
-  SDL_SetTextureColorMod(tex, Uint8(std::clamp(color.r, 0.f, 1.f) * 255 + 0.5f),
-                         Uint8(std::clamp(color.g, 0.f, 1.f) * 255 + 0.5f),
-                         Uint8(std::clamp(color.b, 0.f, 1.f) * 255 + 0.5f));
-  SDL_SetTextureAlphaMod(tex, Uint8(std::clamp(color.a, 0.f, 1.f) * 255 + 0.5f));
+  // In a window the pixels that count are the window's, not the logical screen's.
+  const float k = P.outScale;
+  auto snapX = [&](float v) { return (std::round(v * k + P.outX) - P.outX) / k; };
+  auto snapY = [&](float v) { return (std::round(v * k + P.outY) - P.outY) / k; };
+  float dx[4] = {snapX(left), snapX(left + dl), snapX(right - dr), snapX(right)};
+  float dy[4] = {snapY(top), snapY(top + dt), snapY(bottom - db), snapY(bottom)};
+  Cmd c;
+  c.kind = Cmd::Copy;
+  c.texture = s.texture().get();
+  c.serial = c.texture->serial();
+  c.version = c.texture->version();
+  c.r = Byte(color.r);
+  c.g = Byte(color.g);
+  c.b = Byte(color.b);
+  c.a = Byte(color.a);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
-      SDL_Rect src{int(std::lround(sx[i])), int(std::lround(sy[j])), int(std::lround(sx[i + 1] - sx[i])),
-                   int(std::lround(sy[j + 1] - sy[j]))};
-      SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-      if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-      SDL_RenderCopyF(P.renderer, tex, &src, &dst);
+      c.src = {int(std::lround(sx[i])), int(std::lround(sy[j])), int(std::lround(sx[i + 1] - sx[i])),
+               int(std::lround(sy[j + 1] - sy[j]))};
+      c.dst = {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+      if (c.src.w <= 0 || c.src.h <= 0 || c.dst.w <= 0 || c.dst.h <= 0) continue;
+      Emit(c);
     }
 }
 
-void FillRect(SDL_FRect r, Color c) {
-  SDL_SetRenderDrawBlendMode(P.renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(P.renderer, Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), Uint8(c.a * 255));
-  SDL_RenderFillRectF(P.renderer, &r);
+void FillRect(SDL_FRect r, Color color) {
+  Cmd c;
+  c.kind = Cmd::Fill;
+  c.r = Uint8(color.r * 255);
+  c.g = Uint8(color.g * 255);
+  c.b = Uint8(color.b * 255);
+  c.a = Uint8(color.a * 255);
+  c.dst = r;
+  Emit(c);
 }
 
 void PushClip(SDL_Rect r) {
@@ -322,28 +563,41 @@ void PushClip(SDL_Rect r) {
     r = out;
   }
   P.clips.push_back(r);
-  if (r.w == 0 || r.h == 0) r = {-10, -10, 1, 1};  // SDL treats an empty clip as none
-  SDL_RenderSetClipRect(P.renderer, &r);
+  Cmd c;
+  c.kind = Cmd::Clip;
+  c.src = (r.w == 0 || r.h == 0) ? SDL_Rect{-10, -10, 1, 1} : r;  // SDL treats an empty clip as none
+  Emit(c);
 }
 
 void PopClip() {
   if (!P.clips.empty()) P.clips.pop_back();
-  SDL_RenderSetClipRect(P.renderer, P.clips.empty() ? nullptr : &P.clips.back());
+  Cmd c;
+  if (P.clips.empty()) {
+    c.kind = Cmd::Unclip;
+  } else {
+    c.kind = Cmd::Clip;
+    c.src = P.clips.back();
+    if (c.src.w == 0 || c.src.h == 0) c.src = {-10, -10, 1, 1};
+  }
+  Emit(c);
 }
 
 void RenderView(const Camera* camera, SDL_Texture* target, int w, int h, bool drawCanvases) {
   if (!P.renderer) return;
-  if (target) SDL_SetRenderTarget(P.renderer, target);
+  if (target && !P.record) SDL_SetRenderTarget(P.renderer, target);
   P.clips.clear();
-  SDL_RenderSetClipRect(P.renderer, nullptr);
+  if (!P.record) SDL_RenderSetClipRect(P.renderer, nullptr);
   View saved = P.view;
   P.view = ViewOf(camera, w, h);
   if (!camera || camera->clearColor) {
     Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
-    SDL_SetRenderDrawBlendMode(P.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(P.renderer, Uint8(bg.r * 255), Uint8(bg.g * 255), Uint8(bg.b * 255),
-                           Uint8(bg.a * 255));
-    SDL_RenderClear(P.renderer);
+    Cmd c;
+    c.kind = Cmd::Clear;
+    c.r = Uint8(bg.r * 255);
+    c.g = Uint8(bg.g * 255);
+    c.b = Uint8(bg.b * 255);
+    c.a = Uint8(bg.a * 255);
+    Emit(c);
   }
   std::vector<DrawItem> items;
   items.reserve(256);
@@ -366,13 +620,32 @@ void RenderView(const Camera* camera, SDL_Texture* target, int w, int h, bool dr
   P.view = saved;
   if (!P.clips.empty()) {
     P.clips.clear();
-    SDL_RenderSetClipRect(P.renderer, nullptr);
+    Cmd c;
+    c.kind = Cmd::Unclip;
+    Emit(c);
   }
 }
 
 }  // namespace backend
 
 // ---------------------------------------------------------------- Camera
+
+namespace {
+std::vector<Camera*>& AllCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+}  // namespace
+
+Camera::Camera() {
+  AllCameras().push_back(this);
+}
+Camera::~Camera() {
+  std::erase(AllCameras(), this);
+}
+const std::vector<Camera*>& Camera::all() {
+  return AllCameras();
+}
 
 void Camera::Awake() {}
 
@@ -383,8 +656,9 @@ Camera* Camera::main() {
   if (cached_frame == frame && cached && cached->isActiveAndEnabled()) return cached.get();
   Camera* found = nullptr;
   if (Scene* scene = SceneManager::active()) {
-    for (auto* cam : scene->FindObjectsOfType<Camera>()) {
-      if (!cam->enabled() || cam->targetTexture) continue;
+    for (auto* cam : Camera::all()) {
+      if (cam->targetTexture || !cam->node() || cam->node()->scene() != scene || !cam->isActiveAndEnabled())
+        continue;
       if (cam->node()->tag() == "MainCamera") {
         found = cam;
         break;
@@ -486,11 +760,20 @@ void StartPresentation(const EngineOptions& options) {
     P.renderer = SDL_CreateSoftwareRenderer(P.surface);
     if (!P.renderer) throw std::runtime_error(std::string("software renderer: ") + SDL_GetError());
   }
-  P.screen =
-      SDL_CreateTexture(P.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, P.width, P.height);
-  SDL_SetTextureScaleMode(P.screen, SDL_ScaleModeLinear);
-  SDL_SetTextureBlendMode(P.screen, SDL_BLENDMODE_NONE);
+  if (P.headless) {
+    P.screen =
+        SDL_CreateTexture(P.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, P.width, P.height);
+    SDL_SetTextureBlendMode(P.screen, SDL_BLENDMODE_NONE);
+  } else {
+    // The window draws at its own pixel size: the renderer maps the logical screen into it, letterboxed
+    // (and hands mouse positions back in logical pixels).
+    SDL_RenderSetLogicalSize(P.renderer, P.width, P.height);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(P.renderer, &info) == 0) Log() << "renderer " << info.name;
+    SDL_AddEventWatch(RedrawOnWindowEvents, nullptr);
+  }
   P.started = true;
+  P.backgroundLoads = !P.headless;
   P.view = backend::ViewOf(nullptr, P.width, P.height);
   Audio::Open();
   AndroidHelper::SetLaunchHandler(!P.headless);
@@ -544,9 +827,26 @@ void SetRenderEveryFrame(bool value) {
   P.everyFrame = value;
 }
 
+void SetBackgroundTextureLoads(bool value) {
+  P.backgroundLoads = value;
+}
+
+bool backend::BackgroundLoadsNow() {
+  return P.backgroundLoads && P.screenPass;
+}
+
+RenderStats GetRenderStats() {
+  return P.stats;
+}
+void ResetRenderStats() {
+  P.stats = RenderStats();
+}
+
 Picture ReadScreen() {
   Picture pic(P.width, P.height, false);
-  if (!P.renderer || !P.screen) return pic;
+  if (!P.renderer) return pic;
+  // A window keeps no picture of the logical screen: draw one.
+  if (!P.screen) return RenderCameraToPicture(nullptr, P.width, P.height, true);
   if (P.stale) DrawFrame();
   SDL_Texture* old = SDL_GetRenderTarget(P.renderer);
   SDL_SetRenderTarget(P.renderer, P.screen);

@@ -101,6 +101,10 @@ long Resources::CurrentFrame() {
   return current_frame;
 }
 
+bool Resources::HasPending() {
+  return !Pending().empty();
+}
+
 void Resources::Pump(long frame) {
   current_frame = frame;
   auto& pending = Pending();

@@ -44,6 +44,8 @@ class Resources {
   static long CurrentFrame();
   // Completes background loads asked before this frame; the frame loop calls it once per frame.
   static void Pump(long frame);
+  // Whether background loads are waiting to complete.
+  static bool HasPending();
 };
 
 }  // namespace platform

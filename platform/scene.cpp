@@ -38,6 +38,11 @@ Node* FindBelow(const std::vector<std::unique_ptr<Node>>& level, std::string_vie
 
 // ---------------------------------------------------------------- Component
 
+int detail::NextTypeId() {
+  static int next = 0;
+  return next++;
+}
+
 Component::~Component() {
   if (g_engine_impl) g_engine_impl->Unregister(this);
 }

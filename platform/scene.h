@@ -92,6 +92,27 @@ class Node;
 class Scene;
 class Routine;
 class RoutineHandle;
+class Component;
+
+namespace detail {
+// A small number per class asked about in component lookups, handed out on first use.
+int NextTypeId();
+template <class T>
+int TypeId() {
+  static const int id = NextTypeId();
+  return id;
+}
+// What one concrete component class is, per asked-about type: -1 not yet known, 0 no, 1 yes. Filled by
+// one dynamic_cast per (class, asked type) pair, so a lookup is a load and a compare. Main thread only.
+struct ComponentKind {
+  std::vector<signed char> isA;
+};
+template <class T>
+ComponentKind& KindOf() {
+  static ComponentKind kind;
+  return kind;
+}
+}  // namespace detail
 
 // Receives the fields a component shows in a scene dump (automation interface).
 class FieldWriter {
@@ -118,6 +139,37 @@ class Component : public Object {
   virtual std::string TypeName() const;
   // Fields for the scene dump.
   virtual void DumpFields(FieldWriter&) const {}
+  // This component as a T, or null: compares a per-class answer instead of casting every time.
+  template <class T>
+  T* As() {
+    if constexpr (std::is_base_of_v<T, Component>) {
+      return this;
+    } else {
+      return Lookup<T>();
+    }
+  }
+  template <class T>
+  const T* As() const {
+    return const_cast<Component*>(this)->As<T>();
+  }
+
+ private:
+  template <class T>
+  T* Lookup() {
+    if (!kind_) return dynamic_cast<T*>(this);
+    const int id = detail::TypeId<T>();
+    auto& known = kind_->isA;
+    if (id >= static_cast<int>(known.size())) known.resize(id + 1, -1);
+    signed char& k = known[id];
+    if (k < 0) k = dynamic_cast<T*>(this) != nullptr;
+    if (!k) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(this);
+    else
+      return dynamic_cast<T*>(this);
+  }
+
+ public:
 
   // Creation handler: at creation (scene load, instantiation) when the node is active, otherwise when the
   // node first becomes active.
@@ -162,6 +214,7 @@ class Component : public Object {
   bool has_late_update_ = true;
   int update_slot_ = -1;
   int late_slot_ = -1;
+  detail::ComponentKind* kind_ = nullptr;
 };
 
 // Something in the scene tree. Owns its children and its components.
@@ -230,20 +283,21 @@ class Node : public Object {
     // A class that does not declare the handler names the base's member here.
     raw->has_update_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     raw->has_late_update_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    raw->kind_ = &detail::KindOf<T>();
     Attach(std::move(owned));
     return raw;
   }
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = c->template As<T>()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = c->template As<T>()) out.push_back(t);
     return out;
   }
   // This node first, then descendants depth-first. Without includeInactive only the active part of the

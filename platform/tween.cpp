@@ -306,6 +306,13 @@ int Tweens::ActiveCount() {
   return n;
 }
 
+bool Tweens::AnyPlaying() {
+  for (auto* l : {&List(), &Incoming()})
+    for (auto& t : *l)
+      if (t->isPlaying() && !t->isComplete()) return true;
+  return false;
+}
+
 std::vector<TweenHandle> Tweens::TweensOf(Object* target) {
   return Matching(target, [](Tween&) {});
 }

@@ -154,6 +154,8 @@ class Tweens {
   static int DOPlay(Object* target);
   static std::vector<TweenHandle> TweensOf(Object* target);
   static int ActiveCount();
+  // Whether any tween is playing (delays included): frames must keep coming.
+  static bool AnyPlaying();
 
   // Internal.
   static void Add(const TweenHandle& tween);

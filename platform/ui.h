@@ -113,6 +113,10 @@ class RectTransform : public Component {
   Rect screenRect() const;
   // Internal: places the node's local position from the anchors (layout pass).
   void Layout();
+  // Internal: whether the node is still where the layout put it (x and y).
+  bool PlacedAt(Vec3 place) const {
+    return node() && node()->localPosition().x == place.x && node()->localPosition().y == place.y;
+  }
   RectTransform* parentRect() const;
   void DumpFields(FieldWriter& w) const override;
 
@@ -146,10 +150,15 @@ class Canvas : public Component {
   // Canvas pixels per screen pixel on the current screen.
   float scaleFactor() const;
   Camera* camera() const;
+  Canvas();
+  ~Canvas() override;
+  // Every canvas alive, in creation order.
+  static const std::vector<Canvas*>& all();
   void Awake() override;
   void DumpFields(FieldWriter& w) const override;
-  // Internal: positions the root canvas in front of its camera and lays out its children.
-  void UpdateLayout();
+  // Internal: positions the root canvas in front of its camera and lays out its children (those under a
+  // faded-out group too when asked).
+  void UpdateLayout(bool includeHidden = false);
 };
 
 // Fades and switches off interaction for a subtree.
@@ -406,6 +415,26 @@ class GridLayoutGroup : public Component {
   bool fitContent = true;
   // Internal: layout pass.
   void Layout();
+
+ private:
+  struct Shape {
+    Vec2 cellSize, spacing;
+    float padding[4];
+    Constraint constraint;
+    int constraintCount;
+    bool fitContent;
+    float width, height;
+    bool operator==(const Shape& o) const {
+      return cellSize.x == o.cellSize.x && cellSize.y == o.cellSize.y && spacing.x == o.spacing.x &&
+             spacing.y == o.spacing.y && padding[0] == o.padding[0] && padding[1] == o.padding[1] &&
+             padding[2] == o.padding[2] && padding[3] == o.padding[3] && constraint == o.constraint &&
+             constraintCount == o.constraintCount && fitContent == o.fitContent && width == o.width &&
+             height == o.height;
+    }
+  };
+  Shape last_shape_{};
+  std::vector<RectTransform*> last_cells_;
+  std::vector<Vec3> last_places_;
 };
 
 // The UI event system: delivers pointer events to the topmost UI target under the pointer.
@@ -424,7 +453,8 @@ class EventSystem {
   static void Reset();
 };
 
-// Draws every canvas, interleaved with world sprites (internal, used by the render module).
-void LayoutAllCanvases();
+// Lays every canvas out (internal: the render step does it once a frame). Subtrees faded out by a canvas
+// group are skipped unless includeHidden (the scene dump shows where everything sits).
+void LayoutAllCanvases(bool includeHidden = false);
 
 }  // namespace platform

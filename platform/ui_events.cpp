@@ -1,7 +1,5 @@
 // The UI event system: hit-testing canvases, press / click / drag / wheel delivery, keyboard focus.
 #include <cmath>
-#include <typeindex>
-#include <unordered_map>
 
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -25,21 +23,16 @@ PointerState g_pointer;
 Ref<InputField> g_focus;
 constexpr float kDragThreshold = 10.0f;
 
-// What a component is, as far as hit-testing cares; worked out once per class.
+// What a component is, as far as hit-testing cares.
 enum : unsigned { kGroup = 1, kRect = 2, kCanvas = 4, kMask = 8, kScroll = 16, kGraphic = 32 };
-unsigned KindOf(const Component& c) {
-  static std::unordered_map<std::type_index, unsigned> kinds;
-  std::type_index type(typeid(c));
-  auto it = kinds.find(type);
-  if (it != kinds.end()) return it->second;
+unsigned KindOf(Component& c) {
   unsigned k = 0;
-  if (dynamic_cast<const CanvasGroup*>(&c)) k |= kGroup;
-  if (dynamic_cast<const RectTransform*>(&c)) k |= kRect;
-  if (dynamic_cast<const Canvas*>(&c)) k |= kCanvas;
-  if (dynamic_cast<const RectMask2D*>(&c)) k |= kMask;
-  if (dynamic_cast<const ScrollRect*>(&c)) k |= kScroll;
-  if (dynamic_cast<const Graphic*>(&c)) k |= kGraphic;
-  kinds.emplace(type, k);
+  if (c.As<CanvasGroup>()) k |= kGroup;
+  if (c.As<RectTransform>()) k |= kRect;
+  if (c.As<Canvas>()) k |= kCanvas;
+  if (c.As<RectMask2D>()) k |= kMask;
+  if (c.As<ScrollRect>()) k |= kScroll;
+  if (c.As<Graphic>()) k |= kGraphic;
   return k;
 }
 
@@ -79,7 +72,7 @@ void HitNode(const Node& n, const Node* canvasRoot, Vec2 p, Rect parentRect, boo
     } else if (kind & kMask) {
       mask = mask || comp->enabled();
     } else if (kind & kScroll) {
-      auto* sr = dynamic_cast<ScrollRect*>(comp);
+      auto* sr = comp->As<ScrollRect>();
       scroller = sr->enabled() && !sr->viewport;
     } else if (kind & kGraphic) {
       hasGraphic = true;
@@ -98,7 +91,7 @@ void HitNode(const Node& n, const Node* canvasRoot, Vec2 p, Rect parentRect, boo
   bool inside = p.x >= r.x && p.y >= r.y && p.x <= r.x + r.width && p.y <= r.y + r.height;
   if (blocks && rt && inside && hasGraphic)
     for (auto& c : n.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->raycastTarget) best = g;
+      if (auto* g = c->As<Graphic>(); g && g->enabled() && g->raycastTarget) best = g;
   if (n.children().empty()) return;
   if (!mask && !scroller)
     if (Node* parent = n.parent())
@@ -114,7 +107,7 @@ template <class I>
 Node* FindHandler(Node* start) {
   for (Node* n = start; n; n = n->parent())
     for (auto& c : n->components())
-      if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) return n;
+      if (c->isActiveAndEnabled() && c->template As<I>()) return n;
   return nullptr;
 }
 
@@ -127,7 +120,7 @@ void Execute(Node* target, F f) {
   for (auto& r : comps) {
     Component* c = r.get();
     if (!guard || !c || !c->isActiveAndEnabled()) continue;
-    if (auto* h = dynamic_cast<I*>(c)) f(*h);
+    if (auto* h = c->template As<I>()) f(*h);
   }
 }
 
@@ -276,10 +269,16 @@ namespace {
 class UiModule : public EngineModule {
  public:
   void DeliverPointer() override {
-    LayoutAllCanvases();
+    // The layout of the last frame's render step is what the player sees and taps; a scene that came up
+    // since has not had one yet.
+    if (SceneManager::active() != laid_out_) LayoutAllCanvases();
+    laid_out_ = SceneManager::active();
     DeliverColliderPointerEvents();
     EventSystem::Process();
   }
+
+ private:
+  Scene* laid_out_ = nullptr;
 };
 }  // namespace
 

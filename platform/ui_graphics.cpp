@@ -162,6 +162,8 @@ void DrawNode(Node& n, Node* canvasRoot, float alpha) {
     if (auto* c = n.GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) return;
   for (auto* cg : n.GetComponents<CanvasGroup>())
     if (cg->enabled()) alpha = cg->ignoreParentGroups ? cg->alpha : alpha * cg->alpha;
+  // Faded out: nothing below can show.
+  if (alpha <= 0 || HiddenByGroup(n)) return;
   for (auto* g : n.GetComponents<Graphic>())
     if (g->enabled()) {
       g_alpha = alpha;

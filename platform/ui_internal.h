@@ -16,6 +16,8 @@ struct GroupState {
   bool blocksRaycasts = true;
 };
 GroupState GroupsOf(const Node* n);
+// Whether a canvas group on the node fades it (and so its subtree) out entirely.
+bool HiddenByGroup(const Node& n);
 
 // A white pixel for images without a sprite.
 const std::shared_ptr<Texture>& WhiteTexture();

@@ -154,6 +154,23 @@ bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rec
 
 // ---------------------------------------------------------------- Canvas
 
+namespace {
+std::vector<Canvas*>& AllCanvases() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+}  // namespace
+
+Canvas::Canvas() {
+  AllCanvases().push_back(this);
+}
+Canvas::~Canvas() {
+  std::erase(AllCanvases(), this);
+}
+const std::vector<Canvas*>& Canvas::all() {
+  return AllCanvases();
+}
+
 void Canvas::Awake() {
   if (!node()->GetComponent<RectTransform>()) node()->AddComponent<RectTransform>();
 }
@@ -174,18 +191,26 @@ void Canvas::DumpFields(FieldWriter& w) const {
   w.Bool("overrideSorting", overrideSorting);
 }
 
+bool HiddenByGroup(const Node& n) {
+  for (auto& c : n.components())
+    if (auto* cg = c->As<CanvasGroup>(); cg && cg->enabled() && cg->alpha <= 0) return true;
+  return false;
+}
+
 namespace {
-void LayoutSubtree(Node& n) {
-  if (!n.activeInHierarchy()) return;
+// Inactive subtrees and those faded out by a canvas group wait until they show.
+void LayoutSubtree(Node& n, bool includeHidden) {
+  if (!n.activeInHierarchy() || (!includeHidden && HiddenByGroup(n))) return;
   if (auto* grid = n.GetComponent<GridLayoutGroup>(); grid && grid->enabled()) grid->Layout();
   for (auto& child : n.children()) {
+    if (!child->activeSelf()) continue;
     if (auto* rt = child->GetComponent<RectTransform>()) rt->Layout();
-    LayoutSubtree(*child);
+    LayoutSubtree(*child, includeHidden);
   }
 }
 }  // namespace
 
-void Canvas::UpdateLayout() {
+void Canvas::UpdateLayout(bool includeHidden) {
   Node* n = node();
   if (!n) return;
   auto* rt = n->GetComponent<RectTransform>();
@@ -210,16 +235,18 @@ void Canvas::UpdateLayout() {
     n->localEulerAngles({0, 0, 0});
     rt->Layout();  // keeps its bookkeeping in step with the position just set
   }
-  LayoutSubtree(*n);
+  LayoutSubtree(*n, includeHidden);
 }
 
-void LayoutAllCanvases() {
+void LayoutAllCanvases(bool includeHidden) {
   Scene* scene = SceneManager::active();
   if (!scene) return;
-  for (auto* c : scene->FindObjectsOfType<Canvas>())
-    if (c->enabled()) {
+  // A copy: a layout pass never makes canvases, but a handler it reaches might.
+  std::vector<Canvas*> canvases = Canvas::all();
+  for (auto* c : canvases)
+    if (c->node() && c->node()->scene() == scene && c->isActiveAndEnabled()) {
       Node* p = c->node()->parent();
-      if (!(p && p->GetComponentInParent<Canvas>())) c->UpdateLayout();
+      if (!(p && p->GetComponentInParent<Canvas>())) c->UpdateLayout(includeHidden);
     }
 }
 
@@ -252,11 +279,21 @@ void GridLayoutGroup::Layout() {
   auto* self = node()->GetComponent<RectTransform>();
   if (!self) return;
   std::vector<RectTransform*> cells;
+  cells.reserve(last_cells_.size());
   for (auto& child : node()->children())
     if (child->activeSelf())
       if (auto* rt = child->GetComponent<RectTransform>()) cells.push_back(rt);
   int n = static_cast<int>(cells.size());
   Rect r = self->rect();
+  // The same cells in the same rect with the same settings sit where they sat: nothing to place, unless
+  // code moved one of them since.
+  Shape shape{cellSize, spacing, {padding[0], padding[1], padding[2], padding[3]}, constraint,
+              constraintCount, fitContent, r.width, r.height};
+  if (shape == last_shape_ && cells == last_cells_) {
+    bool moved = false;
+    for (size_t i = 0; i < cells.size() && !moved; ++i) moved = !cells[i]->PlacedAt(last_places_[i]);
+    if (!moved) return;
+  }
   float L = padding[0], R = padding[1], T = padding[2], B = padding[3];
   int cols = 1, rows = 1;
   if (constraint == Constraint::FixedColumnCount) {
@@ -279,6 +316,10 @@ void GridLayoutGroup::Layout() {
     float y = -(T + row * (cellSize.y + spacing.y) + (1 - c->pivot.y) * cellSize.y);
     c->anchoredPosition({x, y});
   }
+  last_shape_ = shape;
+  last_cells_ = cells;
+  last_places_.resize(cells.size());
+  for (size_t i = 0; i < cells.size(); ++i) last_places_[i] = cells[i]->node()->localPosition();
   if (fitContent) {
     float parentW = 0, parentH = 0;
     if (auto* p = self->parentRect()) {
@@ -294,6 +335,8 @@ void GridLayoutGroup::Layout() {
       if (n == 0) height = T + B;
       self->sizeDelta.y = height - parentH * (self->anchorMax.y - self->anchorMin.y);
     }
+    last_shape_.width = self->rect().width;
+    last_shape_.height = self->rect().height;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/render_backend.h"
 #include "platform/resources.h"
+#include "platform/routines.h"
 #include "platform/ui.h"
 #include "platform/ui_internal.h"
 
@@ -329,6 +330,16 @@ void Text::Draw() {
   if (scale <= 0) return;
   int px = std::max(1, int(std::lround(fontSize * scale)));
   Rect r = rt->rect();
+  {
+    // Far outside the clip (a cell scrolled away): not even laid out in pixels. Text may run past its
+    // rect, so the test box is the rect grown by its own size on every side.
+    Node* n = node();
+    Vec3 box[4] = {n->TransformPoint({r.x - r.width, r.y - r.height, 0}),
+                   n->TransformPoint({r.x - r.width, r.y + 2 * r.height, 0}),
+                   n->TransformPoint({r.x + 2 * r.width, r.y + 2 * r.height, 0}),
+                   n->TransformPoint({r.x + 2 * r.width, r.y - r.height, 0})};
+    if (!backend::QuadVisible(box)) return;
+  }
   float wrapPx = wrap ? r.width * scale : 0;
   auto f = font ? font : Font::Default();
   std::string key = text_ + '\x1f' + f->filePath() + '\x1f' + std::to_string(px) + '\x1f' +
@@ -356,7 +367,10 @@ void Text::Draw() {
                        n->TransformPoint({left + bw, top, 0}), n->TransformPoint({left + bw, top - bh, 0})};
     backend::DrawQuad(C.texture.get(), {0, 0, float(C.width), float(C.height)}, corners, c, false, false);
   }
-  if (caret && (backend::Frame() / 30) % 2 == 0) {
+  // The caret blinks every half second; a resting window wakes for each blink.
+  double half = std::floor(Time::time() * 2);
+  if (caret) Engine::Get().WakeAt((half + 1) / 2);
+  if (caret && std::fmod(half, 2.0) == 0) {
     float lh = (C.lineHeight > 0 ? C.lineHeight : px) / scale;
     float cx = text_.empty() ? r.x + r.width * (ax * 0.5f) : left + C.lastLineWidth / scale;
     float ctop = text_.empty() ? r.y + r.height - (r.height - lh) * (ay * 0.5f) : top - (C.lines - 1) * lh;

@@ -219,13 +219,18 @@ TEST_F(RenderTest, TexturesLoadOnFirstDrawAreSharedAndReleased) {
     Frames(1);
     EXPECT_TRUE(a->texture()->resident());
     ExpectColor(PixelAtWorld(ReadScreen(), 0, 0), kRed, "drawn from the file");
-    // Hidden for a while: the renderer gives the pixels back, and takes them again when shown.
+    // Hidden while the memory budget runs out: the renderer gives the pixels back, and takes them again
+    // when shown.
     r->node()->SetActive(false);
     Frames(130);
+    EXPECT_TRUE(a->texture()->resident()) << "time alone evicts nothing";
+    size_t budget = Texture::MemoryBudget();
+    Texture::SetMemoryBudget(0);
     EXPECT_FALSE(a->texture()->resident());
     r->node()->SetActive(true);
     Frames(1);
-    EXPECT_TRUE(a->texture()->resident());
+    EXPECT_TRUE(a->texture()->resident()) << "what a frame draws stays, whatever the budget";
+    Texture::SetMemoryBudget(budget);
     Destroy(r->node());
     Frames(1);
   }
