@@ -19,6 +19,16 @@ void RoomButtonState::Start() {
   InitRoomSelect();
 }
 
+void RoomButtonState::OnEnable() {
+  for (auto& camera : previewCameras)
+    if (camera) camera->enabled(true);
+}
+
+void RoomButtonState::OnDisable() {
+  for (auto& camera : previewCameras)
+    if (camera) camera->enabled(false);
+}
+
 Image* RoomButtonState::button(int id) const {
   if (id < 1 || id > slotCount()) return nullptr;
   return RoomSaveButtonArr[id - 1].get();

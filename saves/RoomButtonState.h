@@ -16,10 +16,14 @@ class RoomButtonState : public platform::Component {
   std::vector<platform::Ref<platform::Image>> RoomSaveButtonArr;
   // Pictures for the purchase dialog.
   std::shared_ptr<platform::Sprite> RoomSaveIcon, buyIcon, succeedIcon;
+  // The slots' preview cameras: they draw only while the panel can be seen.
+  std::vector<platform::Ref<platform::Camera>> previewCameras;
 
   ~RoomButtonState() override;
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   // Opens the bought slots from "LockRoom".
   void InitRoomSelect();
   // The slot shown as current so far goes back to open; current is shown as current.

@@ -19,7 +19,7 @@ std::string StateOf(const Image* image) {
 
 void RoomSaveItem::Start() {
   image = node()->GetComponent<Image>();
-  SaveTargetParent = node()->GetChild(0);
+  if (!SaveTargetParent) SaveTargetParent = node()->GetChild(0);
   button = node()->GetComponent<Button>();
   EventManager::Instance().SaveRoomJsonEvent.Subscribe(this, &RoomSaveItem::InitSave);
   auto& containers = DataManager::Instance().RoomIDAndTargetParent();

@@ -21,6 +21,9 @@ class RoomSaveItem : public platform::Component, public IBuyBase {
   static constexpr float kFirstSlotDelay = 1.3f;
 
   std::int16_t saveID = 1;
+  // The preview container: a node of its own outside the room, with one child per placeable category,
+  // drawn into the button by its camera. None: the button's first child.
+  platform::Ref<platform::Node> SaveTargetParent;
 
   void Start() override;
   // Rebuilds this slot's preview from file id, when this slot is current (or none is yet).
@@ -50,7 +53,6 @@ class RoomSaveItem : public platform::Component, public IBuyBase {
  private:
   platform::Ref<platform::Button> button;
   std::vector<RoomJsonObjectPtr> SaveRoomJsonObject;
-  platform::Ref<platform::Node> SaveTargetParent;
   platform::Ref<platform::Image> image;
   // The room rebuild under way (one for all slots).
   static inline platform::RoutineHandle restoring_;

@@ -30,7 +30,13 @@ struct ClearOnExit {
 SaveButton::SaveButton() : rta{0, 0, ScreenWidth(), ScreenHeight()} {}
 
 void SaveButton::Start() {
-  if (auto* button = node()->GetComponent<Button>()) button->onClick.AddListener([this] { OnClickButton(); });
+  if (auto* button = node()->GetComponent<Button>())
+    button->onClick.AddListener([this] {
+      if (savesRoom)
+        OnClickSaveRoom();
+      else
+        OnClickButton();
+    });
 }
 
 void SaveButton::OnClickButton() {

@@ -14,6 +14,8 @@ class SaveButton : public platform::Component {
   std::vector<platform::Ref<platform::Camera>> cameras;
   // The slot row panel.
   platform::Ref<platform::Node> BodySaveGroup;
+  // The button saves the room (OnClickSaveRoom) rather than the outfit (OnClickButton).
+  bool savesRoom = false;
   // Told the slot number once an outfit picture is saved (the room's character buttons reload it).
   static inline std::function<void(int id)> outfitPictureSaved;
 

@@ -1,14 +1,18 @@
 #include "saves/SavesScreen.h"
 
+#include "data/Enums.h"
 #include "data/JsonManager.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "saves/JieTuItem.h"
+#include "saves/RoomButtonState.h"
+#include "saves/RoomSaveItem.h"
 #include "saves/SaveButton.h"
 #include "saves/SaveItem.h"
 #include "saves/SavePreview.h"
 #include "saves/SelectBodySave.h"
 #include "saves/StandAsideFade.h"
+#include "saves/StartVeil.h"
 #include "saves/jietu.h"
 #include "shell/PlayerManager.h"
 #include "shell/ReturnButton.h"
@@ -110,7 +114,107 @@ Node* Slot(Node* row, int id, SavePreview* preview, SelectBodySave* select) {
   return slot;
 }
 
+constexpr Vec2 kRoomSlotSize{160, 232};
+constexpr float kRoomSlotGap = 18;
+// Room previews show the middle of the room's view, cut to the slot's shape.
+constexpr Rect kRoomCrop{0, 0.13f, 1, 0.74f};
+constexpr RoomEquipTypeID kPlaceable[] = {RoomEquipTypeID::家具, RoomEquipTypeID::门窗, RoomEquipTypeID::地毯,
+                                          RoomEquipTypeID::灯饰, RoomEquipTypeID::挂件, RoomEquipTypeID::物品,
+                                          RoomEquipTypeID::Body};
+
+// One room preview: a container with a child per placeable category, beside the room and out of view,
+// and the camera that draws it into the slot.
+Node* RoomPreview(Node* holder, int id, RoomButtonState* state) {
+  Node* container = holder->AddChild("RoomPreview" + std::to_string(id));
+  container->localPosition({-300.0f - 40.0f * id, 0, 0});
+  for (RoomEquipTypeID c : kPlaceable) container->AddChild(EnumName(c));
+  Node* eye = holder->AddChild("RoomPreviewCamera" + std::to_string(id));
+  eye->localPosition({-300.0f - 40.0f * id, 0, -10});
+  auto* camera = eye->AddComponent<Camera>();
+  camera->backgroundColor = {0, 0, 0, 0};
+  camera->subtree = container;
+  camera->drawCanvases = false;
+  camera->targetTexture =
+      Texture::CreateRenderTarget(std::max(1, ScreenWidth() / 4), std::max(1, ScreenHeight() / 4));
+  state->previewCameras.push_back(camera);
+  return container;
+}
+
+void RoomSlot(Node* row, int id, RoomButtonState* state, Node* container) {
+  const float x =
+      -(kRoomSlotSize.x + kRoomSlotGap) * (kRoomSlots - 1) / 2 + (kRoomSlotSize.x + kRoomSlotGap) * (id - 1);
+  Node* slot = Box(row, "Slot" + std::to_string(id), {0.5f, 0.5f}, {x, 0}, kRoomSlotSize);
+  Image* image = AddImage(slot, id == 1 ? state->NoSelectState : state->LockState, {1, 1, 1, 1}, true);
+  AddButton(slot);
+  Node* picture = Fill(slot, "Preview", 8, 8, 8, 8);
+  auto* raw = picture->AddComponent<RawImage>();
+  raw->texture = state->previewCameras.back()->targetTexture;
+  raw->uvRect = kRoomCrop;
+  raw->raycastTarget = false;
+  Node* number = Box(slot, "Number", {0, 1}, {10, -8}, {44, 44});
+  AddImage(number, ui_art::Disc(44, ui_art::kWhite, ui_art::kLilac, 3))->raycastTarget = false;
+  Label(number, std::to_string(id), 26, ui_art::kInk, true);
+  auto* item = slot->AddComponent<RoomSaveItem>();
+  item->saveID = static_cast<std::int16_t>(id);
+  item->SaveTargetParent = container;
+  state->RoomSaveButtonArr.push_back(image);
+}
+
 }  // namespace
+
+std::string RoomSlotPath(int id) {
+  return std::string(kRoomRowPath) + "/Card/Slots/Slot" + std::to_string(id);
+}
+
+void BuildRoomSaves(Scene& scene, Node* ui) {
+  Node* holder = scene.CreateRoot("RoomPreviews");
+  // Above the room's item panel, like the outfit row on the dress-up screen.
+  Node* panel = Box(ui, "RoomSaves", {0.5f, 0}, {0, 310}, {1040, 440});
+  auto* veil = panel->AddComponent<StartVeil>();
+  veil->seconds = 1.4f;  // past the 1.3 s that make slot 1 current
+  auto* state = panel->AddComponent<RoomButtonState>();
+  state->SelectState = Named(
+      ui_art::Or("UI/Slot/pressdown", ui_art::RingPanel(ui_art::kWhite, ui_art::kPink, 24, 8)), "pressdown");
+  state->NoSelectState = Named(ui_art::Or("UI/Slot/bg", ui_art::Panel(ui_art::kCream, 24)), "bg");
+  state->LockState =
+      Named(ui_art::Or("UI/Slot/lock", ui_art::Panel(ui_art::Shade(ui_art::kWhite, 0.25f), 24)), "lock");
+  state->buyIcon = state->LockState;
+  state->succeedIcon = state->RoomSaveIcon = state->NoSelectState;
+
+  Node* card = Fill(panel, "Card");
+  AddImage(card, ui_art::Panel(ui_art::kWhite, 48), {1, 1, 1, 1}, true);
+  Node* title = Box(card, "Title", {0, 1}, {56, -22}, {700, 64});
+  AddText(title, "My rooms", 44, ui_art::kInk, TextAnchor::MiddleLeft, true);
+  Node* hint = Box(card, "Hint", {0.5f, 0}, {0, 14}, {1000, 44});
+  AddText(hint, "Tap a room to move in. The heart saves the room into the chosen one.", 28,
+          ui_art::Shade(ui_art::kInk, -0.3f));
+  Node* close = Box(card, "Close", {1, 1}, {-36, -12}, {100, 100});
+  AddImage(close, Icon("close", ui_art::Glyph::Close));
+  AddButton(close);
+  auto* closeBack = close->AddComponent<ReturnButton>();
+  closeBack->showObject = panel;
+  Node* slots = Box(card, "Slots", {0.5f, 0.5f}, {0, -4}, {1040, kRoomSlotSize.y});
+  for (int id = 1; id <= kRoomSlots; ++id) RoomSlot(slots, id, state, RoomPreview(holder, id, state));
+
+  // Right column of the room, between its clear button and the way back: the slots, the save, a photo.
+  Button* open = ToolButton(ui, "Rooms", {1, 1}, {-60, -390}, Icon("home", ui_art::Glyph::FoldUp));
+  Ref<Node> row(panel);
+  Ref<ReturnButton> rowBack(closeBack);
+  Ref<StartVeil> rowVeil(veil);
+  open->onClick.AddListener([row, rowBack, rowVeil] {
+    if (!row) return;
+    const bool veiled = rowVeil && rowVeil->veiled();
+    if (row->activeSelf() && !veiled) return;
+    row->SetActive(true);
+    if (rowVeil) rowVeil->Reveal();
+    if (rowBack) rowBack->Register();
+  });
+  Button* save = ToolButton(ui, "SaveRoom", {1, 1}, {-60, -710}, Icon("save", ui_art::Glyph::Reset));
+  save->node()->AddComponent<SaveButton>()->savesRoom = true;
+  JieTuItem* photo = PhotoButton(ui, "PhotoRoom", -870, "furniture");
+  photo->cameraType = CameraType::Room;
+  if (Node* eye = scene.FindWithTag("MainCamera")) photo->mCamera = eye->GetComponent<Camera>();
+}
 
 std::string SlotPath(int id) {
   return std::string(kSaveRowPath) + "/Card/Slots/Slot" + std::to_string(id);
@@ -129,12 +233,10 @@ Node* BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
 
   // The slot row, over the top of the item panel.
   Node* rowNode = Box(canvas, "SaveContent", {0.5f, 0}, {0, 310}, {1040, 400});
-  auto* veil = rowNode->AddComponent<CanvasGroup>();
-  veil->alpha = 0;
-  veil->interactable = false;
-  veil->blocksRaycasts = false;
+  // Unseen until slot 1 is on the character (1 s after the row's first frame).
+  auto* veil = rowNode->AddComponent<StartVeil>();
+  veil->seconds = 1.1f;
   auto* select = rowNode->AddComponent<SelectBodySave>();
-  select->startVeil = veil;
   select->selectSprite =
       ui_art::Or("UI/Slot/pressdown", ui_art::RingPanel(ui_art::kWhite, ui_art::kPink, 24, 8));
   select->noSelectSprite = ui_art::Or("UI/Slot/bg", ui_art::Panel(ui_art::kCream, 24));
@@ -168,14 +270,14 @@ Node* BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
   Button* open = ToolButton(canvas, "Outfits", {0, 1}, {60, -550}, Icon("dressup", ui_art::Glyph::FoldUp));
   Ref<Node> row(rowNode);
   Ref<ReturnButton> rowBack(closeBack);
-  Ref<SelectBodySave> rowSelect(select);
-  open->onClick.AddListener([row, rowBack, rowSelect] {
+  Ref<StartVeil> rowVeil(veil);
+  open->onClick.AddListener([row, rowBack, rowVeil] {
     if (!row) return;
-    const bool veiled = rowSelect && rowSelect->startVeil;
+    const bool veiled = rowVeil && rowVeil->veiled();
     if (row->activeSelf() && !veiled) return;  // already open: one close action is enough
     if (Tools::_instance) Tools::_instance->ShowContent();
     row->SetActive(true);
-    if (rowSelect) rowSelect->Reveal();
+    if (rowVeil) rowVeil->Reveal();
     if (rowBack) rowBack->Register();
   });
   Button* save = ToolButton(canvas, "Save", {0, 1}, {60, -710}, Icon("save", ui_art::Glyph::Reset));

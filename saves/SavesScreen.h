@@ -27,6 +27,18 @@ void BuildPhotoResult(platform::Scene& scene, platform::Node* canvas);
 // The outfit the saves write: the character's, through the scene controller.
 void InstallSaveHooks();
 
+// Room slots; from slot 5 on they cost diamonds.
+inline constexpr int kRoomSlots = 5;
+// The room's save panel (slots with their previews), its button, the room save and the room photo, on
+// the room's interface ui.
+void BuildRoomSaves(platform::Scene& scene, platform::Node* ui);
+std::string RoomSlotPath(int id);
+inline constexpr const char* kRoomRowPath = "Canvas/RoomUI/RoomSaves";
+inline constexpr const char* kOpenRoomRowPath = "Canvas/RoomUI/Rooms";
+inline constexpr const char* kCloseRoomRowPath = "Canvas/RoomUI/RoomSaves/Card/Close";
+inline constexpr const char* kSaveRoomPath = "Canvas/RoomUI/SaveRoom";
+inline constexpr const char* kRoomShotPath = "Canvas/RoomUI/PhotoRoom";
+
 // Paths of what the builders make (tests, scripts).
 std::string SlotPath(int id);
 inline constexpr const char* kSaveRowPath = "Canvas/SaveContent";

@@ -63,18 +63,6 @@ void SelectBodySave::InitBodySelect() {
 void SelectBodySave::Init() {
   if (Image* first = frame(1))
     if (auto* button = first->node()->parent()->GetComponent<Button>()) button->onClick.Invoke();
-  if (startVeil) {
-    node()->SetActive(false);
-    Reveal();
-  }
-}
-
-void SelectBodySave::Reveal() {
-  if (!startVeil) return;
-  startVeil->alpha = 1;
-  startVeil->interactable = true;
-  startVeil->blocksRaycasts = true;
-  startVeil.reset();
 }
 
 void SelectBodySave::OnClickBodySave(int id) {

@@ -19,8 +19,6 @@ class SelectBodySave : public platform::Component {
   std::shared_ptr<platform::Sprite> selectBg;
   // Pictures of an unlocked and of a locked slot for the purchase dialog.
   std::shared_ptr<platform::Sprite> jiesuoBG, spriteIcon;
-  // The row starts open but unseen so that its slots start up; it closes once slot 1 is restored.
-  platform::Ref<platform::CanvasGroup> startVeil;
 
   ~SelectBodySave() override;
   void Awake() override;
@@ -30,10 +28,8 @@ class SelectBodySave : public platform::Component {
 
   // Opens the bought slots from "LockBody".
   void InitBodySelect();
-  // Taps slot 1 (and closes the row if nobody opened it meanwhile).
+  // Taps slot 1.
   void Init();
-  // The row is being opened by the player: it shows at once and stays open.
-  void Reveal();
   // Frames: every open slot unselected, then slot id selected.
   void OnClickBodySave(int id);
   // Shows slot id open once it is bought (the purchase wrote it to "LockBody" with the charge).
