@@ -3,7 +3,6 @@
 #include "app/LoadingScene.h"
 #include "app/StartScene.h"
 #include "data/Purchase.h"
-#include "dressup/BGCtr.h"
 #include "dressup/BodySmallItem.h"
 #include "dressup/CatalogueHooks.h"
 #include "dressup/ClearDressup.h"
@@ -14,6 +13,10 @@
 #include "economy/EconomyUi.h"
 #include "economy/PayController.h"
 #include "platform/scene.h"
+#include "room/BodyzRoom.h"
+#include "room/RoomPlacer.h"
+#include "room/RoomTemplates.h"
+#include "saves/SaveButton.h"
 #include "saves/SaveHooks.h"
 #include "saves/SavesScreen.h"
 #include "services/SDKFaceBook.h"
@@ -27,18 +30,23 @@
 namespace app {
 namespace {
 
-// The saves reach the dress-up screen and the purchase dialog through their hooks.
+// The saves reach the dress-up screen, the room and the purchase dialog through their hooks.
 void InstallSavesWiring() {
   PlayerManager::outfitCollector = dressup::CollectOutfit;
   saves::hooks.clearCharacter = [](platform::Node* character) {
     if (ClearDressup::_instance) ClearDressup::_instance->OnClickClear(character, true);
   };
-  saves::hooks.setDefaultBackground = [] {
-    if (BGCtr::_instance) BGCtr::_instance->SetBodyDefaultBG();
-  };
   saves::hooks.followPalette = dressup::FollowPalette;
   saves::hooks.declineButton = [] {
     return PayController::_instance ? PayController::_instance->NoBuyReturn() : nullptr;
+  };
+  saves::hooks.roomSaveImage = [](const RoomJsonObjectPtr& record, platform::Node* container) {
+    room::RoomSaveImage(record, container);
+  };
+  saves::hooks.clearRoomObjects = room::ClearRoomFunction;
+  // The room's character buttons show the outfit picture just saved.
+  SaveButton::outfitPictureSaved = [](int id) {
+    if (BodyzRoom::_instance) BodyzRoom::_instance->UpdateBody(id);
   };
 }
 
@@ -55,7 +63,9 @@ void InstallAdHooks() {
     Upltvmgr* ads = Upltvmgr::_instance;
     return ads && ads->ads && ads->ads->HandleBack();
   };
-  signin::SignInAds::rewardedVideoReady = [] { return Upltvmgr::_instance && Upltvmgr::_instance->RewardedReady(); };
+  signin::SignInAds::rewardedVideoReady = [] {
+    return Upltvmgr::_instance && Upltvmgr::_instance->RewardedReady();
+  };
   signin::SignInAds::playCoinDouble = [] {
     if (Upltvmgr::_instance) Upltvmgr::_instance->PlayJiLi(CurrentVideoFrom::coinDouble);
   };
@@ -75,9 +85,11 @@ void RegisterGame() {
   ui_art::RegisterBorders();
   dressup::RegisterTemplates();
   economy::RegisterEconomyTemplates();
+  room::RegisterTemplates();
   dressup::InstallCatalogueHooks();
   saves::InstallSaveHooks();
   InstallSavesWiring();
+  room::InstallRoomHooks();
   dressup::InstallWearer();
   economy::InstallEconomyHooks();
   // A locked grid cell pushes the purchase dialog's close action along with its offer.

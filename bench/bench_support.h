@@ -9,8 +9,8 @@
 #include "app/Game.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
-#include "dressup/AssetsManager.h"
-#include "dressup/PanelManager.h"
+#include "shell/AssetsManager.h"
+#include "shell/PanelManager.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -34,8 +34,9 @@ inline void StartHeadlessEngine() {
   platform::StartPresentation(o);
 }
 
-// The game from a fresh data folder up to its settled "Start" screen (settle seconds after the switch),
-// the loading animation taken out.
+// The game up headless in a fresh data folder, drawing every frame as a window does, on the main scene
+// with its catalogue loaded (settle seconds after the switch; cells, palette and the hair-tint reset are
+// in after 2.5). The loading animation is taken out, and a second boot starts from nothing again.
 inline void BootGame(const std::string& dataDir, double settle = 2.5) {
   platform::LogQuietStderr(true);
   platform::Engine::Get().Reset();
@@ -56,6 +57,7 @@ inline void BootGame(const std::string& dataDir, double settle = 2.5) {
   platform::Engine& engine = platform::Engine::Get();
   engine.Init(o);
   platform::StartPresentation(o);
+  platform::SetRenderEveryFrame(true);
   platform::Prefs::Open(dataDir + "/prefs.db");
   app::RegisterGame();
   platform::SceneManager::LoadScene(app::kFirstScene);

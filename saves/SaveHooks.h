@@ -12,8 +12,6 @@ namespace saves {
 struct Hooks {
   // Takes everything off the main character, as the clear button does.
   std::function<void(platform::Node* character)> clearCharacter;
-  // Puts the default dress-up background back.
-  std::function<void()> setDefaultBackground;
   // Whether a character's colours follow the palette.
   std::function<void(platform::Node* character, bool follows)> followPalette;
   // The purchase dialog's decline button, pushed on the back-key stack with an offer.

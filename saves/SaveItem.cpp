@@ -8,6 +8,7 @@
 #include "saves/SavePreview.h"
 #include "saves/SelectBodySave.h"
 #include "saves/SlotList.h"
+#include "shell/BGCtr.h"
 #include "shell/PlayerManager.h"
 #include "shell/ReturnButton.h"
 
@@ -97,7 +98,7 @@ Routine SaveItem::UpdateBody(int id) {
   Init(id);
   co_await NextFrame{};
   if (!self || !PlayerManager::Instance) co_return;
-  if (saves::hooks.setDefaultBackground) saves::hooks.setDefaultBackground();
+  if (BGCtr::_instance) BGCtr::_instance->SetBodyDefaultBG();
   character = PlayerManager::Instance->PlayerTransform.get();
   if (!character) co_return;
   for (const auto& record : SaveJsonObject)

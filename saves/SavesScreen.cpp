@@ -227,8 +227,10 @@ void InstallSaveHooks() {
   };
 }
 
-Node* BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
-  Node* canvas = wiring.canvas;
+OutfitSaves BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
+  // One node for all of it, so that the dress-up screen hides and shows it whole, and the row keeps
+  // its own open or closed state meanwhile.
+  Node* canvas = Fill(wiring.canvas, "DressupSaves");
   Node* holder = scene.CreateRoot("SavePreviews");
 
   // The slot row, over the top of the item panel.
@@ -305,7 +307,7 @@ Node* BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
   fade->body = wiring.character;
   for (Node* button : {open->node(), save->node(), body->node(), head->node()})
     fade->buttons.push_back(button->AddComponent<CanvasGroup>());
-  return rowNode;
+  return {canvas, rowNode};
 }
 
 void BuildPhotoResult(Scene& scene, Node* canvas) {

@@ -19,9 +19,13 @@ struct SavesWiring {
   std::function<platform::Node*(platform::Node* stage)> buildCharacter;
 };
 
-// The slot row, the previews, the save and screenshot buttons; returns the slot row panel. Call before
-// the purchase dialog is built, so that the dialog draws over the row.
-platform::Node* BuildOutfitSaves(platform::Scene& scene, const SavesWiring& wiring);
+struct OutfitSaves {
+  platform::Node* root = nullptr;  // everything below, on the dress-up screen
+  platform::Node* row = nullptr;   // the slot row panel
+};
+// The slot row, the previews, the save and screenshot buttons. Call before the purchase dialog is built,
+// so that the dialog draws over the row.
+OutfitSaves BuildOutfitSaves(platform::Scene& scene, const SavesWiring& wiring);
 // The flash and the result panel; call last, so that they draw over everything.
 void BuildPhotoResult(platform::Scene& scene, platform::Node* canvas);
 // The outfit the saves write: the character's, through the scene controller.
@@ -41,12 +45,12 @@ inline constexpr const char* kRoomShotPath = "Canvas/RoomUI/PhotoRoom";
 
 // Paths of what the builders make (tests, scripts).
 std::string SlotPath(int id);
-inline constexpr const char* kSaveRowPath = "Canvas/SaveContent";
-inline constexpr const char* kOpenRowPath = "Canvas/Outfits";
-inline constexpr const char* kCloseRowPath = "Canvas/SaveContent/Card/Close";
-inline constexpr const char* kSavePath = "Canvas/Save";
-inline constexpr const char* kBodyShotPath = "Canvas/PhotoBody";
-inline constexpr const char* kHeadShotPath = "Canvas/PhotoHead";
+inline constexpr const char* kSaveRowPath = "Canvas/DressupSaves/SaveContent";
+inline constexpr const char* kOpenRowPath = "Canvas/DressupSaves/Outfits";
+inline constexpr const char* kCloseRowPath = "Canvas/DressupSaves/SaveContent/Card/Close";
+inline constexpr const char* kSavePath = "Canvas/DressupSaves/Save";
+inline constexpr const char* kBodyShotPath = "Canvas/DressupSaves/PhotoBody";
+inline constexpr const char* kHeadShotPath = "Canvas/DressupSaves/PhotoHead";
 inline constexpr const char* kResultPath = "Canvas/PhotoResult";
 inline constexpr const char* kSharePath = "Canvas/PhotoResult/Card/Share";
 inline constexpr const char* kResultClosePath = "Canvas/PhotoResult/Card/Close";

@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/BodyJsonObject.h"
@@ -9,6 +10,11 @@
 #include "platform/routines.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
+
+class RoomItem;
+namespace platform {
+class Sprite;
+}
 
 class PlayerManager : public platform::Component {
  public:
@@ -51,6 +57,12 @@ class PlayerManager : public platform::Component {
   // The outfit as it is saved: every worn layer's record (hair records take the hair's colour), depth
   // first, then the background when one is chosen. Rebuilt on each read.
   const std::vector<BodyJsonObjectPtr>& BodyCurrentSaveJson();
+  // Loads a character picture (a "file://" URL into the data folder) as the x × y picture of target; a
+  // picture that cannot be read is logged, one that arrives after target was removed is dropped.
+  platform::Routine Load(std::string path, int x, int y, platform::Ref<RoomItem> targetImage);
+  // A sprite of an encoded screen-sized picture: its rectangle (0, 0, x, y), no larger than the picture,
+  // pivot bottom left, 100 pixels per unit. None when the bytes do not decode.
+  static std::shared_ptr<platform::Sprite> PictureSprite(const std::string& bytes, int x, int y);
 
   void ExitGame();
   void OnClickOpenStore();

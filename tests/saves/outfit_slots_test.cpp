@@ -6,7 +6,7 @@
 #include <set>
 
 #include "data/ConstNumber.h"
-#include "dressup/BGCtr.h"
+#include "shell/BGCtr.h"
 #include "dressup/BodyColorCtr.h"
 #include "saves/SaveButton.h"
 #include "tests/saves/saves_fixture.h"
