@@ -130,6 +130,7 @@ Routine SaveButton::SaveRoom(int n) {
   }
   try {
     JsonManager::WriteRoomItemJson(n);
+    if (SmallTools::_instance) SmallTools::_instance->ShowToast("Room saved", 0);
   } catch (const SaveFileError& e) {
     LogError() << e.what();
     if (SmallTools::_instance) SmallTools::_instance->ShowToast("The room could not be saved", 0);

@@ -6,9 +6,9 @@
 #include <set>
 
 #include "data/ConstNumber.h"
-#include "shell/BGCtr.h"
 #include "dressup/BodyColorCtr.h"
 #include "saves/SaveButton.h"
+#include "shell/BGCtr.h"
 #include "tests/saves/saves_fixture.h"
 
 namespace lumoria_test {
