@@ -28,6 +28,7 @@
 #include "signin/SignInAds.h"
 
 namespace app {
+
 namespace {
 
 // The saves reach the dress-up screen, the room and the purchase dialog through their hooks.
@@ -50,10 +51,6 @@ void InstallSavesWiring() {
   };
 }
 
-}  // namespace
-
-namespace {
-
 // The screens reach the advert manager and the social SDK through the hooks they own.
 void InstallAdHooks() {
   ReturnButton::showInterstitial = [] {
@@ -63,9 +60,7 @@ void InstallAdHooks() {
     Upltvmgr* ads = Upltvmgr::_instance;
     return ads && ads->ads && ads->ads->HandleBack();
   };
-  signin::SignInAds::rewardedVideoReady = [] {
-    return Upltvmgr::_instance && Upltvmgr::_instance->RewardedReady();
-  };
+  signin::SignInAds::rewardedVideoReady = [] { return Upltvmgr::_instance && Upltvmgr::_instance->RewardedReady(); };
   signin::SignInAds::playCoinDouble = [] {
     if (Upltvmgr::_instance) Upltvmgr::_instance->PlayJiLi(CurrentVideoFrom::coinDouble);
   };
