@@ -2,19 +2,24 @@
 
 #include "app/LoadingScene.h"
 #include "app/StartScene.h"
+#include "data/EventManager.h"
 #include "data/Purchase.h"
 #include "dressup/BodySmallItem.h"
 #include "dressup/CatalogueHooks.h"
 #include "dressup/ClearDressup.h"
 #include "dressup/DressupTemplates.h"
 #include "dressup/Outfit.h"
+#include "dressup/InitColor.h"
 #include "dressup/Wearer.h"
 #include "economy/BuyGoldButton.h"
+#include "economy/BuySuit.h"
 #include "economy/EconomyUi.h"
 #include "economy/PayController.h"
+#include "economy/WearAll.h"
 #include "platform/scene.h"
 #include "room/BodyzRoom.h"
 #include "room/RoomPlacer.h"
+#include "room/RoomSwitch.h"
 #include "room/RoomTemplates.h"
 #include "saves/SaveButton.h"
 #include "saves/SaveHooks.h"
@@ -90,6 +95,21 @@ void RegisterGame() {
   // A locked grid cell pushes the purchase dialog's close action along with its offer.
   BodySmallItem::noBuyButton = [] {
     return PayController::_instance ? PayController::_instance->NoBuyReturn() : nullptr;
+  };
+  BodySmallItem::hideSuitPreview = [] {
+    if (BuySuit::_instance) BuySuit::_instance->SetActiv(false);
+  };
+  // Wear-all starts from a plain doll: default colours, nothing worn but the fixed layers.
+  WearAll::clearCharacter = [] {
+    if (InitColor::_instance) InitColor::_instance->ResetBodyColor();
+    if (ClearDressup::_instance && PlayerManager::Instance)
+      ClearDressup::_instance->OnClickClear(PlayerManager::Instance->PlayerTransform.get(), false);
+  };
+  // The room's way back is the top entry once the shop over it has closed.
+  WearAll::showCharacter = [] {
+    if (RoomSwitch::_instance && RoomSwitch::_instance->roomShown() &&
+        !EventManager::Instance().androidBack.empty())
+      EventManager::Instance().OnAndroidReturn();
   };
   InstallAdHooks();
   platform::SceneManager::Register("Loading", BuildLoadingScene);

@@ -105,12 +105,12 @@ void PlayerManager::ExitGame() {
   Application::Quit();
 }
 
-void PlayerManager::OnClickOpenStore() {
-  OpenAppStore();
+bool PlayerManager::OnClickOpenStore() {
+  return OpenAppStore();
 }
 
-void PlayerManager::OpenAppStore() {
-  Application::OpenURL("market://details?id=" +
+bool PlayerManager::OpenAppStore() {
+  return Application::OpenURL("market://details?id=" +
                        Settings::Text("applicationId", "com.quarrow.offline.game.dressup"));
 }
 

@@ -65,8 +65,9 @@ class PlayerManager : public platform::Component {
   static std::shared_ptr<platform::Sprite> PictureSprite(const std::string& bytes, int x, int y);
 
   void ExitGame();
-  void OnClickOpenStore();
-  void OpenAppStore();
+  // Opens the game's store page; false when it could not be opened.
+  bool OnClickOpenStore();
+  bool OpenAppStore();
   // Shifts the character right while the palette is open, and back.
   void SetColorBodyPos();
   void SetColorBodyResetPos();
