@@ -11,9 +11,9 @@
 #include "platform/log.h"
 #include "platform/tween.h"
 #include "platform/web.h"
-#include "saves/SlotPicture.h"
 #include "shell/EventContent.h"
 #include "shell/FireBasemgr.h"
+#include "shell/PlayerManager.h"
 #include "shell/ReturnButton.h"
 #include "shell/SmallTools.h"
 #include "shell/Tools.h"
@@ -195,7 +195,7 @@ Routine jietu::Load(std::string path, int x, int y, Ref<Image> targetImage) {
     LogError() << request->error();
     co_return;
   }
-  auto sprite = saves::SpriteOfPicture(request->text(), x, y);
+  auto sprite = PlayerManager::PictureSprite(request->text(), x, y);
   if (!sprite) {
     LogError() << path << " is not a picture";
     co_return;

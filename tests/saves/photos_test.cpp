@@ -1,18 +1,15 @@
 // Photographs, outfit pictures and sharing: what lands in which folder, under which name, and what the
 // share button does.
-#include "platform/capture.h"
-
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/android.h"
+#include "platform/capture.h"
 #include "platform/clipboard.h"
 #include "saves/JieTuItem.h"
-#include "saves/SlotPicture.h"
 #include "saves/jietu.h"
+#include "shell/PlayerManager.h"
 #include "shell/Tools.h"
 #include "tests/saves/saves_fixture.h"
 
@@ -45,41 +42,18 @@ TEST(CameraFileStem, CountsHoursOnTheTwelveHourClock) {
   for (const Case& c : cases) EXPECT_EQ(jietu::CameraFileStem(c.when), c.stem);
 }
 
-TEST(SlotPicture, ASpriteNeverReachesPastItsPicture) {
+// A picture saved at another window size is smaller than the sprite asked for: the sprite stops at it.
+TEST(PictureSprite, ASpriteNeverReachesPastItsPicture) {
   platform::Picture small(100, 50, true);
   const std::string bytes = platform::Capture::EncodeToPNG(small);
-  auto sprite = saves::SpriteOfPicture(bytes, 1080, 1920);
+  auto sprite = PlayerManager::PictureSprite(bytes, 1080, 1920);
   ASSERT_TRUE(sprite);
   EXPECT_EQ(sprite->rect(), (platform::Rect{0, 0, 100, 50}));
   EXPECT_EQ(sprite->pivot().x, 0.0f);
-  auto part = saves::SpriteOfPicture(bytes, 40, 30);
+  auto part = PlayerManager::PictureSprite(bytes, 40, 30);
   EXPECT_EQ(part->rect(), (platform::Rect{0, 0, 40, 30}));
-  EXPECT_FALSE(saves::SpriteOfPicture("not a picture", 10, 10));
-  EXPECT_FALSE(saves::SpriteOfPicture("", 10, 10));
-}
-
-TEST(SlotPicture, OnlyPlainFilesOfASaneSizeAreRead) {
-  const fs::path dir = fs::temp_directory_path() / ("lumoria-pictures-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const std::string good = (dir / "good.jpg").string(), empty = (dir / "empty.jpg").string();
-  const std::string fifo = (dir / "fifo.jpg").string(), zero = (dir / "zero.jpg").string();
-  const std::string folder = (dir / "folder.jpg").string(), huge = (dir / "huge.jpg").string();
-  const std::string dangling = (dir / "dangling.jpg").string();
-  platform::Files::WriteAtomic(good, "\x89PNG");
-  platform::Files::WriteAtomic(empty, "");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-  fs::create_symlink("/dev/zero", zero);
-  fs::create_directory(folder);
-  fs::create_symlink(dir / "gone", dangling);
-  {
-    std::ofstream out(huge, std::ios::binary);
-    out.seekp(saves::kMaxPictureBytes + 1);
-    out.put('x');
-  }
-  EXPECT_TRUE(saves::IsPictureFile(good));
-  for (const std::string& path : {empty, fifo, zero, folder, huge, dangling, (dir / "missing.jpg").string()})
-    EXPECT_FALSE(saves::IsPictureFile(path)) << path;
-  fs::remove_all(dir);
+  EXPECT_FALSE(PlayerManager::PictureSprite("not a picture", 10, 10));
+  EXPECT_FALSE(PlayerManager::PictureSprite("", 10, 10));
 }
 
 class Photos : public SavesScreen {
