@@ -2,6 +2,7 @@
 // every start, and the outfits that come into the room as characters.
 #include <gtest/gtest.h>
 
+#include "platform/android.h"
 #include "room/RoomPlacer.h"
 #include "room/RoomScreen.h"
 #include "saves/RoomSaveItem.h"
@@ -221,14 +222,21 @@ TEST_F(RoomSlots, ASavedOutfitComesIntoTheRoomAsACharacter) {
             "lock");
   Wait(kRoomSettled);
   EmptyRoom();
+  auto characters = [&] {
+    int n = 0;
+    for (RoomItem* item : Objects())
+      if (item->myRoomJsonObject->categoryId == RoomEquipTypeID::Body) {
+        ++n;
+        EXPECT_EQ(item->myRoomJsonObject->ratio, 1);
+      }
+    return n;
+  };
   TapAndSettle(room::CharacterButtonPath(1));
-  int characters = 0;
-  for (RoomItem* item : Objects())
-    if (item->myRoomJsonObject->categoryId == RoomEquipTypeID::Body) {
-      ++characters;
-      EXPECT_EQ(item->myRoomJsonObject->ratio, 1);
-    }
-  EXPECT_EQ(characters, 1);
+  EXPECT_EQ(characters(), 1);
+  // At most three stand in the room.
+  for (int i = 0; i < 3; ++i) TapAndSettle(room::CharacterButtonPath(1));
+  EXPECT_EQ(characters(), 3);
+  EXPECT_EQ(platform::Toasts::history().back(), "Create a ceiling （*>.<*）");
 }
 
 }  // namespace
