@@ -1,8 +1,12 @@
 // Room slots as a player uses them: bought in any order, saving and rebuilding the room, slot 1 at
 // every start, and the outfits that come into the room as characters.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "platform/android.h"
+#include "platform/web.h"
 #include "room/RoomPlacer.h"
 #include "room/RoomScreen.h"
 #include "saves/RoomSaveItem.h"
@@ -237,6 +241,21 @@ TEST_F(RoomSlots, ASavedOutfitComesIntoTheRoomAsACharacter) {
   for (int i = 0; i < 3; ++i) TapAndSettle(room::CharacterButtonPath(1));
   EXPECT_EQ(characters(), 3);
   EXPECT_EQ(platform::Toasts::history().back(), "Create a ceiling （*>.<*）");
+}
+
+// Slot pictures that are not pictures: the character buttons stay locked and the game goes on.
+TEST_F(RoomSlots, AnOutfitPictureThatIsNotAFileIsNotRead) {
+  std::filesystem::create_directories(dataDir + "/BodyPng");
+  std::filesystem::create_symlink("/dev/zero", dataDir + "/BodyPng/BodyPng1.jpg");
+  ASSERT_EQ(::mkfifo((dataDir + "/BodyPng/BodyPng2.jpg").c_str(), 0644), 0);
+  std::filesystem::create_directory(dataDir + "/BodyPng/BodyPng3.jpg");
+  StartInRoom();
+  for (int slot : {1, 2, 3})
+    EXPECT_EQ(
+        At(room::CharacterButtonPath(slot) + "/Picture")->GetComponent<platform::Image>()->sprite->name(),
+        "lock")
+        << slot;
+  EXPECT_EQ(platform::WebRequest::InFlight(), 0) << "nothing is being read from them";
 }
 
 }  // namespace
