@@ -8,6 +8,7 @@
 #include "dressup/CatalogueHooks.h"
 #include "dressup/ClearDressup.h"
 #include "dressup/DressupTemplates.h"
+#include "dressup/Outfit.h"
 #include "dressup/InitColor.h"
 #include "dressup/Wearer.h"
 #include "economy/BuyGoldButton.h"
@@ -16,9 +17,13 @@
 #include "economy/PayController.h"
 #include "economy/WearAll.h"
 #include "platform/scene.h"
+#include "room/BodyzRoom.h"
 #include "room/RoomPlacer.h"
 #include "room/RoomSwitch.h"
 #include "room/RoomTemplates.h"
+#include "saves/SaveButton.h"
+#include "saves/SaveHooks.h"
+#include "saves/SavesScreen.h"
 #include "services/SDKFaceBook.h"
 #include "services/Upltvmgr.h"
 #include "shell/FireBasemgr.h"
@@ -30,6 +35,26 @@
 namespace app {
 
 namespace {
+
+// The saves reach the dress-up screen, the room and the purchase dialog through their hooks.
+void InstallSavesWiring() {
+  PlayerManager::outfitCollector = dressup::CollectOutfit;
+  saves::hooks.clearCharacter = [](platform::Node* character) {
+    if (ClearDressup::_instance) ClearDressup::_instance->OnClickClear(character, true);
+  };
+  saves::hooks.followPalette = dressup::FollowPalette;
+  saves::hooks.declineButton = [] {
+    return PayController::_instance ? PayController::_instance->NoBuyReturn() : nullptr;
+  };
+  saves::hooks.roomSaveImage = [](const RoomJsonObjectPtr& record, platform::Node* container) {
+    room::RoomSaveImage(record, container);
+  };
+  saves::hooks.clearRoomObjects = room::ClearRoomFunction;
+  // The room's character buttons show the outfit picture just saved.
+  SaveButton::outfitPictureSaved = [](int id) {
+    if (BodyzRoom::_instance) BodyzRoom::_instance->UpdateBody(id);
+  };
+}
 
 // The screens reach the advert manager and the social SDK through the hooks they own.
 void InstallAdHooks() {
@@ -62,6 +87,8 @@ void RegisterGame() {
   economy::RegisterEconomyTemplates();
   room::RegisterTemplates();
   dressup::InstallCatalogueHooks();
+  saves::InstallSaveHooks();
+  InstallSavesWiring();
   room::InstallRoomHooks();
   dressup::InstallWearer();
   economy::InstallEconomyHooks();

@@ -69,6 +69,12 @@ void PlayerManager::ChangeBodyImage(BodyJsonObjectPtr J, Node* T, bool isClone) 
     LogWarning() << "no wearer for dress-up item " << J->dressupID;
 }
 
+const std::vector<BodyJsonObjectPtr>& PlayerManager::BodyCurrentSaveJson() {
+  bodyCurrentSaveJson.clear();
+  if (outfitCollector && PlayerTransform) outfitCollector(PlayerTransform.get(), bodyCurrentSaveJson);
+  return bodyCurrentSaveJson;
+}
+
 void PlayerManager::RoomChangeImage(RoomJsonObjectPtr jsonObject) {
   if (roomPlacer) roomPlacer(jsonObject);
 }
