@@ -280,7 +280,12 @@ void Engine::Quit() {
     // the window from closing.
     quit_deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(3);
   }
-  CheckQuit();
+  // Within a frame the rest of it may still start a save (a tap delivered after the key): the frame's
+  // end decides.
+  if (in_frame_)
+    RequestFrame();
+  else
+    CheckQuit();
 }
 
 void Engine::AddQuitGuard(std::function<bool()> busy) {
