@@ -7,6 +7,7 @@
 #include "shell/UiKit.h"
 #include "data/EventManager.h"
 #include "shell/BGCtr.h"
+#include "shell/SelectBGctr.h"
 #include "shell/AssetsManager.h"
 #include "platform/render.h"
 #include "platform/tween.h"
@@ -140,10 +141,16 @@ Node* ItemPanel(Node* ui, Node* bodyParent, BodyzRoom* pictures) {
   // Folded, the tab row stays in reach.
   ui_kit::ItemPanel items = BuildItemPanel(ui, {kPanelHeight, kPanelHeight - 40 - 230, "postonRoom"});
   Node* panel = items.panel;
-  for (const RoomTab& tab : kTabs)
-    TabSlot(items.tabs, Key(tab.category), LoadSprite(std::string("UI/Tab/") + tab.art), tab.label)
-        ->AddComponent<RoomSelectButton>()
-        ->myEquipType = tab.category;
+  // The room's own highlight, so choosing a room tab leaves the dress-up tab lit.
+  auto* highlight = panel->AddComponent<SelectBGctr>();
+  highlight->selectBG = ui_art::RingPanel({0, 0, 0, 0}, ui_art::kPink, 34, 8);
+  highlight->unSelectBG = ui_art::Clear();
+  for (const RoomTab& tab : kTabs) {
+    Node* button = TabSlot(items.tabs, Key(tab.category), LoadSprite(std::string("UI/Tab/") + tab.art), tab.label);
+    button->AddComponent<RoomSelectButton>()->myEquipType = tab.category;
+    // The room opens on the None tab.
+    if (tab.category == RoomEquipTypeID::None) highlight->ChangeBG(button->parent()->GetComponent<Image>());
+  }
   Node* area = Fill(panel, "Grids", 0, 72, 0, 216);
   CharacterPanel(area, bodyParent, pictures);
   for (const RoomTab& tab : kTabs)

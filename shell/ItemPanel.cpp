@@ -16,7 +16,9 @@ ItemPanel BuildItemPanel(Node* parent, const ItemPanelDef& def) {
   out.panel = panel;
   AddImage(panel, ui_art::Or("UI/Panel/white", ui_art::Panel(ui_art::kWhite, 48)), {1, 1, 1, 0.94f}, true);
   out.fold = panel->AddComponent<TweenAnimation>();
-  out.fold->kind = TweenAnimation::Kind::LocalMove;
+  // The anchored position, not the local one: the panel's first frame can come before the canvas has
+  // its size, and a start taken from the local position then would fold the panel up the screen.
+  out.fold->kind = TweenAnimation::Kind::AnchorPos;
   out.fold->isRelative = true;
   out.fold->endValue = {0, -def.foldBy, 0};
   out.fold->duration = 0.25f;

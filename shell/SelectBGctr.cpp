@@ -15,6 +15,12 @@ void SelectBGctr::Start() {
   _instance = this;
 }
 
+SelectBGctr* SelectBGctr::Of(platform::Node* tab) {
+  if (tab)
+    if (auto* own = tab->GetComponentInParent<SelectBGctr>()) return own;
+  return _instance;
+}
+
 void SelectBGctr::ChangeBG(platform::Image* image) {
   if (preImage) preImage->sprite = unSelectBG;
   if (image) image->sprite = selectBG;

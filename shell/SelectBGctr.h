@@ -15,6 +15,8 @@ class SelectBGctr : public platform::Component {
   void Awake() override;
   void Start() override;
   void ChangeBG(platform::Image* image);
+  // The highlight of the row a tab sits in (each screen keeps its own), else the last one made.
+  static SelectBGctr* Of(platform::Node* tab);
 
  private:
   platform::Ref<platform::Image> preImage;

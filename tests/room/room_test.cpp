@@ -29,6 +29,7 @@
 #include "shell/MyRayCast.h"
 #include "shell/MyTouch.h"
 #include "shell/PanelManager.h"
+#include "shell/SelectBGctr.h"
 #include "tests/room/room_fixture.h"
 
 namespace lumoria_test {
@@ -555,6 +556,45 @@ TEST_F(Room, TabsShowTheirGridAndUnfoldThePanel) {
   EXPECT_FLOAT_EQ(At("Canvas/RoomUI/ItemPanel/Grids/Panel_15")->GetComponent<platform::CanvasGroup>()->alpha, 0);
   TapTab(RoomEquipTypeID::None);
   EXPECT_TRUE(fold->State) << "and leaves it unfolded";
+}
+
+TEST_F(Room, TheFoldButtonSlidesThePanelDownAndBackUp) {
+  Node* panel = At("Canvas/RoomUI/ItemPanel");
+  const float open = panel->localPosition().y;
+  for (int round = 0; round < 2; ++round) {
+    Tap(room::kFoldPath);
+    Wait(0.4);
+    EXPECT_LT(panel->localPosition().y, open - 200) << "folding moves the panel down, round " << round;
+    Tap(room::kFoldPath);
+    Wait(0.4);
+    EXPECT_NEAR(panel->localPosition().y, open, 1) << "and unfolding brings it back, round " << round;
+  }
+}
+
+TEST_F(Room, EachScreenKeepsItsOwnTabHighlight) {
+  auto lit = [&](const std::string& slot) {
+    auto* image = At(slot)->GetComponent<platform::Image>();
+    return image->sprite && image->sprite != SelectBGctr::Of(At(slot))->unSelectBG;
+  };
+  const std::string roomNone = "Canvas/RoomUI/ItemPanel/Tabs/Content/Tab_None";
+  const std::string roomRugs = "Canvas/RoomUI/ItemPanel/Tabs/Content/Tab_17";
+  const std::string dressTab = "Canvas/ItemPanel/Tabs/Content/Tab_8";
+  EXPECT_TRUE(lit(roomNone)) << "the room opens on its first tab";
+  Tap(room::kDressupButtonPath);
+  auto* row = At("Canvas/ItemPanel/Tabs")->GetComponent<platform::ScrollRect>();
+  row->horizontalNormalizedPosition(0);
+  Script("frames 1\n");
+  Tap(dressTab + "/Button");
+  ASSERT_TRUE(lit(dressTab));
+  Tap(room::kRoomButtonPath);
+  Script("frames 1\n");
+  TapTab(RoomEquipTypeID::地毯);
+  EXPECT_TRUE(lit(roomRugs));
+  EXPECT_FALSE(lit(roomNone));
+  EXPECT_TRUE(lit(dressTab)) << "a room tab leaves the dress-up tab lit";
+  Tap(room::kDressupButtonPath);
+  Tap(dressTab + "/Button");
+  EXPECT_TRUE(lit(roomRugs)) << "and a dress-up tab leaves the room tab lit";
 }
 
 TEST_F(Room, TheRoomButtonSwitchesScreensAndReportsTheVisit) {
