@@ -46,9 +46,13 @@ constexpr RoomEquipTypeID kPlaceable[] = {RoomEquipTypeID::家具, RoomEquipType
                                           RoomEquipTypeID::灯饰, RoomEquipTypeID::挂件, RoomEquipTypeID::物品,
                                           RoomEquipTypeID::Body};
 
-// Heights of the wall and the floor pictures; together they fill the reference screen.
-constexpr float kWallHeight = 1240, kFloorHeight = 680;
+// Sizes of the wall and the floor pictures.
+constexpr float kWallHeight = 1240, kFloorWidth = 1080, kFloorHeight = 680;
 constexpr float kPanelHeight = 560;
+// The skirting sits this far from the top of the screen, so that the floor in front of the furniture
+// stays in view above the open item panel; the plain top of the wall goes behind the currency bar.
+constexpr float kSkirting = 1000;
+constexpr float kFloorScale = (1920 - kSkirting) / kFloorHeight;
 
 std::string Key(RoomEquipTypeID c) {
   return c == RoomEquipTypeID::None ? "None" : std::to_string(static_cast<int>(c));
@@ -56,8 +60,9 @@ std::string Key(RoomEquipTypeID c) {
 
 Node* Background(Node* bgCanvas) {
   Node* bg = Fill(bgCanvas, "RoomBG");
-  Node* wall = Box(bg, "Wall", {0.5f, 1}, {0, 0}, {1080, kWallHeight});
-  Node* floor = Box(bg, "Floor", {0.5f, 0}, {0, 0}, {1080, kFloorHeight});
+  Node* wall = Box(bg, "Wall", {0.5f, 1}, {0, kWallHeight - kSkirting}, {1080, kWallHeight});
+  // Scaled evenly to reach from the skirting to the bottom; its sides go past the screen's edges.
+  Node* floor = Box(bg, "Floor", {0.5f, 0}, {0, 0}, {kFloorWidth * kFloorScale, kFloorHeight * kFloorScale});
   auto defaultWall = LoadSprite(std::string(AssetsManager::kRoomPath) + "2001img");
   auto defaultFloor = LoadSprite(std::string(AssetsManager::kRoomPath) + "2101img");
   Image* wallImage = AddImage(wall, defaultWall);

@@ -115,7 +115,7 @@ TEST_F(Room, FreshRecordsGoInFrontAndSavedRecordsKeepTheirOrder) {
   }
   EXPECT_EQ(Store().LayerMaxIndex, k + 3);
   platform::RaycastHit hit;
-  Vec3 centre = platform::Camera::main()->WorldToScreenPoint({0, 0, 0});
+  Vec3 centre = platform::Camera::main()->WorldToScreenPoint(last->node()->position());
   ASSERT_TRUE(MyRayCast::Pick({centre.x, centre.y}, hit));
   EXPECT_EQ(hit.node(), last->node()) << "the newest of three picks in front";
 
@@ -461,6 +461,7 @@ TEST_F(Room, TheFirstRoomIsFurnishedAfterStartWithItsSavedOrders) {
 
 TEST_F(Room, SavingWritesPlacementOrderScaleAndMirroring) {
   EmptyRoom();
+  const float catalogueX = Store().RoomJson()[2707]->xPos;
   RoomItem* vase = Place(At2(2707, 1.25f, -0.5f));
   vase->MyImage()->sortingOrder = 17;
   vase->node()->localScale({0.8f, 0.8f, 0.8f});
@@ -472,7 +473,7 @@ TEST_F(Room, SavingWritesPlacementOrderScaleAndMirroring) {
   EXPECT_EQ(r.layerIndex, 17);
   EXPECT_FLOAT_EQ(r.myScale, 0.8f);
   EXPECT_EQ(r.FlipDir, 1);
-  EXPECT_EQ(Store().RoomJson()[2707]->xPos, 0) << "the catalogue record never moves";
+  EXPECT_EQ(Store().RoomJson()[2707]->xPos, catalogueX) << "the catalogue record never moves";
   auto saved = room::RoomCurrentSaveJson();
   ASSERT_EQ(saved.size(), 3u) << "the vase, then the wall, then the floor";
   EXPECT_EQ(saved[0]->dressupId, 2707);
