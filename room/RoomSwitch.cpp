@@ -42,3 +42,11 @@ void RoomSwitch::OnClickRoom() {
 void RoomSwitch::ShowDressup() {
   Show(false);
 }
+
+void RoomSwitch::OnClickDressup() {
+  EventManager& events = EventManager::Instance();
+  // The room's own entry lies beneath whatever was opened in the room; entries from before the room
+  // stay. Each step removes one entry, so the loop ends.
+  for (std::size_t steps = events.androidBack.size(); room_shown_ && steps > 0; --steps) events.OnAndroidReturn();
+  if (room_shown_) Show(false);
+}

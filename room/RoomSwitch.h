@@ -19,6 +19,9 @@ class RoomSwitch : public platform::Component {
   void OnClickRoom();
   // Back to the dress-up screen (the close action of the room).
   void ShowDressup();
+  // The room's way back: closes what the room has open over it, newest first as the back key would,
+  // and then leaves the room.
+  void OnClickDressup();
   bool roomShown() const { return room_shown_; }
 
  private:

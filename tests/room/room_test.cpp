@@ -598,6 +598,25 @@ TEST_F(Room, EachScreenKeepsItsOwnTabHighlight) {
   EXPECT_TRUE(lit(roomRugs)) << "and a dress-up tab leaves the room tab lit";
 }
 
+TEST_F(Room, TheWayBackLeavesTheRoomWhateverIsOpenInIt) {
+  auto& back = EventManager::Instance().androidBack;
+  Node* slots = At("Canvas/RoomUI/RoomSaves");
+  Tap(room::kDressupButtonPath);
+  ASSERT_TRUE(back.empty());
+  Tap(room::kRoomButtonPath);
+  Tap("Canvas/RoomUI/Rooms");
+  ASSERT_TRUE(slots->activeSelf());
+  ASSERT_EQ(back.size(), 2u);
+  Tap(room::kDressupButtonPath);
+  EXPECT_FALSE(RoomSwitch::_instance->roomShown()) << "one tap on the way back leaves the room";
+  EXPECT_TRUE(back.empty()) << "and takes the room's entries with it";
+  Tap(room::kRoomButtonPath);
+  EXPECT_FALSE(slots->activeSelf()) << "the slot row was closed on the way out";
+  Key("Escape");
+  EXPECT_FALSE(RoomSwitch::_instance->roomShown());
+  EXPECT_TRUE(back.empty());
+}
+
 TEST_F(Room, TheRoomButtonSwitchesScreensAndReportsTheVisit) {
   EXPECT_TRUE(RoomSwitch::_instance->roomShown());
   EXPECT_FALSE(At("Stage")->activeSelf());
