@@ -196,6 +196,8 @@ Node* RoomSaveImage(const RoomJsonObjectPtr& record, Node* target) {
   Node* node = Templates::Instantiate(body ? "Prefabs/BodyRoomItem" : "Prefabs/RoomSaveItem", child);
   if (!node) return nullptr;
   auto* item = node->GetComponent<RoomItem>();
+  // A preview is a picture of a slot: it never becomes the room's selection, and shows no frame.
+  item->selectsItselfOnStart = false;
   item->myRoomJsonObject = body ? record->Clone() : record;
   SpriteRenderer* image = item->MyImage();
   image->sprite = AssetsManager::Instance().GetBodySprite(*record);
@@ -207,6 +209,7 @@ Node* RoomSaveImage(const RoomJsonObjectPtr& record, Node* target) {
   // The order first, so the depth the layout takes goes with it.
   if (!body) image->sortingOrder = record->layerIndex;
   item->AutoSetPosAndScale();
+  item->DisableLine();
   return node;
 }
 

@@ -713,5 +713,22 @@ TEST_F(RoomPreview, DefaultWallAndFloorRecordsAreSkippedAndObjectsKeepTheirOrder
   EXPECT_EQ(box->Find(EnumName(RoomEquipTypeID::家具))->childCount(), 0);
 }
 
+TEST_F(RoomPreview, APreviewNeverTakesTheRoomsSelection) {
+  EmptyRoom();
+  RoomItem* chair = Place(At2(2204, 0, 0));
+  ASSERT_EQ(Store().CurrentRaySelect.get(), chair->node());
+  Node* box = PreviewBox(platform::SceneManager::active()->CreateRoot("Slots"));
+  Node* shown = room::RoomSaveImage(At2(2201, 1, -2), box);
+  ASSERT_NE(shown, nullptr);
+  Script("frames 2\n");
+  EXPECT_EQ(Store().CurrentRaySelect.get(), chair->node()) << "the chair stays selected";
+  EXPECT_FALSE(shown->GetComponent<RoomItem>()->GetState()) << "no frame in a slot's picture";
+  // The real slot previews after start-up: none selected, none framed.
+  for (RoomItem* item : room::PlacedObjects(At("RoomPreviews"))) EXPECT_FALSE(item->GetState());
+  Vec3 start = chair->node()->localPosition();
+  DragFrom(EmptySpot(), 100, 0);
+  EXPECT_NEAR(chair->node()->localPosition().x, start.x + 0.5f, 1e-4) << "a drag still moves the chair";
+}
+
 }  // namespace
 }  // namespace lumoria_test
