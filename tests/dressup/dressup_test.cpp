@@ -275,6 +275,30 @@ TEST_F(Dressup, TheNoTintSwatchComesFirstAndTheChosenSwatchIsRinged) {
   EXPECT_EQ(ringed(), std::vector<std::string>{"Color18"});
 }
 
+TEST_F(Dressup, TheOpenPaletteStandsOnScreenClearOfEveryButtonAndTheItemPanel) {
+  auto rect = [&](const std::string& path) { return At(path)->GetComponent<platform::RectTransform>()->screenRect(); };
+  auto overlap = [](const platform::Rect& a, const platform::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  for (int hair : {2, 6}) {
+    SCOPED_TRACE(hair);
+    TapTab(hair);
+    Wait(0.6);
+    const platform::Rect palette = rect("Canvas/ColorPanel");
+    EXPECT_GE(palette.x, 0);
+    EXPECT_GE(palette.y, 0);
+    EXPECT_LE(palette.x + palette.width, 360);
+    EXPECT_LE(palette.y + palette.height, 640);
+    for (const char* other : {"Canvas/Back", "Canvas/CurrencyBar/ShopButton", "Canvas/SignInButton",
+                              "Canvas/Music", "Canvas/Reset", "Canvas/Clear", "Canvas/ItemPanel"}) {
+      SCOPED_TRACE(other);
+      EXPECT_FALSE(overlap(palette, rect(other)));
+    }
+    Tap("Canvas/ColorPanel/Close");
+    Wait(0.6);
+  }
+}
+
 // Her drawn pixels: where a shot with her differs from one without her.
 TEST_F(Dressup, NoToolButtonCoversHerWithThePaletteOpenOrShut) {
   const std::string with = dataDir + "/with.png", without = dataDir + "/without.png";
