@@ -11,6 +11,8 @@
 #include "economy/EconomyUi.h"
 #include "economy/PayController.h"
 #include "platform/scene.h"
+#include "room/RoomPlacer.h"
+#include "room/RoomTemplates.h"
 #include "services/SDKFaceBook.h"
 #include "services/Upltvmgr.h"
 #include "shell/FireBasemgr.h"
@@ -52,7 +54,9 @@ void RegisterGame() {
   ui_art::RegisterBorders();
   dressup::RegisterTemplates();
   economy::RegisterEconomyTemplates();
+  room::RegisterTemplates();
   dressup::InstallCatalogueHooks();
+  room::InstallRoomHooks();
   dressup::InstallWearer();
   economy::InstallEconomyHooks();
   // A locked grid cell pushes the purchase dialog's close action along with its offer.

@@ -13,8 +13,9 @@
 #include "shell/UiKit.h"
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
-#include "dressup/AssetsManager.h"
+#include "shell/AssetsManager.h"
 #include "dressup/DressupScreen.h"
+#include "dressup/ToolColumn.h"
 #include "economy/EconomyUi.h"
 #include "platform/audio.h"
 #include "platform/render.h"
@@ -23,10 +24,13 @@
 #include "economy/OpenShopButton.h"
 #include "economy/ShopButton.h"
 #include "data/EventManager.h"
+#include "room/RoomScreen.h"
 #include "services/AdsPanel.h"
 #include "services/AdsUi.h"
 #include "services/HouseAds.h"
 #include "services/Upltvmgr.h"
+#include "shell/MyRayCast.h"
+#include "shell/MyTouch.h"
 #include "signin/CalendarPanel.h"
 #include "signin/NetQiandao.h"
 #include "signin/QiandaoRegister.h"
@@ -125,6 +129,8 @@ void BuildStartScene(Scene& scene) {
   auto* player = managers->AddComponent<PlayerManager>();
   managers->AddComponent<SmallTools>();
   auto* tools = managers->AddComponent<Tools>();
+  managers->AddComponent<MyRayCast>();
+  managers->AddComponent<MyTouch>();
   auto* music = managers->AddComponent<AudioSource>();
   music->clip = AudioClip::Load("Audio/music");
   music->loop = true;
@@ -157,6 +163,12 @@ void BuildStartScene(Scene& scene) {
   audio->Close = off;
   audio->ClickClip = AudioClip::Load("Audio/click");
   audio->MainAudio = music;
+
+  room::RoomScreen room = room::BuildRoomScreen(scene, bgCanvas, canvas, screen.nodes);
+  player->RoomTransform = room.room;
+  // While she stands aside for the hair palette, the room button moves to her side, above her hand.
+  if (auto* column = canvas->GetComponent<ToolColumn>())
+    column->entries.push_back({room.roomButton->GetComponent<RectTransform>(), {-60, -550}, {-44, -620}});
 
   signin::BuildSignInUi(canvas);
   economy::BuildEconomyUi(canvas);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Game.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -25,6 +26,27 @@ inline void StartHeadlessEngine() {
   platform::Files::SetDataPath("/tmp/lumoria-bench");
   platform::Engine::Get().Init(o);
   platform::StartPresentation(o);
+}
+
+// The game up headless in a fresh data folder, drawing every frame as a window does, on the main scene
+// with its catalogue loaded.
+inline void BootGame(const std::string& dataDir) {
+  platform::LogQuietStderr(true);
+  std::filesystem::remove_all(dataDir);
+  std::filesystem::create_directories(dataDir);
+  platform::Files::SetDataPath(dataDir);
+  platform::EngineOptions o;
+  o.headless = true;
+  o.fixedStep = true;
+  o.dataDir = dataDir;
+  platform::Engine::Get().Init(o);
+  platform::StartPresentation(o);
+  platform::SetRenderEveryFrame(true);
+  platform::Prefs::Open(dataDir + "/prefs.db");
+  app::RegisterGame();
+  platform::SceneManager::LoadScene(app::kFirstScene);
+  while (platform::SceneManager::active()->name() != "Start") platform::Engine::Get().RunFrame();
+  platform::Engine::Get().RunFor(2.5);  // cells, palette and the hair-tint reset are in
 }
 
 // main() of a benchmark that boots the game: the built resources and settings, a scratch data folder

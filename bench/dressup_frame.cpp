@@ -12,9 +12,9 @@
 #include "bench/bench_support.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
-#include "dressup/AssetsManager.h"
+#include "shell/AssetsManager.h"
 #include "dressup/DressupScreen.h"
-#include "dressup/PanelManager.h"
+#include "shell/PanelManager.h"
 #include "platform/app.h"
 #include "platform/automation.h"
 #include "platform/files.h"
@@ -36,22 +36,7 @@ bool booted = false;
 void Boot() {
   if (booted) return;
   booted = true;
-  LogQuietStderr(true);
-  std::filesystem::remove_all(dataDir);
-  std::filesystem::create_directories(dataDir);
-  Files::SetDataPath(dataDir);
-  EngineOptions o;
-  o.headless = true;
-  o.fixedStep = true;
-  o.dataDir = dataDir;
-  Engine::Get().Init(o);
-  StartPresentation(o);
-  SetRenderEveryFrame(true);  // a frame here is a whole frame, drawing included, as in the window
-  Prefs::Open(dataDir + "/prefs.db");
-  app::RegisterGame();
-  SceneManager::LoadScene(app::kFirstScene);
-  while (SceneManager::active()->name() != "Start") Engine::Get().RunFrame();
-  Engine::Get().RunFor(2.5);  // cells, palette and the hair-tint reset are in
+  bench::BootGame(dataDir);
 }
 
 void Tap(const std::string& path) {

@@ -8,7 +8,7 @@
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/JsonManager.h"
-#include "dressup/AssetsManager.h"
+#include "shell/AssetsManager.h"
 #include "dressup/BodyColorCtr.h"
 #include "dressup/BodyItem.h"
 #include "dressup/ClearDressup.h"

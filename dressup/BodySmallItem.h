@@ -9,10 +9,11 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "shell/GridCells.h"
 
 class ReturnButton;
 
-class BodySmallItem : public platform::Component, public IBuyBase {
+class BodySmallItem : public platform::Component, public IBuyBase, public IBodyGridCell {
  public:
   platform::Ref<platform::Image> childImage;                     // the thumbnail
   std::shared_ptr<platform::Sprite> selectImage, noSelectImage;  // frame while selected / not
@@ -27,9 +28,10 @@ class BodySmallItem : public platform::Component, public IBuyBase {
 
   void Awake() override;
   void OnClickButton();
-  void SetChildImage(std::shared_ptr<platform::Sprite> sprite);
-  void SetLockImage(bool state);
-  void SetNew(bool state);
+  void SetRecord(const BodyJsonObjectPtr& record) override { MyDataFormJson = record; }
+  void SetChildImage(std::shared_ptr<platform::Sprite> sprite) override;
+  void SetLockImage(bool state) override;
+  void SetNew(bool state) override;
   bool selected() const { return !State; }
   bool locked() const { return lockImage && lockImage->enabled(); }
   void DumpFields(platform::FieldWriter& w) const override;

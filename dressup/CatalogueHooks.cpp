@@ -2,9 +2,9 @@
 
 #include "shell/PlayerManager.h"
 #include "data/JsonManager.h"
-#include "dressup/AssetsManager.h"
-#include "dressup/BGCtr.h"
 #include "dressup/BodyItem.h"
+#include "shell/AssetsManager.h"
+#include "shell/BGCtr.h"
 
 using platform::Node;
 

@@ -4,7 +4,7 @@
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
-#include "dressup/AssetsManager.h"
+#include "shell/AssetsManager.h"
 #include "dressup/BodyItem.h"
 #include "dressup/InitColor.h"
 #include "platform/ui.h"

@@ -7,15 +7,16 @@
 #include "shell/ReturnButton.h"
 #include "shell/Tools.h"
 #include "shell/UiArt.h"
+#include "shell/ItemPanel.h"
 #include "shell/UiKit.h"
 #include "data/ConstNumber.h"
 #include "data/EventManager.h"
 #include "data/JsonText.h"
-#include "dressup/AssetsManager.h"
-#include "dressup/BGCtr.h"
+#include "shell/AssetsManager.h"
+#include "shell/BGCtr.h"
 #include "dressup/BodyColorCtr.h"
 #include "dressup/BodyItem.h"
-#include "dressup/ButtonSpriteChange.h"
+#include "shell/ButtonSpriteChange.h"
 #include "dressup/ClearDressup.h"
 #include "dressup/ColorManager.h"
 #include "dressup/DressupTemplates.h"
@@ -24,8 +25,9 @@
 #include "dressup/PaletteBack.h"
 #include "shell/ResetBody.h"
 #include "dressup/ScrollItem.h"
-#include "dressup/SelectBGctr.h"
+#include "shell/SelectBGctr.h"
 #include "dressup/SelectButton.h"
+#include "dressup/TextSticker.h"
 #include "dressup/ToolColumn.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -44,6 +46,7 @@ constexpr TabInfo kTabs[] = {
     {11, "Socks", "socks"},      {12, "Shoes", "shoes"},
     {13, "Bags", "bag"},         {7, "Face deco", "facedeco"},
     {14, "Extras", "accessory"}, {3, "Backdrops", "background"},
+    {-2, "Text", "font"},
 };
 
 // The tool buttons (top-right corners, canvas pixels) at home and while she stands aside, and how far
@@ -200,38 +203,13 @@ std::shared_ptr<Sprite> TabIcon(const TabInfo& tab) {
   return nullptr;
 }
 
-void TabRow(Node* panel) {
-  Node* row = Box(panel, "Tabs", {0.5f, 1}, {0, -24}, {1080, 184});
-  AddImage(row, nullptr, {0, 0, 0, 0});
-  Node* content = Box(row, "Content", {0, 0.5f}, {0, 0}, {100, 184});
-  auto* grid = content->AddComponent<GridLayoutGroup>();
-  grid->cellSize = {150, 176};
-  grid->spacing = {10, 0};
-  grid->padding[0] = grid->padding[1] = 52;  // the first and last tab clear the 48 px safe margin
-  grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
-  grid->constraintCount = 1;
-  auto* scroll = row->AddComponent<ScrollRect>();
-  scroll->content = content->GetComponent<RectTransform>();
-  scroll->horizontal = true;
-  scroll->vertical = false;
-
-  auto normal = ui_art::Clear();
+void Tabs(Node* row) {
   for (const TabInfo& tab : kTabs) {
-    Node* slot = Box(content, "Tab_" + std::to_string(tab.category), {0, 1}, {0, 0}, {150, 176});
-    AddImage(slot, normal, {1, 1, 1, 1}, true);
-    Node* button = Fill(slot, "Button", 6, 6, 6, 6);
-    AddImage(button, nullptr, {0, 0, 0, 0});
-    Button* tap = AddButton(button);
+    Node* button = TabSlot(row, std::to_string(tab.category), TabIcon(tab), tab.label);
     if (tab.category == 2 || tab.category == 6)
-      tap->onClick.AddListener([] {
+      button->GetComponent<Button>()->onClick.AddListener([] {
         if (PlayerManager::Instance) PlayerManager::Instance->SetColorBodyPos();
       });
-    Node* icon = Box(button, "Icon", {0.5f, 1}, {0, -4}, {120, 120});
-    Image* iconImage = AddImage(icon, TabIcon(tab));
-    iconImage->preserveAspect = true;
-    iconImage->raycastTarget = false;
-    Node* label = Box(button, "Label", {0.5f, 0}, {0, 8}, {150, 40});
-    AddText(label, tab.label, 24, ui_art::kInk, TextAnchor::MiddleCenter, true);
     button->AddComponent<SelectButton>()->myEquipType = static_cast<BigEquipTypeID>(tab.category);
   }
 }
@@ -319,32 +297,19 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
                      {clear->GetComponent<RectTransform>(), kClearHome, kClearAside}};
 
   // Item panel along the bottom, foldable.
-  Node* panel = Box(canvas, "ItemPanel", {0.5f, 0}, {0, -40}, {1080, 760});
-  AddImage(panel, ui_art::Or("UI/Panel/white", ui_art::Panel(ui_art::kWhite, 48)), {1, 1, 1, 0.94f}, true);
-  auto* fold = panel->AddComponent<TweenAnimation>();
-  fold->kind = TweenAnimation::Kind::LocalMove;
-  fold->isRelative = true;
-  fold->endValue = {0, -500, 0};
-  fold->duration = 0.25f;
-
-  // At the panel's right shoulder rather than its middle, where it would hide her feet.
-  Node* foldButton = Box(panel, "Fold", {0.5f, 1}, {404, 70}, {132, 140});
-  foldButton->tag("poston");
-  auto down = ui_art::Or("UI/Icon/fold", ui_art::IconButton(ui_art::Glyph::FoldDown));
-  auto up = ui_art::Or("UI/Icon/unfold", ui_art::IconButton(ui_art::Glyph::FoldUp));
-  AddImage(foldButton, down);
-  AddButton(foldButton);
-  auto* folder = foldButton->AddComponent<ButtonSpriteChange>();
-  folder->dta = fold;
-  folder->suo = down;
-  folder->shen = up;
-  folder->bodyPos = out.character;
-
-  TabRow(panel);
+  ItemPanel items = BuildItemPanel(canvas, {760, 500, "poston"});
+  Node* panel = items.panel;
+  items.folder->bodyPos = out.character;
+  Tabs(items.tabs);
   // The grids stop short of the screen's lower edge (the panel reaches 40 px below it).
   Node* area = Fill(panel, "Grids", 0, 88, 0, 224);
   NonePanel(area);
-  for (const TabInfo& tab : kTabs) CategoryPanel(area, static_cast<BigEquipTypeID>(tab.category));
+  Node* styles = nullptr;
+  for (const TabInfo& tab : kTabs) {
+    Node* grid = CategoryPanel(area, static_cast<BigEquipTypeID>(tab.category));
+    if (tab.category == static_cast<int>(BigEquipTypeID::字体)) styles = grid;
+  }
+  TextSticker sticker = BuildTextSticker(scene, styles);
   BodyColorReset(canvas);
   auto* highlight = panel->AddComponent<SelectBGctr>();
   highlight->selectBG = ui_art::RingPanel({0, 0, 0, 0}, ui_art::kPink, 34, 8);
@@ -352,6 +317,8 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
 
   out.palette = Palette(canvas, out.reset);
   canvas->AddComponent<ColorManager>();
+  out.nodes = {bg, out.character->parent(), reset, clear, panel, out.palette->node(), sticker.sticker,
+               sticker.canvas};
   return out;
 }
 

@@ -1,5 +1,7 @@
 // Builds the dress-up screen into the main scene: background, character, tabs, grids, palette, tools.
 #pragma once
+#include <vector>
+
 #include "platform/scene.h"
 
 class ResetBody;
@@ -13,6 +15,8 @@ struct DressupScreen {
   platform::Node* character = nullptr;  // the character node (worn layers below it)
   ResetBody* reset = nullptr;
   platform::TweenAnimation* palette = nullptr;  // the palette's opening tween
+  // Everything the screen shows, to hide while another screen is up.
+  std::vector<platform::Node*> nodes;
 };
 
 // bgCanvas draws behind the character, canvas in front of it.

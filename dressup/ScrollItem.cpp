@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/DataManager.h"
-#include "dressup/PanelManager.h"
+#include "shell/PanelManager.h"
 
 void ScrollItem::Start() {
   EquipBase::Start();

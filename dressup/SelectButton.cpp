@@ -1,10 +1,10 @@
 #include "dressup/SelectButton.h"
 
 #include "shell/AudioManager.h"
-#include "dressup/ButtonSpriteChange.h"
+#include "shell/ButtonSpriteChange.h"
 #include "dressup/ColorManager.h"
-#include "dressup/PanelManager.h"
-#include "dressup/SelectBGctr.h"
+#include "shell/PanelManager.h"
+#include "shell/SelectBGctr.h"
 
 using namespace platform;
 

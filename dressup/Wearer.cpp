@@ -3,8 +3,8 @@
 #include <string>
 
 #include "data/Enums.h"
-#include "dressup/AssetsManager.h"
-#include "dressup/BGCtr.h"
+#include "shell/AssetsManager.h"
+#include "shell/BGCtr.h"
 #include "dressup/BodyColorCtr.h"
 #include "dressup/BodyItem.h"
 #include "platform/log.h"

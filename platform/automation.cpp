@@ -265,6 +265,7 @@ bool RunCommand(const std::string& line) {
   } else if (cmd == "focus") {
     Arity(a, 1);
     if (a[1] != "lost" && a[1] != "gained") throw ScriptError("focus takes lost or gained");
+    if (a[1] == "lost") Input::CancelPointer();
     e.SendFocus(a[1] == "gained");
   } else if (cmd == "shot") {
     Arity(a, 1);

@@ -140,6 +140,14 @@ bool Apply(const SDL_Event& e) {
       S.wheel.y += e.wheel.preciseY;
       return true;
     case SDL_KEYDOWN: {
+      // Paste arrives as typed text, so every text entry takes it.
+      if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
+        if (char* clip = SDL_GetClipboardText()) {
+          S.text += clip;
+          SDL_free(clip);
+        }
+        return true;
+      }
       KeyCode k = FromSdl(e.key.keysym.sym);
       if (k == KeyCode::None || e.key.repeat) return true;
       if (S.went_down.count(k) || S.went_up.count(k)) return false;
@@ -167,6 +175,12 @@ bool Apply(const SDL_Event& e) {
           S.focus_events.push_back(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+          // The button-up will never come: release the press here, so nothing stays held.
+          if (S.down[0]) {
+            if (S.pressed[0] || S.released[0]) return false;
+            S.down[0] = false;
+            S.released[0] = true;
+          }
           S.focus_events.push_back(false);
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -377,6 +391,10 @@ void Input::InjectText(const std::string& utf8) {
     Push(e);
     i += n;
   }
+}
+
+void Input::CancelPointer() {
+  if (S.down[0]) InjectMouseButton(S.pos.x, S.pos.y, false);
 }
 
 KeyCode Input::KeyFromName(const std::string& name) {

@@ -49,6 +49,9 @@ class Input {
   static void InjectWheel(float dy);
   static void InjectKey(KeyCode key, bool down);
   static void InjectText(const std::string& utf8);
+  // Lets go of a held primary button at the pointer (a lost window focus must not leave a press held);
+  // the release is read by the next frame.
+  static void CancelPointer();
   // Key names of scripts ("Escape", "Space", "Return", ...); None when unknown.
   static KeyCode KeyFromName(const std::string& name);
 

@@ -2,10 +2,12 @@
 #include "platform/physics.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/input.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 
 namespace platform {
 
@@ -34,7 +36,15 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, uint32_t layerMask) 
     if (!c->ContainsWorldPoint({ray.origin.x, ray.origin.y})) continue;
     hits.push_back({c, {ray.origin.x, ray.origin.y, centre.z}, distance});
   }
-  std::stable_sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
+  auto order = [](const RaycastHit& h) {
+    auto* r = h.node()->GetComponent<SpriteRenderer>();
+    return r ? r->sortingOrder : INT_MIN;
+  };
+  std::stable_sort(hits.begin(), hits.end(), [&](const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    if (a.collider->tiePriority != b.collider->tiePriority) return a.collider->tiePriority > b.collider->tiePriority;
+    return order(a) > order(b);
+  });
   return hits;
 }
 
@@ -72,7 +82,8 @@ void DeliverColliderPointerEvents() {
   if (Input::GetMouseButtonDown(0)) {
     g_pressed.reset();
     RaycastHit hit;
-    if (Physics::Raycast(ScreenPointToRay(Input::mousePosition()), hit)) {
+    // A press on ray-blocking UI belongs to the UI, not to the collider behind it.
+    if (!EventSystem::IsPointerOverGameObject(0) && Physics::Raycast(ScreenPointToRay(Input::mousePosition()), hit)) {
       g_pressed = hit.collider;
       Send(hit.node(), [](IColliderPointerHandler& h) { h.OnMouseDown(); });
     }

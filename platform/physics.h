@@ -15,6 +15,8 @@ class BoxCollider : public Component {
  public:
   Vec3 center;
   Vec3 size{1, 1, 0};
+  // Among colliders at the same depth a higher priority is hit first (handles over their object).
+  int tiePriority = 0;
   bool ContainsWorldPoint(Vec2 world) const;
   void DumpFields(FieldWriter& w) const override;
 };
@@ -33,7 +35,8 @@ struct RaycastHit {
 
 class Physics {
  public:
-  // The nearest collider on the ray (more negative z is nearer the camera); false when none is hit.
+  // The nearest collider on the ray (more negative z is nearer the camera); false when none is hit. At the
+  // same depth the higher tiePriority wins, then the higher sorting order of a sprite on the node.
   static bool Raycast(const Ray& ray, RaycastHit& hit, uint32_t layerMask = 0xffffffffu);
   // Every hit, nearest first.
   static std::vector<RaycastHit> RaycastAll(const Ray& ray, uint32_t layerMask = 0xffffffffu);

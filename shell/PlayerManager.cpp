@@ -1,10 +1,14 @@
 #include "shell/PlayerManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/Enums.h"
 #include "data/EventManager.h"
 #include "platform/app.h"
+#include "platform/render.h"
+#include "platform/web.h"
+#include "shell/RoomItem.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -67,6 +71,28 @@ void PlayerManager::ChangeBodyImage(BodyJsonObjectPtr J, Node* T, bool isClone) 
 
 void PlayerManager::RoomChangeImage(RoomJsonObjectPtr jsonObject) {
   if (roomPlacer) roomPlacer(jsonObject);
+}
+
+Routine PlayerManager::Load(std::string path, int x, int y, Ref<RoomItem> targetImage) {
+  auto request = WebRequest::Get(path);
+  co_await request;
+  if (!request->error().empty()) {
+    LogError() << request->error();
+    co_return;
+  }
+  auto sprite = PictureSprite(request->text(), x, y);
+  if (!sprite) {
+    LogError() << "the picture " << path << " does not decode";
+    co_return;
+  }
+  if (RoomItem* item = targetImage.get()) item->SetBodyImage(sprite);
+}
+
+std::shared_ptr<Sprite> PlayerManager::PictureSprite(const std::string& bytes, int x, int y) {
+  Picture picture = Picture::Decode(bytes);
+  if (picture.empty()) return nullptr;
+  Rect rect{0, 0, float(std::min(x, picture.width())), float(std::min(y, picture.height()))};
+  return Sprite::Create(Texture::FromPicture(picture), rect, {0, 0}, 100.0f, "body");
 }
 
 void PlayerManager::ExitGame() {

@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/BodyJsonObject.h"
@@ -9,6 +10,11 @@
 #include "platform/routines.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
+
+class RoomItem;
+namespace platform {
+class Sprite;
+}
 
 class PlayerManager : public platform::Component {
  public:
@@ -45,6 +51,12 @@ class PlayerManager : public platform::Component {
   void ChangeBodyImage(BodyJsonObjectPtr jsonObject, platform::Node* CreateTargetTransform, bool isClone);
   // Places a room item (through the room screen's placer).
   void RoomChangeImage(RoomJsonObjectPtr jsonObject);
+  // Loads a character picture (a "file://" URL into the data folder) as the x × y picture of target; a
+  // picture that cannot be read is logged, one that arrives after target was removed is dropped.
+  platform::Routine Load(std::string path, int x, int y, platform::Ref<RoomItem> targetImage);
+  // A sprite of an encoded screen-sized picture: its rectangle (0, 0, x, y), no larger than the picture,
+  // pivot bottom left, 100 pixels per unit. None when the bytes do not decode.
+  static std::shared_ptr<platform::Sprite> PictureSprite(const std::string& bytes, int x, int y);
 
   void ExitGame();
   void OnClickOpenStore();

@@ -420,6 +420,61 @@ TEST_F(Fit, LegwearCoversEachLegAcross) {
   }
 }
 
+// Hair shading is a band along the hair's own edges: in the white mask, no shade grey lies deeper inside
+// the hair than the band is wide. A block of shade laid across a lock shows as a box cut into the hair.
+TEST_F(Fit, HairShadeHugsTheHairEdge) {
+  constexpr int kBand = 16;
+  int checked = 0;
+  for (const auto& [id, r] : dress) {
+    const int cat = r["BigEquipTypeID"];
+    if (cat != 2 && cat != 6) continue;
+    const platform::Picture pic = platform::Picture::Load(DressPic(id, "white").string());
+    ASSERT_EQ(pic.width() * pic.height(), 640 * 1280) << id;
+    const int w = pic.width(), h = pic.height();
+    // Chamfer distance (3 per step, 4 per diagonal) from each pixel to the nearest edge: outside the
+    // hair or on an outline (dark ink; where a lock lies over the head, its outline is its edge).
+    std::vector<int> d(size_t(w) * h);
+    for (int i = 0; i < w * h; ++i) {
+      const uint8_t* px = pic.data() + size_t(i) * 4;
+      d[i] = px[3] < 128 || px[0] < 160 ? 0 : 1 << 20;
+    }
+    auto relax = [&](int x, int y, int dx, int dy, int cost) {
+      const int nx = x + dx, ny = y + dy;
+      const int n = (nx < 0 || ny < 0 || nx >= w || ny >= h) ? 0 : d[size_t(ny) * w + nx];
+      d[size_t(y) * w + x] = std::min(d[size_t(y) * w + x], n + cost);
+    };
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        relax(x, y, -1, 0, 3), relax(x, y, 0, -1, 3), relax(x, y, -1, -1, 4), relax(x, y, 1, -1, 4);
+      }
+    for (int y = h - 1; y >= 0; --y)
+      for (int x = w - 1; x >= 0; --x) {
+        relax(x, y, 1, 0, 3), relax(x, y, 0, 1, 3), relax(x, y, 1, 1, 4), relax(x, y, -1, 1, 4);
+      }
+    // A shade pixel is the shade grey (E0, the shade of white) with its eight neighbours, so the soft
+    // edge of an outline crossing the hair does not count.
+    auto isGrey = [&](int x, int y) {
+      const uint8_t* px = pic.data() + (size_t(y) * w + x) * 4;
+      return px[3] == 255 && px[0] == px[1] && px[1] == px[2] && px[0] >= 216 && px[0] <= 232;
+    };
+    int shade = 0, deep = 0;
+    std::string where;
+    for (int y = 1; y + 1 < h; ++y)
+      for (int x = 1; x + 1 < w; ++x) {
+        bool solid = true;
+        for (int k = 0; k < 9 && solid; ++k) solid = isGrey(x + k % 3 - 1, y + k / 3 - 1);
+        if (!solid) continue;
+        ++shade;
+        if (d[size_t(y) * w + x] > kBand * 3 && deep++ == 0) where = std::to_string(x) + "," + std::to_string(y);
+      }
+    EXPECT_GT(shade, 500) << id << " has no shading";
+    EXPECT_EQ(deep, 0) << id << " has " << deep << " shade pixels more than " << kBand
+                       << " px inside the hair, first at " << where;
+    ++checked;
+  }
+  EXPECT_GE(checked, 28);
+}
+
 TEST_F(Fit, NothingIsCutAtTheCanvasEdge) {
   for (const auto& [id, r] : dress) {
     if (r["BigEquipTypeID"] == 3) continue;

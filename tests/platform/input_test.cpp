@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "tests/support/engine_fixture.h"
@@ -138,6 +140,41 @@ TEST_F(InputTest, RayCastPicksTheNearestOfOverlappingColliders) {
   beside->node()->localScale({2, 2, 1});
   EXPECT_TRUE(beside->ContainsWorldPoint({3, 1.3f}));
   EXPECT_FALSE(beside->ContainsWorldPoint({3.9f, 0.9f}));
+}
+
+TEST_F(InputTest, RayCastTiesGoToTheHigherPriorityThenTheHigherOrder) {
+  auto* low = Box("low", {0, 0, -1}, {2, 2, 0});
+  auto* high = Box("high", {0, 0, -1}, {2, 2, 0});
+  auto* handle = Box("handle", {0, 0, -1}, {1, 1, 0});
+  low->node()->AddComponent<SpriteRenderer>()->sortingOrder = 3;
+  high->node()->AddComponent<SpriteRenderer>()->sortingOrder = 9;
+  handle->tiePriority = 1;
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(ScreenPointToRay({540, 960}), hit));
+  EXPECT_EQ(hit.collider, handle) << "a handle over its object at the same depth";
+  ASSERT_TRUE(Physics::Raycast(ScreenPointToRay({620, 960}), hit));
+  EXPECT_EQ(hit.collider, high) << "beside the handle, the higher order";
+  auto* nearer = Box("nearer", {0, 0, -1.5f}, {2, 2, 0});
+  ASSERT_TRUE(Physics::Raycast(ScreenPointToRay({540, 960}), hit));
+  EXPECT_EQ(hit.collider, nearer) << "nearness comes first";
+}
+
+TEST_F(InputTest, LosingTheWindowFocusReleasesAHeldButton) {
+  auto* probe = world->AddComponent<Probe>();
+  Input::InjectMouseButton(540, 960, true);
+  Frames(1);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+  Frames(1);
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_EQ(probe->log.back(), "touch 0 0,0");
+  EXPECT_NE(std::find(probe->log.begin(), probe->log.end(), "up"), probe->log.end()) << "a release is seen";
+  probe->log.clear();
+  Input::CancelPointer();  // nothing held: nothing to release
+  Frames(1);
+  EXPECT_TRUE(std::find(probe->log.begin(), probe->log.end(), "up") == probe->log.end());
 }
 
 struct Handle : Component, IColliderPointerHandler {

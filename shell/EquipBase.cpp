@@ -1,4 +1,4 @@
-#include "dressup/EquipBase.h"
+#include "shell/EquipBase.h"
 
 void EquipBase::Start() {
   canvasGroup = node()->GetComponent<platform::CanvasGroup>();

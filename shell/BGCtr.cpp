@@ -1,4 +1,4 @@
-#include "dressup/BGCtr.h"
+#include "shell/BGCtr.h"
 
 using namespace platform;
 

@@ -1,4 +1,4 @@
-#include "dressup/PanelManager.h"
+#include "shell/PanelManager.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "dressup/ButtonSpriteChange.h"
+#include "shell/ButtonSpriteChange.h"
 
 using namespace platform;
 

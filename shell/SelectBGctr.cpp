@@ -1,4 +1,4 @@
-#include "dressup/SelectBGctr.h"
+#include "shell/SelectBGctr.h"
 
 SelectBGctr* SelectBGctr::_instance = nullptr;
 

@@ -1,10 +1,9 @@
-#include "dressup/AssetsManager.h"
+#include "shell/AssetsManager.h"
 
 #include "shell/PlayerManager.h"
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
-#include "dressup/BodySmallItem.h"
-#include "dressup/GridCells.h"
+#include "shell/GridCells.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -66,8 +65,9 @@ Node* AssetsManager::CreateSmallItem(const BodyJsonObjectPtr& J, bool isBuy) {
   // Named by item so scripts and testers can find a cell.
   cellNode->name("Item" + std::to_string(J->dressupID));
   if (isBuy) cellNode->SetSiblingIndex(1);
-  BodySmallItem* cell = cellNode->GetComponent<BodySmallItem>();
-  cell->MyDataFormJson = J;
+  IBodyGridCell* cell = CellOn<IBodyGridCell>(cellNode);
+  if (!cell) return cellNode;
+  cell->SetRecord(J);
   cell->SetChildImage(GetGridSprite(*J));
   if (J->isUnlock == 1) cell->SetLockImage(false);
   if (J->isNew == 1) cell->SetNew(true);
@@ -83,6 +83,7 @@ Node* AssetsManager::CreateSmallItem(const RoomJsonObjectPtr& R, bool isBuy) {
   if (grid == data.RoomGridEquipToTransform.end() || !grid->second) return nullptr;
   Node* cellNode = Templates::Instantiate("Prefabs/RoomSmallEquipItem", grid->second.get());
   if (!cellNode) return nullptr;
+  cellNode->name("Item" + std::to_string(R->dressupId));
   if (isBuy) cellNode->SetAsFirstSibling();
   if (auto* cell = CellOn<IRoomGridCell>(cellNode)) {
     cell->SetRecord(R);

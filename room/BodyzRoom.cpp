@@ -1,0 +1,51 @@
+#include "room/BodyzRoom.h"
+
+#include "data/DataManager.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/web.h"
+#include "shell/PlayerManager.h"
+
+using namespace platform;
+
+BodyzRoom* BodyzRoom::_instance = nullptr;
+
+BodyzRoom::~BodyzRoom() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void BodyzRoom::Awake() {
+  _instance = this;
+}
+
+void BodyzRoom::Start() {
+  Init();
+}
+
+void BodyzRoom::Init() {
+  if (!Files::Exists(Files::DataPath() + "/BodyPng")) return;
+  for (std::size_t i = 1; i <= images.size(); ++i) UpdateBody(static_cast<int>(i));
+}
+
+void BodyzRoom::UpdateBody(int id) {
+  if (id < 1 || id > static_cast<int>(images.size())) return;
+  if (!Files::Exists(DataManager::BodyPngIOPath() + std::to_string(id) + ".jpg")) return;
+  StartCoroutine(Load(DataManager::BodyPngWWWPath() + std::to_string(id) + ".jpg", DataManager::wide,
+                      DataManager::height, images[id - 1]));
+}
+
+Routine BodyzRoom::Load(std::string path, int x, int y, Ref<Image> targetImage) {
+  auto request = WebRequest::Get(path);
+  co_await request;
+  if (!request->error().empty()) {
+    LogError() << request->error();
+    co_return;
+  }
+  auto sprite = PlayerManager::PictureSprite(request->text(), x, y);
+  if (!sprite) {
+    LogError() << "the picture " << path << " does not decode";
+    co_return;
+  }
+  if (Image* image = targetImage.get()) image->sprite = sprite;
+}

@@ -1,0 +1,217 @@
+#include "room/RoomPlacer.h"
+
+#include <algorithm>
+
+#include "shell/PlayerManager.h"
+#include "data/DataManager.h"
+#include "data/Enums.h"
+#include "data/JsonManager.h"
+#include "shell/AssetsManager.h"
+#include "shell/BGCtr.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "shell/MyRayCast.h"
+#include "shell/RoomItem.h"
+#include "shell/SpriteAngleButton.h"
+
+using namespace platform;
+
+namespace room {
+namespace {
+
+bool IsPlaced(const Node& n) {
+  return n.activeSelf() && !n.destroyPending();
+}
+
+void MarkPlaced() {
+  if (MyRayCast::_instance) MyRayCast::_instance->PlayerManagerCtr = true;
+}
+
+void StartPictureLoad(RoomItem* item, int slot) {
+  // The scene controller runs the load, so it ends with the scene and not with the object; a picture
+  // that arrives after the object was removed is dropped by the weak handle.
+  if (!PlayerManager::Instance) return;
+  PlayerManager::Instance->StartCoroutine(PlayerManager::Instance->Load(
+      BodyPictureUrl(slot), DataManager::wide, DataManager::height, Ref<RoomItem>(item)));
+}
+
+// repeatLimit 1 with the category full: the first object takes the new item's picture and becomes that
+// item (so a save stores it), keeping its place, size and order.
+void SwapInto(Node* parent, const RoomJsonObjectPtr& copy) {
+  for (auto& child : parent->children()) {
+    if (child->destroyPending()) continue;
+    auto* item = child->GetComponent<RoomItem>();
+    if (!item) continue;
+    auto sprite = AssetsManager::Instance().GetBodySprite(*copy);
+    if (!sprite) {
+      LogError() << "room item " << copy->dressupId << " has no picture";
+      return;
+    }
+    if (SpriteRenderer* image = item->MyImage()) image->sprite = sprite;
+    if (item->myRoomJsonObject) {
+      item->myRoomJsonObject->dressupId = copy->dressupId;
+      item->myRoomJsonObject->name = copy->name;
+    } else {
+      item->myRoomJsonObject = copy;
+    }
+    item->AutoSetPosAndScale();
+    return;
+  }
+}
+
+Node* PlaceCharacter(const RoomJsonObjectPtr& copy, Node* fallbackParent) {
+  Node* room = RoomTransform();
+  Node* parent = room ? room->Find("Body") : nullptr;
+  if (!parent) parent = fallbackParent;
+  Node* node = Templates::Instantiate("Prefabs/BodyRoomItem", parent);
+  if (!node) return nullptr;
+  auto* item = node->GetComponent<RoomItem>();
+  item->myRoomJsonObject = copy;
+  StartPictureLoad(item, copy->ratio);
+  node->localPosition({copy->xPos, copy->yPos, 0});
+  SpriteRenderer* image = item->MyImage();
+  if (copy->layerIndex != 0) image->sortingOrder = copy->layerIndex;
+  node->localScale({copy->myScale, copy->myScale, copy->myScale});
+  image->flipX = copy->FlipDir != 0;
+  MarkPlaced();
+  item->AutoSetPosAndScale();
+  return node;
+}
+
+Node* PlaceObject(const RoomJsonObjectPtr& copy, Node* parent) {
+  auto sprite = AssetsManager::Instance().GetBodySprite(*copy);
+  if (!sprite) {
+    // Nothing to show or to frame: an item whose picture is gone stays out of the room.
+    LogError() << "room item " << copy->dressupId << " has no picture";
+    return nullptr;
+  }
+  Node* node = Templates::Instantiate("Prefabs/RoomItem", parent);
+  if (!node) return nullptr;
+  auto* item = node->GetComponent<RoomItem>();
+  item->myRoomJsonObject = copy;
+  SpriteRenderer* image = item->MyImage();
+  image->sprite = sprite;
+  node->localPosition({copy->xPos, copy->yPos, 0});
+  if (Node* corner = item->leftTopButton.get())
+    if (auto* top = corner->GetComponent<SpriteAngleButton>()) top->OnClickLayerTopButton();
+  if (copy->layerIndex != 0) image->sortingOrder = copy->layerIndex;
+  item->AutoSetPosAndScale();
+  node->localScale({copy->myScale, copy->myScale, copy->myScale});
+  image->flipX = copy->FlipDir != 0;
+  MarkPlaced();
+  return node;
+}
+
+}  // namespace
+
+Node* RoomTransform() {
+  return PlayerManager::Instance ? PlayerManager::Instance->RoomTransform.get() : nullptr;
+}
+
+std::string BodyPictureUrl(int slot) {
+  return DataManager::BodyPngWWWPath() + std::to_string(slot) + ".jpg";
+}
+
+Node* RoomChangeImage(const RoomJsonObjectPtr& jsonObject) {
+  if (!jsonObject) return nullptr;
+  RoomJsonObjectPtr copy = jsonObject->Clone();
+  AssetsManager& assets = AssetsManager::Instance();
+  if (copy->categoryId == RoomEquipTypeID::地板) {
+    if (BGCtr::_instance) BGCtr::_instance->ChangeDiBan(assets.GetBodySprite(*copy), copy);
+  } else if (copy->categoryId == RoomEquipTypeID::墙面) {
+    if (BGCtr::_instance) BGCtr::_instance->ChangeRoomBG(assets.GetBodySprite(*copy), copy);
+    return nullptr;
+  }
+  auto& parents = DataManager::Instance().RoomBodyEquipToTransform();
+  auto it = parents.find(copy->categoryId);
+  if (it == parents.end() || !it->second) return nullptr;
+  Node* parent = it->second.get();
+  if (parent->childCount() < copy->repeatLimit)
+    return copy->categoryId == RoomEquipTypeID::Body ? PlaceCharacter(copy, parent) : PlaceObject(copy, parent);
+  if (copy->repeatLimit == 1) SwapInto(parent, copy);
+  return nullptr;
+}
+
+std::vector<RoomItem*> PlacedObjects(Node* room) {
+  std::vector<RoomItem*> out;
+  if (!room) return out;
+  // Hidden rooms count: the room is rebuilt and saved while the dress-up screen is shown.
+  for (RoomItem* item : room->GetComponentsInChildren<RoomItem>(true))
+    if (item->node() != room && IsPlaced(*item->node())) out.push_back(item);
+  return out;
+}
+
+std::vector<RoomJsonObjectPtr> RoomCurrentSaveJson() {
+  std::vector<RoomJsonObjectPtr> out;
+  for (RoomItem* item : PlacedObjects(RoomTransform())) {
+    if (!item->myRoomJsonObject) continue;
+    item->SaveDynamicData();
+    out.push_back(item->myRoomJsonObject->Clone());
+  }
+  if (BGCtr::_instance) {
+    out.push_back(BGCtr::_instance->CurrentRoomBGJsonObject);
+    out.push_back(BGCtr::_instance->CurrentRoomDBJsonObject);
+  }
+  return out;
+}
+
+void ClearRoomFunction(Node* ClearParent) {
+  for (RoomItem* item : PlacedObjects(ClearParent)) Destroy(item->node());
+}
+
+Node* AddCharacter(int slot, std::shared_ptr<Sprite> picture, Node* parent) {
+  if (!parent) return nullptr;
+  Node* node = Templates::Instantiate("Prefabs/BodyRoomItem", parent);
+  if (!node) return nullptr;
+  auto* item = node->GetComponent<RoomItem>();
+  auto record = std::make_shared<RoomJsonObject>();
+  record->categoryId = RoomEquipTypeID::Body;
+  record->ratio = static_cast<std::int16_t>(slot);
+  record->repeatLimit = 3;
+  item->myRoomJsonObject = record;
+  node->localScale({0.5f, 0.5f, 0.5f});
+  node->localPosition({-3, -3, 0});
+  SpriteRenderer* image = item->MyImage();
+  image->sprite = std::move(picture);
+  image->sortingOrder = RoomItem::NextTopOrder();
+  item->AutoSetPosAndScale();
+  MarkPlaced();
+  return node;
+}
+
+Node* RoomSaveImage(const RoomJsonObjectPtr& record, Node* target) {
+  if (!record || !target) return nullptr;
+  // Default wall and floor records (category 0) have no container child: stop here, as placing does.
+  Node* child = target->Find(EnumName(record->categoryId));
+  if (!child) return nullptr;
+  if (record->categoryId == RoomEquipTypeID::墙面 || record->categoryId == RoomEquipTypeID::地板) return nullptr;
+  if (child->childCount() >= record->repeatLimit) {
+    if (record->repeatLimit == 1) SwapInto(child, record->Clone());
+    return nullptr;
+  }
+  const bool body = record->categoryId == RoomEquipTypeID::Body;
+  Node* node = Templates::Instantiate(body ? "Prefabs/BodyRoomItem" : "Prefabs/RoomSaveItem", child);
+  if (!node) return nullptr;
+  auto* item = node->GetComponent<RoomItem>();
+  item->myRoomJsonObject = body ? record->Clone() : record;
+  SpriteRenderer* image = item->MyImage();
+  image->sprite = AssetsManager::Instance().GetBodySprite(*record);
+  if (body) StartPictureLoad(item, record->ratio);
+  node->localScale({0.5f, 0.5f, 0.5f});
+  node->localPosition({record->xPos, record->yPos, 0});
+  int& top = DataManager::Instance().LayerMaxIndex;
+  top = std::max(top, record->layerIndex);
+  // The order first, so the depth the layout takes goes with it.
+  if (!body) image->sortingOrder = record->layerIndex;
+  item->AutoSetPosAndScale();
+  return node;
+}
+
+void InstallRoomHooks() {
+  PlayerManager::roomPlacer = [](const RoomJsonObjectPtr& record) { RoomChangeImage(record); };
+  auto& hooks = JsonManager::hooks;
+  hooks.clearRoom = [] { ClearRoomFunction(RoomTransform()); };
+  hooks.roomCurrentSaveJson = [] { return RoomCurrentSaveJson(); };
+}
+
+}  // namespace room

@@ -1,0 +1,196 @@
+#include "room/RoomScreen.h"
+
+#include <string>
+
+#include "shell/UiArt.h"
+#include "shell/ItemPanel.h"
+#include "shell/UiKit.h"
+#include "data/EventManager.h"
+#include "shell/BGCtr.h"
+#include "shell/AssetsManager.h"
+#include "platform/render.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "room/BodyzRoom.h"
+#include "room/ClearRoom.h"
+#include "room/RoomCreateBody.h"
+#include "room/RoomItemParent.h"
+#include "room/RoomScrollItem.h"
+#include "room/RoomSelectButton.h"
+#include "room/RoomSwitch.h"
+#include "room/RoomTemplates.h"
+
+using namespace platform;
+using namespace ui_kit;
+
+namespace room {
+namespace {
+
+struct RoomTab {
+  RoomEquipTypeID category;
+  const char* label;
+  const char* art;  // "UI/Tab/" + art
+};
+
+// The None tab holds the character buttons.
+constexpr RoomTab kTabs[] = {
+    {RoomEquipTypeID::None, "Friends", "character"}, {RoomEquipTypeID::墙面, "Walls", "wall"},
+    {RoomEquipTypeID::地板, "Floors", "floor"},       {RoomEquipTypeID::家具, "Furniture", "furniture"},
+    {RoomEquipTypeID::门窗, "Windows", "doorwindow"}, {RoomEquipTypeID::地毯, "Rugs", "carpet"},
+    {RoomEquipTypeID::灯饰, "Lamps", "lamp"},         {RoomEquipTypeID::挂件, "On the wall", "hanging"},
+    {RoomEquipTypeID::物品, "Little things", "article"},
+};
+
+constexpr RoomEquipTypeID kPlaceable[] = {RoomEquipTypeID::家具, RoomEquipTypeID::门窗, RoomEquipTypeID::地毯,
+                                          RoomEquipTypeID::灯饰, RoomEquipTypeID::挂件, RoomEquipTypeID::物品,
+                                          RoomEquipTypeID::Body};
+
+// Heights of the wall and the floor pictures; together they fill the reference screen.
+constexpr float kWallHeight = 1240, kFloorHeight = 680;
+constexpr float kPanelHeight = 560;
+
+std::string Key(RoomEquipTypeID c) {
+  return c == RoomEquipTypeID::None ? "None" : std::to_string(static_cast<int>(c));
+}
+
+Node* Background(Node* bgCanvas) {
+  Node* bg = Fill(bgCanvas, "RoomBG");
+  Node* wall = Box(bg, "Wall", {0.5f, 1}, {0, 0}, {1080, kWallHeight});
+  Node* floor = Box(bg, "Floor", {0.5f, 0}, {0, 0}, {1080, kFloorHeight});
+  auto defaultWall = LoadSprite(std::string(AssetsManager::kRoomPath) + "2001img");
+  auto defaultFloor = LoadSprite(std::string(AssetsManager::kRoomPath) + "2101img");
+  Image* wallImage = AddImage(wall, defaultWall);
+  Image* floorImage = AddImage(floor, defaultFloor);
+  wallImage->raycastTarget = floorImage->raycastTarget = false;
+  // The backgrounds' controller sits on the dress-up background; its creation handler may not have run.
+  if (BGCtr* bgCtr = bgCanvas->GetComponentInChildren<BGCtr>(true)) {
+    bgCtr->roomBgSprite = wallImage;
+    bgCtr->dibanSprite = floorImage;
+    bgCtr->DefaultRoomBGSprite = defaultWall;
+    bgCtr->DefaultRoomDBSprite = defaultFloor;
+  }
+  return bg;
+}
+
+Node* RoomNode(Scene& scene) {
+  Node* room = scene.CreateRoot(kRoomPath);
+  for (RoomEquipTypeID c : kPlaceable) room->AddChild(EnumName(c))->AddComponent<RoomItemParent>()->myEquipType = c;
+  return room;
+}
+
+Node* GridPanel(Node* area, RoomEquipTypeID type) {
+  Node* panel = Fill(area, "Panel_" + Key(type));
+  auto* group = panel->AddComponent<CanvasGroup>();
+  group->alpha = 0;
+  group->interactable = false;
+  group->blocksRaycasts = false;
+  AddImage(panel, nullptr, {0, 0, 0, 0});
+  // One strip of cells that scrolls sideways, so the room stays in view above it.
+  Node* content = Box(panel, "Content", {0, 0.5f}, {0, 0}, {100, kCellSize + 16});
+  auto* grid = content->AddComponent<GridLayoutGroup>();
+  grid->cellSize = {kCellSize, kCellSize};
+  grid->spacing = {24, 0};
+  grid->padding[0] = grid->padding[1] = 64;
+  grid->padding[2] = grid->padding[3] = 8;
+  grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
+  grid->constraintCount = 1;
+  auto* scroll = panel->AddComponent<ScrollRect>();
+  scroll->content = content->GetComponent<RectTransform>();
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  auto* item = panel->AddComponent<RoomScrollItem>();
+  item->myEquipType = type;
+  item->targetParent = content;
+  return panel;
+}
+
+// The None panel: one button per outfit slot, locked until that outfit has a picture.
+void CharacterPanel(Node* area, Node* bodyParent, BodyzRoom* pictures) {
+  Node* panel = GridPanel(area, RoomEquipTypeID::None);
+  auto* group = panel->GetComponent<CanvasGroup>();
+  group->alpha = 1;
+  group->interactable = group->blocksRaycasts = true;
+  Node* content = panel->Find("Content");
+  content->name("Characters");
+  auto lock = ui_art::Or("UI/Slot/lock", ui_art::Padlock(160));
+  lock->name("lock");
+  auto frame = ui_art::Or("UI/Slot/bg", ui_art::Panel(ui_art::kWhite, 28));
+  for (int slot = 1; slot <= kCharacterButtons; ++slot) {
+    Node* button = Box(content, std::to_string(slot), {0, 1}, {0, 0}, {kCellSize, kCellSize});
+    AddImage(button, frame, {1, 1, 1, 1}, true);
+    AddButton(button);
+    Node* picture = Fill(button, "Picture", 14, 14, 14, 14);
+    Image* image = AddImage(picture, lock);
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    button->AddComponent<RoomCreateBody>()->ParentTrans = bodyParent;
+    pictures->images.push_back(image);
+  }
+}
+
+Node* IconButton(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, const char* art,
+                 ui_art::Glyph fallback) {
+  Node* button = Box(parent, name, anchor, pos, {132, 140});
+  AddImage(button, ui_art::Or(art, ui_art::IconButton(fallback)));
+  AddButton(button);
+  return button;
+}
+
+Node* ItemPanel(Node* ui, Node* bodyParent, BodyzRoom* pictures) {
+  // Folded, the tab row stays in reach.
+  ui_kit::ItemPanel items = BuildItemPanel(ui, {kPanelHeight, kPanelHeight - 40 - 230, "postonRoom"});
+  Node* panel = items.panel;
+  for (const RoomTab& tab : kTabs)
+    TabSlot(items.tabs, Key(tab.category), LoadSprite(std::string("UI/Tab/") + tab.art), tab.label)
+        ->AddComponent<RoomSelectButton>()
+        ->myEquipType = tab.category;
+  Node* area = Fill(panel, "Grids", 0, 72, 0, 216);
+  CharacterPanel(area, bodyParent, pictures);
+  for (const RoomTab& tab : kTabs)
+    if (tab.category != RoomEquipTypeID::None) GridPanel(area, tab.category);
+  return panel;
+}
+
+}  // namespace
+
+std::string TabPath(RoomEquipTypeID category) {
+  return "Canvas/RoomUI/ItemPanel/Tabs/Content/Tab_" + Key(category) + "/Button";
+}
+
+std::string CellPath(RoomEquipTypeID category, int id) {
+  return "Canvas/RoomUI/ItemPanel/Grids/Panel_" + Key(category) + "/Content/Item" + std::to_string(id);
+}
+
+std::string CharacterButtonPath(int slot) {
+  return "Canvas/RoomUI/ItemPanel/Grids/Panel_None/Characters/" + std::to_string(slot);
+}
+
+RoomScreen BuildRoomScreen(Scene& scene, Node* bgCanvas, Node* canvas, const std::vector<Node*>& dressupNodes) {
+  RoomScreen out;
+  out.background = Background(bgCanvas);
+  out.room = RoomNode(scene);
+
+  // The switch and the outfit pictures live outside the room's nodes: their routines must run while the
+  // room is hidden.
+  Node* control = scene.CreateRoot("RoomControl");
+  out.switcher = control->AddComponent<RoomSwitch>();
+  auto* pictures = control->AddComponent<BodyzRoom>();
+
+  out.ui = Fill(canvas, "RoomUI");
+  ItemPanel(out.ui, out.room->Find("Body"), pictures);
+  IconButton(out.ui, "ToDressup", {1, 1}, {-60, -550}, "UI/Icon/dressup", ui_art::Glyph::Back)
+      ->GetComponent<Button>()
+      ->onClick.AddListener([] { EventManager::Instance().OnAndroidReturn(); });
+  IconButton(out.ui, "Clear", {1, 1}, {-60, -230}, "UI/Icon/clear", ui_art::Glyph::Clear)->AddComponent<ClearRoom>();
+
+  out.roomButton = IconButton(canvas, "ToRoom", {1, 1}, {-60, -550}, "UI/Icon/home", ui_art::Glyph::Back);
+  RoomSwitch* switcher = out.switcher;
+  out.roomButton->GetComponent<Button>()->onClick.AddListener([switcher] { switcher->OnClickRoom(); });
+
+  for (Node* n : dressupNodes) switcher->dressupNodes.push_back(n);
+  switcher->dressupNodes.push_back(out.roomButton);
+  switcher->roomNodes = {out.background, out.room, out.ui};
+  return out;
+}
+
+}  // namespace room

@@ -1,0 +1,44 @@
+#include "room/RoomSwitch.h"
+
+#include "shell/AudioManager.h"
+#include "shell/Tools.h"
+#include "data/EventManager.h"
+
+using namespace platform;
+
+RoomSwitch* RoomSwitch::_instance = nullptr;
+
+RoomSwitch::~RoomSwitch() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void RoomSwitch::Awake() {
+  _instance = this;
+}
+
+void RoomSwitch::Start() {
+  Show(false);
+}
+
+void RoomSwitch::Show(bool room) {
+  room_shown_ = room;
+  for (auto& n : dressupNodes)
+    if (n) n->SetActive(!room);
+  for (auto& n : roomNodes)
+    if (n) n->SetActive(room);
+}
+
+void RoomSwitch::OnClickRoom() {
+  if (Tools::_instance) Tools::_instance->OnClickRoom();
+  if (AudioManager::_instance) AudioManager::_instance->ClickPlay();
+  if (room_shown_) return;
+  Show(true);
+  Ref<RoomSwitch> self(this);
+  EventManager::Instance().androidBack.push_back([self] {
+    if (self) self->ShowDressup();
+  });
+}
+
+void RoomSwitch::ShowDressup() {
+  Show(false);
+}

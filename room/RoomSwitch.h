@@ -1,0 +1,27 @@
+// Switches between the dress-up screen and the room. Entering the room puts its way back on the
+// back-key stack, so the back key (and the room's dress-up button) returns to the dress-up screen.
+#pragma once
+#include <vector>
+
+#include "platform/scene.h"
+
+class RoomSwitch : public platform::Component {
+ public:
+  static RoomSwitch* _instance;
+  std::vector<platform::Ref<platform::Node>> dressupNodes;
+  std::vector<platform::Ref<platform::Node>> roomNodes;
+
+  ~RoomSwitch() override;
+  void Awake() override;
+  // The room is built shown so its panels and parents register at creation; the game opens on dress-up.
+  void Start() override;
+  // The room button: reports the visit and shows the room.
+  void OnClickRoom();
+  // Back to the dress-up screen (the close action of the room).
+  void ShowDressup();
+  bool roomShown() const { return room_shown_; }
+
+ private:
+  void Show(bool room);
+  bool room_shown_ = true;
+};

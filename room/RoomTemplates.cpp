@@ -1,0 +1,47 @@
+#include "room/RoomTemplates.h"
+
+#include "shell/UiArt.h"
+#include "shell/UiKit.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "room/RoomSmallItem.h"
+#include "shell/RoomItem.h"
+#include "shell/SelectionFrame.h"
+
+using namespace platform;
+using namespace ui_kit;
+
+namespace room {
+namespace {
+
+void BuildObject(Node& root, bool body) {
+  root.AddComponent<SpriteRenderer>();
+  root.AddComponent<BoxCollider>();
+  auto* item = root.AddComponent<RoomItem>();
+  item->isBody = body;
+  BuildSelectionFrame(root, *item, RoomObjectFrame());
+}
+
+void BuildCell(Node& root) {
+  auto* rt = root.AddComponent<RectTransform>();
+  rt->sizeDelta = {kCellSize, kCellSize};
+  AddImage(&root, ui_art::Or("UI/Cell/frame", ui_art::Panel(ui_art::kWhite, 28)), {1, 1, 1, 1}, true);
+  Button* button = AddButton(&root);
+  button->pressedColor = {0.93f, 0.9f, 0.96f, 1};
+  Node* thumb = Fill(&root, "Thumb", 14, 14, 14, 14);
+  Image* thumbImage = AddImage(thumb, nullptr);
+  thumbImage->preserveAspect = true;
+  thumbImage->raycastTarget = false;
+  root.AddComponent<RoomSmallItem>()->image = thumbImage;
+}
+
+}  // namespace
+
+void RegisterTemplates() {
+  Templates::Register("Prefabs/RoomItem", [](Node& n) { BuildObject(n, false); });
+  Templates::Register("Prefabs/RoomSaveItem", [](Node& n) { BuildObject(n, false); });
+  Templates::Register("Prefabs/BodyRoomItem", [](Node& n) { BuildObject(n, true); });
+  Templates::Register("Prefabs/RoomSmallEquipItem", BuildCell);
+}
+
+}  // namespace room

@@ -1,0 +1,166 @@
+// The text sticker: style buttons show it, the player types into it, drags, scales and turns it with its
+// frame, and its delete corner hides it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "data/DataManager.h"
+#include "dressup/FontItem.h"
+#include "dressup/TextSticker.h"
+#include "platform/input.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "room/RoomPlacer.h"
+#include "room/RoomScreen.h"
+#include "shell/MyRayCast.h"
+#include "shell/RoomItem.h"
+#include "shell/SelectionFrame.h"
+#include "shell/SpriteAngleButton.h"
+#include "tests/support/game_fixture.h"
+
+namespace lumoria_test {
+namespace {
+
+using platform::Node;
+using platform::Vec2;
+using platform::Vec3;
+
+class Sticker : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    Boot();
+  }
+  static std::string N(float v) { return std::to_string(int(std::lround(v))); }
+  void TapStyle(int type) {
+    auto* row = At("Canvas/ItemPanel/Tabs")->GetComponent<platform::ScrollRect>();
+    row->horizontalNormalizedPosition(1);
+    Script("frames 1\n");
+    Tap("Canvas/ItemPanel/Tabs/Content/Tab_-2/Button");
+    Tap("Canvas/ItemPanel/Grids/Panel_-2/Content/Style" + std::to_string(type));
+  }
+  FontItem* Font() { return FontItem::_instance; }
+  RoomItem* Item() { return Font()->node()->GetComponent<RoomItem>(); }
+  Node* Node_() { return Font()->node(); }
+  Vec2 ScreenOf(Vec3 world) {
+    Vec3 s = platform::Camera::main()->WorldToScreenPoint(world);
+    return {std::round(s.x), std::round(float(platform::ScreenHeight()) - s.y)};
+  }
+  Vec2 CornerAt(SpriteAngleType c) { return ScreenOf(CornerOf(*Item(), c)->position()); }
+  void Drag(Vec2 from, float dx, float dy, int steps = 5) {
+    std::string s = "press " + N(from.x) + " " + N(from.y) + "\n";
+    for (int i = 1; i <= steps; ++i) s += "move " + N(from.x + dx * i / steps) + " " + N(from.y + dy * i / steps) + "\n";
+    s += "release " + N(from.x + dx) + " " + N(from.y + dy) + "\nframes 1\n";
+    Script(s);
+  }
+  // A spot on the character: no collider and no panel there.
+  Vec2 Empty() { return ScreenOf({-0.5f, 2.5f, 0}); }
+};
+
+TEST_F(Sticker, AStyleShowsTheStickerWithItsFontAngleAndText) {
+  EXPECT_FALSE(Font()->shown()) << "hidden until a style is chosen";
+  TapStyle(3);
+  const FontJsonObejct& style = dressup::StickerStyles()[2];
+  ASSERT_TRUE(Font()->shown());
+  EXPECT_TRUE(Font()->textNode->activeSelf());
+  EXPECT_EQ(Font()->inputField->text(), *style.saveText);
+  EXPECT_EQ(Font()->fontText->text(), *style.saveText);
+  EXPECT_NE(Font()->fontText->font->filePath().find(*style.fontName), std::string::npos);
+  EXPECT_FLOAT_EQ(Node_()->localEulerAngles().z, style.zRot);
+  EXPECT_TRUE(Item()->GetState()) << "shown selected, ready to move";
+  EXPECT_EQ(DataManager::Instance().CurrentRaySelect.get(), Node_());
+  // The text follows the sticker on the screen.
+  Script("frames 1\n");
+  EXPECT_NEAR(Font()->textNode->position().x, Node_()->position().x, 1e-4);
+  EXPECT_NEAR(Font()->textNode->position().y, Node_()->position().y, 1e-4);
+  // A style with its place moves it there and keeps the text.
+  Font()->inputField->text("mine");
+  Font()->CreateInit(dressup::StickerStyles()[4]);
+  EXPECT_FLOAT_EQ(Node_()->localPosition().x, dressup::StickerStyles()[4].xPos);
+  EXPECT_FLOAT_EQ(Node_()->localPosition().y, dressup::StickerStyles()[4].yPos);
+  EXPECT_FLOAT_EQ(Node_()->localEulerAngles().z, dressup::StickerStyles()[4].zRot);
+  EXPECT_EQ(Font()->inputField->text(), "mine");
+}
+
+TEST_F(Sticker, ItDragsScalesAndTurnsWithItsFrame) {
+  TapStyle(1);
+  Vec3 start = Node_()->localPosition();
+  Drag(Empty(), -100, 0);  // away from the panel's fold button
+  EXPECT_NEAR(Node_()->localPosition().x, start.x - 0.5f, 1e-4);
+  EXPECT_NEAR(Node_()->localPosition().y, start.y, 1e-4);
+
+  const float before = Node_()->localScale().x;
+  Vec3 at = Node_()->localPosition();
+  Drag(CornerAt(SpriteAngleType::右下), 50, 0);
+  EXPECT_NEAR(Node_()->localScale().x, std::min(1.0f, before + 0.1f), 1e-4);
+  EXPECT_EQ(Node_()->localPosition(), at) << "the handle holds it in place";
+  Drag(CornerAt(SpriteAngleType::右下), 120, 0);
+  EXPECT_FLOAT_EQ(Node_()->localScale().x, 1.0f) << "no bigger than the limit";
+
+  const float angle = Node_()->localEulerAngles().z;
+  Vec2 turn = CornerAt(SpriteAngleType::右上);
+  Drag(turn, 0, 120);  // down the screen: clockwise about the middle
+  EXPECT_LT(Node_()->localEulerAngles().z, angle - 10);
+  EXPECT_EQ(Node_()->localPosition(), at) << "turning keeps it in place";
+}
+
+TEST_F(Sticker, ATapOnTheSelectedStickerOpensItForTyping) {
+  TapStyle(2);
+  Vec2 on = ScreenOf(Node_()->position());
+  Script("tap-at " + N(on.x) + " " + N(on.y) + "\nframes 1\n");
+  ASSERT_TRUE(Font()->inputField->isFocused());
+  Script("key backspace\nkey backspace\ntext \"！你好 ☺\"\nframes 1\n");
+  std::string want = *dressup::StickerStyles()[1].saveText;
+  want.resize(want.size() - 2);  // two backspaces: two characters of this plain style text
+  want += "！你好 ☺";
+  EXPECT_EQ(Font()->inputField->text(), want);
+  EXPECT_EQ(Font()->fontText->text(), want);
+  Script("key return\nframes 1\n");
+  EXPECT_FALSE(Font()->inputField->isFocused());
+  // The frame grew with the text.
+  Script("frames 1\n");
+  EXPECT_GT(std::abs(Item()->rightTopButton->localPosition().x - Item()->leftTopButton->localPosition().x), 2.0f);
+}
+
+TEST_F(Sticker, DeleteHidesItAndAStyleBringsItBackWhereItWas) {
+  TapStyle(4);
+  Drag(Empty(), 60, -40);
+  Vec3 moved = Node_()->localPosition();
+  Script("tap-at " + N(CornerAt(SpriteAngleType::左上).x) + " " + N(CornerAt(SpriteAngleType::左上).y) +
+         "\nframes 1\n");
+  EXPECT_FALSE(Font()->shown()) << "the delete corner hides the content";
+  EXPECT_FALSE(Font()->textNode->activeSelf());
+  EXPECT_NE(FontItem::_instance, nullptr) << "the sticker itself stays";
+  EXPECT_FALSE(DataManager::Instance().CurrentRaySelect);
+  Drag(Empty(), 100, 0);
+  EXPECT_EQ(Node_()->localPosition(), moved) << "a hidden sticker does not move";
+  TapStyle(5);
+  EXPECT_TRUE(Font()->shown());
+  EXPECT_EQ(Node_()->localPosition(), moved);
+  EXPECT_EQ(Font()->inputField->text(), *dressup::StickerStyles()[4].saveText);
+}
+
+TEST_F(Sticker, ItsFrameSkipsTheOrderWorkItHasNoPictureFor) {
+  TapStyle(1);
+  const int top = DataManager::Instance().LayerMaxIndex;
+  auto* corner = CornerOf(*Item(), SpriteAngleType::左上)->GetComponent<SpriteAngleButton>();
+  corner->OnClickLayerTopButton();
+  corner->OnClickReverseXButton();
+  EXPECT_EQ(DataManager::Instance().LayerMaxIndex, top);
+  Item()->DisableLine();
+  EXPECT_FALSE(Item()->GetState());
+  Item()->ShowLine();
+  // Placing a room object deselects the sticker without touching a picture it does not have.
+  Tap(room::kRoomButtonPath);
+  Script("frames 1\n");
+  auto record = DataManager::Instance().RoomJson()[2703]->Clone();
+  Node* placed = room::RoomChangeImage(record);
+  ASSERT_NE(placed, nullptr);
+  Script("frames 2\n");
+  EXPECT_FALSE(Item()->GetState());
+  EXPECT_EQ(DataManager::Instance().CurrentRaySelect.get(), placed);
+}
+
+}  // namespace
+}  // namespace lumoria_test
