@@ -212,6 +212,15 @@ void InstallRoomHooks() {
   auto& hooks = JsonManager::hooks;
   hooks.clearRoom = [] { ClearRoomFunction(RoomTransform()); };
   hooks.roomCurrentSaveJson = [] { return RoomCurrentSaveJson(); };
+  // A room laid out from records (the first room, a saved one) shows no selection frame: only what the
+  // player places is selected at once.
+  hooks.roomChangeImage = [](const RoomJsonObjectPtr& record) {
+    if (Node* node = RoomChangeImage(record))
+      if (auto* item = node->GetComponent<RoomItem>()) {
+        item->selectsItselfOnStart = false;
+        item->DisableLine();
+      }
+  };
 }
 
 }  // namespace room

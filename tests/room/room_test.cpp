@@ -453,9 +453,20 @@ TEST_F(Room, TheFirstRoomIsFurnishedAfterStartWithItsSavedOrders) {
     EXPECT_TRUE(i->node()->activeInHierarchy());
     EXPECT_NE(i->MyImage()->sprite, nullptr);
     EXPECT_FLOAT_EQ(Pos(i).z, RoomItem::DepthOf(Order(i)));
+    // Laid out, not placed by the player: no frame shows until she picks an object.
+    EXPECT_FALSE(i->GetState());
   }
+  EXPECT_FALSE(Store().CurrentRaySelect);
   EXPECT_EQ(BGCtr::_instance->CurrentRoomBGJsonObject->dressupId, 2001);
   EXPECT_EQ(BGCtr::_instance->CurrentRoomDBJsonObject->dressupId, 2101);
+  // The first tap on one selects it.
+  RoomItem* picture = nullptr;
+  for (RoomItem* i : Objects())
+    if (i->myRoomJsonObject->categoryId == RoomEquipTypeID::挂件) picture = i;
+  ASSERT_NE(picture, nullptr);
+  TapWorld(picture->node()->position());
+  EXPECT_TRUE(picture->GetState());
+  EXPECT_EQ(Store().CurrentRaySelect.get(), picture->node());
 }
 
 TEST_F(Room, SavingWritesPlacementOrderScaleAndMirroring) {
