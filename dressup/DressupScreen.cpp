@@ -311,9 +311,7 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   }
   TextSticker sticker = BuildTextSticker(scene, styles);
   BodyColorReset(canvas);
-  auto* highlight = panel->AddComponent<SelectBGctr>();
-  highlight->selectBG = ui_art::RingPanel({0, 0, 0, 0}, ui_art::kPink, 34, 8);
-  highlight->unSelectBG = ui_art::Clear();
+  SelectBGctr::AddTo(panel);
 
   out.palette = Palette(canvas, out.reset);
   canvas->AddComponent<ColorManager>();

@@ -29,6 +29,7 @@
 #include "shell/MyRayCast.h"
 #include "shell/MyTouch.h"
 #include "shell/PanelManager.h"
+#include "shell/SelectBGctr.h"
 #include "tests/room/room_fixture.h"
 
 namespace lumoria_test {
@@ -566,6 +567,30 @@ TEST_F(Room, TabsShowTheirGridAndUnfoldThePanel) {
   EXPECT_FLOAT_EQ(At("Canvas/RoomUI/ItemPanel/Grids/Panel_15")->GetComponent<platform::CanvasGroup>()->alpha, 0);
   TapTab(RoomEquipTypeID::None);
   EXPECT_TRUE(fold->State) << "and leaves it unfolded";
+}
+
+TEST_F(Room, EachScreenKeepsItsOwnTabLit) {
+  auto lit = [&](const std::string& tab) {
+    Node* slot = At(tab)->parent();
+    SelectBGctr* highlight = SelectBGctr::Of(slot);
+    return highlight && slot->GetComponent<platform::Image>()->sprite == highlight->selectBG;
+  };
+  const std::string tops = "Canvas/ItemPanel/Tabs/Content/Tab_8/Button";
+  EXPECT_TRUE(lit(room::TabPath(RoomEquipTypeID::None))) << "the friends' grid shows first, and its tab is lit";
+  TapTab(RoomEquipTypeID::家具);
+  EXPECT_TRUE(lit(room::TabPath(RoomEquipTypeID::家具)));
+  EXPECT_FALSE(lit(room::TabPath(RoomEquipTypeID::None)));
+  Tap(room::kDressupButtonPath);
+  Tap(tops);
+  EXPECT_TRUE(lit(tops));
+  Tap(room::kRoomButtonPath);
+  EXPECT_TRUE(lit(room::TabPath(RoomEquipTypeID::家具)));
+  TapTab(RoomEquipTypeID::门窗);
+  Tap(room::kDressupButtonPath);
+  EXPECT_TRUE(lit(tops)) << "a room tab leaves the dress-up screen's tab lit";
+  Tap(room::kRoomButtonPath);
+  EXPECT_TRUE(lit(room::TabPath(RoomEquipTypeID::门窗)));
+  EXPECT_FALSE(lit(room::TabPath(RoomEquipTypeID::家具)));
 }
 
 TEST_F(Room, TheRoomButtonSwitchesScreensAndReportsTheVisit) {
