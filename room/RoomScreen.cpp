@@ -182,13 +182,13 @@ RoomScreen BuildRoomScreen(Scene& scene, Node* bgCanvas, Node* canvas, const std
 
   out.ui = Fill(canvas, "RoomUI");
   ItemPanel(out.ui, out.room->Find("Body"), pictures);
+  RoomSwitch* switcher = out.switcher;
   IconButton(out.ui, "ToDressup", {1, 1}, {-60, -550}, "UI/Icon/dressup", ui_art::Glyph::Back)
       ->GetComponent<Button>()
-      ->onClick.AddListener([] { EventManager::Instance().OnAndroidReturn(); });
+      ->onClick.AddListener([switcher] { switcher->OnClickDressup(); });
   IconButton(out.ui, "Clear", {1, 1}, {-60, -230}, "UI/Icon/clear", ui_art::Glyph::Clear)->AddComponent<ClearRoom>();
 
   out.roomButton = IconButton(canvas, "ToRoom", {1, 1}, {-60, -550}, "UI/Icon/home", ui_art::Glyph::Back);
-  RoomSwitch* switcher = out.switcher;
   out.roomButton->GetComponent<Button>()->onClick.AddListener([switcher] { switcher->OnClickRoom(); });
 
   for (Node* n : dressupNodes) switcher->dressupNodes.push_back(n);

@@ -580,15 +580,15 @@ TEST_F(Room, EachScreenKeepsItsOwnTabLit) {
   TapTab(RoomEquipTypeID::家具);
   EXPECT_TRUE(lit(room::TabPath(RoomEquipTypeID::家具)));
   EXPECT_FALSE(lit(room::TabPath(RoomEquipTypeID::None)));
-  Tap(room::kDressupButtonPath);
+  Switch(room::kDressupButtonPath);
   Tap(tops);
   EXPECT_TRUE(lit(tops));
-  Tap(room::kRoomButtonPath);
+  Switch(room::kRoomButtonPath);
   EXPECT_TRUE(lit(room::TabPath(RoomEquipTypeID::家具)));
   TapTab(RoomEquipTypeID::门窗);
-  Tap(room::kDressupButtonPath);
+  Switch(room::kDressupButtonPath);
   EXPECT_TRUE(lit(tops)) << "a room tab leaves the dress-up screen's tab lit";
-  Tap(room::kRoomButtonPath);
+  Switch(room::kRoomButtonPath);
   EXPECT_TRUE(lit(room::TabPath(RoomEquipTypeID::门窗)));
   EXPECT_FALSE(lit(room::TabPath(RoomEquipTypeID::家具)));
 }
@@ -596,11 +596,11 @@ TEST_F(Room, EachScreenKeepsItsOwnTabLit) {
 TEST_F(Room, TheRoomButtonSwitchesScreensAndReportsTheVisit) {
   EXPECT_TRUE(RoomSwitch::_instance->roomShown());
   EXPECT_FALSE(At("Stage")->activeSelf());
-  Tap(room::kDressupButtonPath);
+  Switch(room::kDressupButtonPath);
   EXPECT_FALSE(RoomSwitch::_instance->roomShown());
   EXPECT_TRUE(At("Stage")->activeSelf());
   EXPECT_FALSE(At(room::kRoomPath)->activeSelf());
-  Tap(room::kRoomButtonPath);
+  Switch(room::kRoomButtonPath);
   EXPECT_TRUE(RoomSwitch::_instance->roomShown());
   EXPECT_EQ(EventManager::Instance().androidBack.size(), 1u) << "one way back, however often the room opens";
   Key("Escape");
@@ -610,6 +610,32 @@ TEST_F(Room, TheRoomButtonSwitchesScreensAndReportsTheVisit) {
   for (std::string line; std::getline(in, line);)
     visits += line.find("\"event\": \"" + std::string(EventContent::Remain_Room) + "\"") != std::string::npos;
   EXPECT_GE(visits, 1);
+}
+
+TEST_F(Room, ADoubleTapOnEitherSwitchButtonSwitchesOnce) {
+  // The two buttons share a spot: the second tap lands on the one the first tap brought.
+  const platform::Rect r = At(room::kDressupButtonPath)->GetComponent<platform::RectTransform>()->screenRect();
+  const float x = r.x + r.width / 2, y = float(options.screenHeight) - (r.y + r.height / 2);
+  auto tap = [&] {
+    platform::Input::InjectMouseMove(x, y);
+    platform::Input::InjectMouseButton(x, y, true);
+    platform::Input::InjectMouseButton(x, y, false);
+  };
+  for (int gap : {0, 1, 4, 15}) {
+    SCOPED_TRACE(gap);
+    for (bool toRoom : {false, true}) {
+      tap();
+      if (gap > 0) Frames(gap);
+      tap();
+      Frames(2);
+      EXPECT_EQ(RoomSwitch::_instance->roomShown(), toRoom);
+      EXPECT_EQ(EventManager::Instance().androidBack.size(), toRoom ? 1u : 0u);
+      Wait(RoomSwitch::kSwitchSettleSeconds);
+    }
+  }
+  // Once the switch has settled, the next tap switches again.
+  Switch(room::kDressupButtonPath);
+  EXPECT_FALSE(RoomSwitch::_instance->roomShown());
 }
 
 TEST_F(Room, APictureForARemovedCharacterIsDropped) {
