@@ -21,6 +21,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
+#include "saves/SavesScreen.h"
 #include "economy/OpenShopButton.h"
 #include "economy/ShopButton.h"
 #include "data/EventManager.h"
@@ -164,14 +165,23 @@ void BuildStartScene(Scene& scene) {
   audio->ClickClip = AudioClip::Load("Audio/click");
   audio->MainAudio = music;
 
+  saves::OutfitSaves outfits = saves::BuildOutfitSaves(scene, {canvas, screen.character, dressup::BuildCharacter});
+  tools->SaveContent = outfits.row;
+  screen.nodes.push_back(outfits.root);
   room::RoomScreen room = room::BuildRoomScreen(scene, bgCanvas, canvas, screen.nodes);
+  saves::BuildRoomSaves(scene, room.ui);
   player->RoomTransform = room.room;
   // While she stands aside for the hair palette, the room button moves to her side, above her hand.
   if (auto* column = canvas->GetComponent<ToolColumn>())
     column->entries.push_back({room.roomButton->GetComponent<RectTransform>(), {-60, -550}, {-44, -620}});
 
   signin::BuildSignInUi(canvas);
+  // The palette slides over the left column: its buttons draw, and take taps, under it.
+  if (Node* palette = canvas->Find("ColorPanel"))
+    for (const char* name : {signin::kOpenButtonPath, "DressupSaves"})
+      if (Node* button = canvas->Find(name)) button->SetSiblingIndex(palette->GetSiblingIndex());
   economy::BuildEconomyUi(canvas);
+  saves::BuildPhotoResult(scene, canvas);
   player->ExitTween = ExitPanel(canvas, player);
   WireAds(scene, canvas);
 }

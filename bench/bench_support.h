@@ -5,7 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "app/FrameImage.h"
 #include "app/Game.h"
+#include "data/DataManager.h"
+#include "data/EventManager.h"
+#include "shell/AssetsManager.h"
+#include "shell/PanelManager.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -13,6 +18,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
+#include "shell/FireBasemgr.h"
 
 namespace bench {
 
@@ -29,24 +35,35 @@ inline void StartHeadlessEngine() {
 }
 
 // The game up headless in a fresh data folder, drawing every frame as a window does, on the main scene
-// with its catalogue loaded.
-inline void BootGame(const std::string& dataDir) {
+// with its catalogue loaded (settle seconds after the switch; cells, palette and the hair-tint reset are
+// in after 2.5). The loading animation is taken out, and a second boot starts from nothing again.
+inline void BootGame(const std::string& dataDir, double settle = 2.5) {
   platform::LogQuietStderr(true);
+  platform::Engine::Get().Reset();
+  DataManager::ResetInstance();
+  EventManager::ResetInstance();
+  PanelManager::ResetInstance();
+  AssetsManager::ResetInstance();
+  FireBasemgr::ResetInstance();
+  platform::Prefs::Close();
   std::filesystem::remove_all(dataDir);
   std::filesystem::create_directories(dataDir);
   platform::Files::SetDataPath(dataDir);
+  platform::Files::SetPicturesPath(dataDir + "/pictures");
   platform::EngineOptions o;
   o.headless = true;
   o.fixedStep = true;
   o.dataDir = dataDir;
-  platform::Engine::Get().Init(o);
+  platform::Engine& engine = platform::Engine::Get();
+  engine.Init(o);
   platform::StartPresentation(o);
   platform::SetRenderEveryFrame(true);
   platform::Prefs::Open(dataDir + "/prefs.db");
   app::RegisterGame();
   platform::SceneManager::LoadScene(app::kFirstScene);
-  while (platform::SceneManager::active()->name() != "Start") platform::Engine::Get().RunFrame();
-  platform::Engine::Get().RunFor(2.5);  // cells, palette and the hair-tint reset are in
+  for (auto* f : platform::SceneManager::active()->FindObjectsOfType<FrameImage>()) f->sprites.clear();
+  while (platform::SceneManager::active()->name() != "Start") engine.RunFrame();
+  engine.RunFor(settle);
 }
 
 // main() of a benchmark that boots the game: the built resources and settings, a scratch data folder

@@ -219,10 +219,14 @@ int DataManager::GetSavePrice(const std::string& saveName) {
 }
 
 void DataManager::SetSavePrice(const std::string& saveName) {
-  if (platform::Prefs::HasKey(saveName))
-    platform::Prefs::SetInt(saveName, platform::Prefs::GetInt(saveName) + kSlotPriceStep);
-  else
-    platform::Prefs::SetInt(saveName, kSlotPriceStep);
+  platform::Prefs::SetInt(saveName, RaisedSavePrice(saveName));
+}
+
+int DataManager::RaisedSavePrice(const std::string& saveName) {
+  if (!platform::Prefs::HasKey(saveName)) return kSlotPriceStep;
+  const int price = platform::Prefs::GetInt(saveName);
+  return price > std::numeric_limits<int>::max() - kSlotPriceStep ? std::numeric_limits<int>::max()
+                                                                   : price + kSlotPriceStep;
 }
 
 void DataManager::ResetSaveLine() {

@@ -108,6 +108,8 @@ class DataManager : public SingleTon<DataManager> {
   int GetSavePrice(const std::string& saveName);
   // Raises the price of the next slot of a kind by 50 after one was bought.
   void SetSavePrice(const std::string& saveName);
+  // What SetSavePrice stores: the stored price + 50 (at most the largest int), or 50 when none is stored.
+  int RaisedSavePrice(const std::string& saveName);
   void ResetSaveLine();
   // Largest picture size of the outfit saved in slot index.
   void SetLineXY(platform::Vec2 vector2, int index);

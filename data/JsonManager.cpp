@@ -1,5 +1,6 @@
 #include "data/JsonManager.h"
 
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -227,6 +228,28 @@ void JsonManager::WriteBodyBuyItem(std::shared_ptr<BodyJsonObject> bodyjsonItem)
   AppendAndWrite(DataManager::Instance().AlreadyBody(), std::move(bodyjsonItem), kBodyItemSave);
 }
 
+void JsonManager::CreateSuitMemberCells(const TaoJsonObject& suit) {
+  if (!suit.group || !suit.group->itemId) return;  // a suit without members adds no cells
+  auto& store = DataManager::Instance();
+  std::string unknown;
+  for (int id : *suit.group->itemId) {
+    if (suit.dressType == 1) {
+      if (auto* record = store.RoomJson().TryGet(id)) {
+        if (hooks.createRoomItem) hooks.createRoomItem(*record, true);
+        continue;
+      }
+    } else if (auto* record = store.BodyJson().TryGet(id)) {
+      if (hooks.createBodyItem) hooks.createBodyItem(*record, true);
+      continue;
+    }
+    unknown += (unknown.empty() ? "" : ", ") + std::to_string(id);
+  }
+  // A member a later catalogue dropped: the rest of the suit (and of the start-up) goes on.
+  if (!unknown.empty())
+    platform::LogWarning() << "suit " << suit.packageId << " lists items the catalogue does not have ("
+                           << unknown << "); skipped";
+}
+
 void JsonManager::AddBodyRecords(const std::vector<std::string>& lines) {
   AddRecords<BodyJsonObject>(
       lines, "total_dressup", [](const BodyJsonObject& r) { return int{r.dressupID}; },
@@ -266,24 +289,10 @@ platform::Routine JsonManager::LoadCatalogue() {
   for (auto& [id, record] : store.RoomJson())
     if (hooks.createRoomItem) hooks.createRoomItem(record, false);
 
-  for (const auto& suit : owned) {
-    if (!suit->group || !suit->group->itemId) continue;  // a suit without members adds no cells
-    for (int id : *suit->group->itemId) {
-      if (suit->dressType == 1) {
-        auto* record = store.RoomJson().TryGet(id);
-        if (!record)
-          throw std::runtime_error("owned suit " + std::to_string(suit->packageId) + " lists room item " +
-                                   std::to_string(id) + ", which is not in the catalogue");
-        if (hooks.createRoomItem) hooks.createRoomItem(*record, true);
-      } else {
-        auto* record = store.BodyJson().TryGet(id);
-        if (!record)
-          throw std::runtime_error("owned suit " + std::to_string(suit->packageId) + " lists item " +
-                                   std::to_string(id) + ", which is not in the catalogue");
-        if (hooks.createBodyItem) hooks.createBodyItem(*record, true);
-      }
-    }
-  }
+  // Members of the owned suits, after the listed items. A suit listed twice adds its cells once.
+  std::set<int> seen;
+  for (const auto& suit : owned)
+    if (suit && seen.insert(suit->packageId).second) CreateSuitMemberCells(*suit);
 
   const auto suits =
       ListFromJson<TaoJsonObject>(RequireText(platform::Resources::LoadText("total_suit"), "total_suit"));

@@ -90,6 +90,9 @@ class JsonManager : public platform::Component {
   // be written, and then the item is not owned in memory either (the same for suits).
   static void WriteBodyBuyItem(std::shared_ptr<BodyJsonObject> bodyjsonItem);
 
+  // One owned cell per member of a suit, through the grid builder (room members into the room grids);
+  // a member the catalogue does not have is skipped with one log line for the suit.
+  static void CreateSuitMemberCells(const TaoJsonObject& suit);
   // Adds the record lines (all but the first and the last) to the store's dress-up / room catalogue.
   static void AddBodyRecords(const std::vector<std::string>& lines);
   static void AddRoomRecords(const std::vector<std::string>& lines);

@@ -120,6 +120,7 @@ std::shared_ptr<Sprite> BodySmallItem::GetMySprite() {
 }
 
 Vec2 BodySmallItem::GetScale() {
+  if (hideSuitPreview) hideSuitPreview();
   return {1, 1};
 }
 

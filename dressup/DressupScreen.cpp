@@ -105,10 +105,16 @@ void FixedLayer(Node* character, const char* name, const BodyJsonObjectPtr& reco
 }
 
 Node* Character(Scene& scene) {
-  auto records = SceneRecords();
   // The stage maps canvas-sized pixels to world units, so positions below read as reference pixels.
   Node* stage = scene.CreateRoot("Stage");
   stage->localScale({0.01f, 0.01f, 1});
+  return BuildCharacter(stage);
+}
+
+}  // namespace
+
+Node* BuildCharacter(Node* stage) {
+  auto records = SceneRecords();
   Node* body = stage->AddChild("Body");
   body->localPosition({0, 250, 0});
   body->localScale({80, 80, 1});
@@ -129,6 +135,8 @@ Node* Character(Scene& scene) {
              true);
   return body;
 }
+
+namespace {
 
 // The body colour reset: a hidden button that takes the tint off both hair layers, pressed shortly
 // after start and before a suit is worn, so a suit shows its hair as it was drawn.

@@ -19,6 +19,10 @@ struct DressupScreen {
   std::vector<platform::Node*> nodes;
 };
 
+// The character with her skin and four fixed layers, as a "Body" child of stage (a node that maps
+// reference pixels to world units); returns the character node.
+platform::Node* BuildCharacter(platform::Node* stage);
+
 // bgCanvas draws behind the character, canvas in front of it.
 DressupScreen BuildDressupScreen(platform::Scene& scene, platform::Node* bgCanvas, platform::Node* canvas);
 

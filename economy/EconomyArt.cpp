@@ -251,3 +251,27 @@ std::shared_ptr<Sprite> ShopIcon() {
 }
 
 }  // namespace economy::art
+
+namespace economy::art {
+
+std::shared_ptr<Sprite> Star() {
+  return Cached("star", [] {
+    const int n = 96;
+    const float c = n / 2.0f;
+    Painter p(n, n);
+    auto points = [&](float outer, float inner, float dy) {
+      std::vector<Vec2> star;
+      for (int i = 0; i < 10; ++i) {
+        float r = i % 2 ? inner : outer, a = kPi / 2 + i * kPi / 5;
+        star.push_back({c + r * std::cos(a), c + dy + r * std::sin(a)});
+      }
+      return star;
+    };
+    p.FillPolygon(points(44, 20, -3), Shade(kButterDark, 0.8f));
+    p.FillPolygon(points(44, 20, 0), kButterDark);
+    p.FillPolygon(points(35, 16, 0), kButter);
+    return p.Make("Star");
+  });
+}
+
+}  // namespace economy::art

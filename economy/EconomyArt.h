@@ -36,6 +36,8 @@ std::shared_ptr<platform::Sprite> Sparkle();
 // A ribbon banner drawn at exactly w x h pixels (a pill with a darker lip and a soft top highlight);
 // drawn whole, so it has no slice seams.
 std::shared_ptr<platform::Sprite> Banner(int w, int h, platform::Color face);
+// A golden five-point star (drawn), the mark of the rate-us reward.
+std::shared_ptr<platform::Sprite> Star();
 // The shop icon ("UI/Icon/shop" or a drawn bag).
 std::shared_ptr<platform::Sprite> ShopIcon();
 

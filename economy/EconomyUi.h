@@ -9,6 +9,8 @@ namespace economy {
 
 // Registers the reward flight templates "Prefabs/GoldAnim" and "Prefabs/DiamondAnim".
 void RegisterEconomyTemplates();
+// Registers the suit cells "Prefabs/TaoItem" and "Prefabs/GoodTaoItem" (called by the above).
+void RegisterSuitTemplates();
 
 // Lets the store start the reward flight (DataManager::rewardFlight) through the current flight starter.
 void InstallEconomyHooks();

@@ -55,6 +55,7 @@ Text* RewardLabel(Node* pill, const std::string& name, CoinType type) {
 void RegisterEconomyTemplates() {
   Templates::Register("Prefabs/GoldAnim", [](Node& root) { BuildFlight(root, CoinType::Gold); });
   Templates::Register("Prefabs/DiamondAnim", [](Node& root) { BuildFlight(root, CoinType::Diamond); });
+  RegisterSuitTemplates();
 }
 
 void BuildFlightLayer(Node* canvas, const CounterParts& counters) {

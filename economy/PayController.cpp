@@ -16,17 +16,25 @@ PayController* PayController::_instance = nullptr;
 
 namespace {
 
-// Shows a picture in its frame at most at twice its own size, so a small icon stays crisp.
-void ShowPicture(Image* image, std::shared_ptr<Sprite> picture, float frame) {
+// Shows a picture in its frame at most at twice its own size, so a small icon stays crisp, in its own
+// proportions. The item's scale is the node's scale; the rect takes it out again, so a picture drawn for
+// a wide slot (a suit's banner) fits the frame like any other.
+void ShowPicture(Image* image, std::shared_ptr<Sprite> picture, float frame, Vec2 scale) {
   image->sprite = std::move(picture);
+  image->node()->localScale({scale.x, scale.y, 1});
   auto* rt = image->rectTransform();
   if (!rt) return;
-  float side = frame;
+  Vec2 shown{frame, frame};
   if (image->sprite) {
     const Rect r = image->sprite->rect();
-    side = std::min(frame, 2 * std::max(r.width, r.height));
+    const float longest = std::max(r.width, r.height);
+    if (longest > 0) {
+      const float side = std::min(frame, 2 * longest);
+      shown = {side * r.width / longest, side * r.height / longest};
+    }
   }
-  rt->sizeDelta = {side, side};
+  image->preserveAspect = false;
+  rt->sizeDelta = {shown.x / (scale.x != 0 ? scale.x : 1), shown.y / (scale.y != 0 ? scale.y : 1)};
 }
 
 }  // namespace
@@ -60,9 +68,8 @@ void PayController::PayEvent(int offerPrice, IBuyBase* buyItem) {
   if (!buyItem) return;
   const Vec2 scale = buyItem->GetScale();
   if (showImage) {
-    showImage->node()->localScale({scale.x, scale.y, 1});
     auto icon = buyItem->BuyIcon();
-    ShowPicture(showImage.get(), icon ? icon : buyItem->GetMySprite(), kShowFrame);
+    ShowPicture(showImage.get(), icon ? icon : buyItem->GetMySprite(), kShowFrame, scale);
   }
   SetPrice(std::to_string(offerPrice));
 }
@@ -116,10 +123,7 @@ void PayController::Say(const char* text) {
 }
 
 void PayController::ShowSuccess(Vec2 scale, std::shared_ptr<Sprite> picture) {
-  if (autoSprite) {
-    autoSprite->node()->localScale({scale.x, scale.y, 1});
-    ShowPicture(autoSprite.get(), std::move(picture), kSuccessFrame);
-  }
+  if (autoSprite) ShowPicture(autoSprite.get(), std::move(picture), kSuccessFrame, scale);
   // The top entry is the decline handler the item pushed with its offer: the dialog's own entry.
   EventManager::Instance().OnAndroidReturn();
   if (payAnimSuced) payAnimSuced->DOPlayForward();

@@ -2,6 +2,7 @@
 #include "shell/ReturnButton.h"
 #include "shell/UiArt.h"
 #include "shell/mRotate.h"
+#include "economy/BuySuit.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
 #include "economy/FitText.h"
@@ -9,6 +10,7 @@
 #include "shell/PanelFader.h"
 #include "economy/PayController.h"
 #include "economy/ShopButton.h"
+#include "economy/SuitThumbs.h"
 #include "economy/EconomyPanels.h"
 #include "shell/UiKit.h"
 
@@ -73,16 +75,42 @@ PayController* Dialog(Node* canvas) {
   return pay;
 }
 
+// A bought suit instead of the plain picture: its banner and a row of what it holds.
+void SuitPreview(Node* card, Node* plain) {
+  Node* root = Fill(card, "SuitPreview");
+  auto* preview = root->AddComponent<BuySuit>();
+  Node* panel = Fill(root, "GameObject");
+  Image* shine = Picture(panel, "Shine", {0, 150}, 620);
+  shine->sprite = art::Shine();
+  shine->color = Color{art::kButter.r, art::kButter.g, art::kButter.b, 0.8f};
+  shine->node()->AddComponent<mRotate>()->speed = 30;
+  Sparkles(panel, {{-290, 300, 60}, {300, 260, 50}});
+  Image* banner = Picture(panel, "Image", {0, 150}, 560);
+  banner->node()->GetComponent<RectTransform>()->sizeDelta = {560, 280};
+  Node* strip = Box(panel, "Strip", {0.5f, 0.5f}, {0, -60}, {680, 136});
+  AddImage(strip, ui_art::Or("UI/Panel/cream", ui_art::Panel(art::kCream, 32)), art::kWhite, true)
+      ->raycastTarget = false;
+  Node* single = SuitThumbGrid(panel, {0.5f, 0.5f}, {0, -60}, {656, 112});
+  preview->panel = panel;
+  preview->suitItem = banner;
+  preview->single = single;
+  preview->plainPicture = plain;
+  // Hidden until a suit is offered.
+  panel->SetActive(false);
+}
+
 void Success(Node* canvas, PayController* pay) {
   Panel p = ModalPanel(canvas, "PaySucceed", {760, 860});
   // Worded for anything bought here: an item, a slot, a suit or a heap of coins.
   Ribbon(p.card, "Hooray!", "mint", 860);
-  Image* shine = Picture(p.card, "Shine", {0, 90}, 640);
+  Node* plain = Fill(p.card, "Plain");
+  Image* shine = Picture(plain, "Shine", {0, 90}, 640);
   shine->sprite = art::Shine();
   shine->color = Color{art::kButter.r, art::kButter.g, art::kButter.b, 0.9f};
   shine->node()->AddComponent<mRotate>()->speed = 30;
-  Image* picture = Picture(p.card, "AutoSprite", {0, 90}, PayController::kSuccessFrame);
-  Sparkles(p.card, {{-250, 260, 70}, {240, 200, 54}, {-210, -60, 44}, {260, -40, 64}});
+  Image* picture = Picture(plain, "AutoSprite", {0, 90}, PayController::kSuccessFrame);
+  SuitPreview(p.card, plain);
+  Sparkles(plain, {{-250, 260, 70}, {240, 200, 54}, {-210, -60, 44}, {260, -40, 64}});
   BoldText(Box(p.card, "Message", {0.5f, 0.5f}, {0, -200}, {660, 90}), "It's yours now!", 56, art::kInk);
   Button* ok = PillButton(p.card, "OK", {0, -325}, {380, 128}, "mint", "Great!");
   CloseAction(ok->node(), p.tween);

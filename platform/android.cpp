@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/clipboard.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render_backend.h"
@@ -123,7 +124,12 @@ void AndroidHelper::Call(const std::string& method, const std::vector<Arg>& args
     const std::string& link = TextArg(args, 2, method);
     g_shared.push_back(path);
     if (g_launch && Files::Exists(path)) OpenWithDesktop(path);
-    Toasts::Show(title + "\n" + link, 1);
+    // A desktop has no share sheet: the picture opens in its viewer and the words go to the clipboard,
+    // ready to paste beside it.
+    if (Clipboard::SetText(title + " " + link))
+      Toasts::Show("Picture opened. " + title + " and its link are copied to the clipboard.", 1);
+    else
+      Toasts::Show(title + "\n" + link, 1);
     return;
   }
   throw std::invalid_argument("no helper method " + method);

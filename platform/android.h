@@ -26,7 +26,8 @@ class Toasts {
 };
 
 // The maker's helper class. Methods: "showAndroidScreenToast" (text, int duration) and
-// "shareImage" (text path, text title, text link). Unknown methods or wrong arguments throw
+// "shareImage" (text path, text title, text link: opens the picture with the desktop's handler and
+// copies the title and link to the clipboard). Unknown methods or wrong arguments throw
 // std::invalid_argument, as the phone's bridge would.
 class AndroidHelper {
  public:

@@ -1,9 +1,11 @@
 #include "platform/app.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cmath>
 #include <cstring>
@@ -482,7 +484,7 @@ void Application::Quit() {
   Engine::Get().Quit();
 }
 
-void Application::OpenURL(const std::string& url) {
+bool Application::OpenURL(const std::string& url) {
   OpenedUrls().push_back(url);
   std::string target = url;
   const std::string market = "market://details?id=";
@@ -491,16 +493,36 @@ void Application::OpenURL(const std::string& url) {
              "/store/apps/details?id=" + target.substr(market.size());
   }
   Log() << "open " << target;
-  if (Engine::Get().options().headless) return;
+  if (urlHandler) return urlHandler(target);
+  if (Engine::Get().options().headless) return true;
+  // The handler's start is reported back through a pipe that closes on a successful exec.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return false;
   pid_t pid = fork();
   if (pid == 0) {
+    close(report[0]);
     // Detach twice so the browser never becomes our zombie.
     if (fork() == 0) {
       execlp("xdg-open", "xdg-open", target.c_str(), static_cast<char*>(nullptr));
+      const int error = errno;
+      ssize_t ignored = write(report[1], &error, sizeof error);
+      (void)ignored;
+      _exit(127);
     }
     _exit(0);
   }
+  close(report[1]);
+  bool started = pid > 0;
   if (pid > 0) waitpid(pid, nullptr, 0);
+  int error = 0;
+  ssize_t got;
+  do {
+    got = read(report[0], &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+  if (got > 0) started = false;
+  if (!started) LogWarning() << "cannot open " << target;
+  return started;
 }
 
 const std::vector<std::string>& Application::openedUrls() {

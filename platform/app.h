@@ -10,6 +10,7 @@
 //   7. deferred destruction; a pending scene switch
 // Focus and pause handlers run between frames.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -138,8 +139,11 @@ class Application {
  public:
   static void Quit();
   // Opens a URL with the desktop's handler (an argument vector, never a shell string). market:// links
-  // go to the store host's web page. Returns at once; nothing happens if no handler exists.
-  static void OpenURL(const std::string& url);
+  // go to the store host's web page. Returns at once: false when the handler could not be started
+  // (headless: true, nothing is started).
+  static bool OpenURL(const std::string& url);
+  // Replaces the desktop's handler when set (tests); it gets the web address and says whether it opened.
+  static inline std::function<bool(const std::string& target)> urlHandler;
   // Every URL asked to open (tests read it).
   static const std::vector<std::string>& openedUrls();
   static void runInBackground(bool value);

@@ -27,8 +27,43 @@ Picture Capture::CaptureCamera(Camera* camera, int width, int height, RectInt re
   return out;
 }
 
+Picture Capture::CaptureCameraWithAlpha(Camera* camera, RectInt rect) {
+  if (!camera) camera = Camera::main();
+  const Color saved = camera->backgroundColor;
+  const bool savedClear = camera->clearColor;
+  camera->clearColor = true;
+  camera->backgroundColor = {0, 0, 0, 0};
+  Picture overBlack = CaptureCamera(camera, rect);
+  camera->backgroundColor = {1, 1, 1, 1};
+  Picture overWhite = CaptureCamera(camera, rect);
+  camera->backgroundColor = saved;
+  camera->clearColor = savedClear;
+  Picture out(overBlack.width(), overBlack.height(), true);
+  if (out.empty() || overWhite.width() != out.width() || overWhite.height() != out.height()) return out;
+  const uint8_t* b = overBlack.data();
+  const uint8_t* w = overWhite.data();
+  uint8_t* d = out.data();
+  for (size_t i = 0, n = size_t(out.width()) * out.height(); i < n; ++i, b += 4, w += 4, d += 4) {
+    // Over black a pixel is c·a, over white c·a + 1 − a: the difference is what shows through.
+    int through = 0;
+    for (int k = 0; k < 3; ++k) through = std::max(through, int(w[k]) - int(b[k]));
+    const int a = std::clamp(255 - through, 0, 255);
+    for (int k = 0; k < 3; ++k) d[k] = a ? uint8_t(std::min(255, (int(b[k]) * 255 + a / 2) / a)) : 0;
+    d[3] = uint8_t(a);
+  }
+  return out;
+}
+
 namespace {
 SDL_Surface* ToRgbSurface(const Picture& p) {
+  if (p.hasAlpha()) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width(), p.height(), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < p.height(); ++y)
+      std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, p.data() + size_t(y) * p.width() * 4,
+                  size_t(p.width()) * 4);
+    return s;
+  }
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width(), p.height(), 24, SDL_PIXELFORMAT_RGB24);
   if (!s) return nullptr;
   const uint8_t* src = p.data();

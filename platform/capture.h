@@ -18,7 +18,10 @@ class Capture {
   static Picture CaptureCamera(Camera* camera, RectInt rect) {
     return CaptureCamera(camera, rect.width, rect.height, {0, 0, rect.width, rect.height});
   }
-  // PNG bytes, 24-bit RGB; empty when encoding fails.
+  // Like CaptureCamera, keeping what the camera leaves clear transparent (a cut-out of what it draws):
+  // the camera is drawn over black and over white and the coverage is taken from the difference.
+  static Picture CaptureCameraWithAlpha(Camera* camera, RectInt rect);
+  // PNG bytes, 24-bit RGB (32-bit RGBA for a picture with alpha); empty when encoding fails.
   static std::string EncodeToPNG(const Picture& picture);
   // Writes a 24-bit PNG file; false (and a log line) on failure.
   static bool SavePNG(const Picture& picture, const std::string& filePath);

@@ -8,6 +8,7 @@
 #include "data/JsonManager.h"
 #include "shell/AssetsManager.h"
 #include "shell/BGCtr.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "shell/MyRayCast.h"
@@ -31,6 +32,8 @@ void StartPictureLoad(RoomItem* item, int slot) {
   // The scene controller runs the load, so it ends with the scene and not with the object; a picture
   // that arrives after the object was removed is dropped by the weak handle.
   if (!PlayerManager::Instance) return;
+  // A plain file only: a pipe or a link to a device would be read without end.
+  if (!Files::IsRegularFile(DataManager::BodyPngIOPath() + std::to_string(slot) + ".jpg")) return;
   PlayerManager::Instance->StartCoroutine(PlayerManager::Instance->Load(
       BodyPictureUrl(slot), DataManager::wide, DataManager::height, Ref<RoomItem>(item)));
 }

@@ -60,14 +60,25 @@ Node* AssetsManager::CreateSmallItem(const BodyJsonObjectPtr& J, bool isBuy) {
   DataManager& data = DataManager::Instance();
   auto grid = data.GridEquipToTransform.find(J->BigEquipTypeID);
   if (grid == data.GridEquipToTransform.end() || !grid->second) return nullptr;
+  // Named by item so scripts and testers can find a cell.
+  const std::string name = "Item" + std::to_string(J->dressupID);
+  if (isBuy) {
+    // Owned through a suit: the item's cell (the listed one, when there is one, never a second) comes
+    // near the front of its grid, open.
+    if (Node* listed = grid->second->Find(name)) {
+      listed->SetSiblingIndex(1);
+      if (auto* cell = CellOn<IBodyGridCell>(listed)) cell->SetLockImage(false);
+      return listed;
+    }
+  }
   Node* cellNode = Templates::Instantiate("Prefabs/SmallEquipItem", grid->second.get());
   if (!cellNode) return nullptr;
-  // Named by item so scripts and testers can find a cell.
-  cellNode->name("Item" + std::to_string(J->dressupID));
+  cellNode->name(name);
   if (isBuy) cellNode->SetSiblingIndex(1);
   IBodyGridCell* cell = CellOn<IBodyGridCell>(cellNode);
   if (!cell) return cellNode;
   cell->SetRecord(J);
+  if (isBuy) cell->SetLockImage(false);
   cell->SetChildImage(GetGridSprite(*J));
   if (J->isUnlock == 1) cell->SetLockImage(false);
   if (J->isNew == 1) cell->SetNew(true);
@@ -81,9 +92,16 @@ Node* AssetsManager::CreateSmallItem(const RoomJsonObjectPtr& R, bool isBuy) {
   DataManager& data = DataManager::Instance();
   auto grid = data.RoomGridEquipToTransform.find(R->categoryId);
   if (grid == data.RoomGridEquipToTransform.end() || !grid->second) return nullptr;
+  const std::string name = "Item" + std::to_string(R->dressupId);
+  // Owned through a suit: a listed item's own cell comes first, never a second one beside it.
+  if (isBuy)
+    if (Node* listed = grid->second->Find(name)) {
+      listed->SetAsFirstSibling();
+      return listed;
+    }
   Node* cellNode = Templates::Instantiate("Prefabs/RoomSmallEquipItem", grid->second.get());
   if (!cellNode) return nullptr;
-  cellNode->name("Item" + std::to_string(R->dressupId));
+  cellNode->name(name);
   if (isBuy) cellNode->SetAsFirstSibling();
   if (auto* cell = CellOn<IRoomGridCell>(cellNode)) {
     cell->SetRecord(R);
@@ -97,11 +115,11 @@ Node* AssetsManager::CreateSmallItem(const TaoJsonObjectPtr& T) {
   Node* parent = T->dressType == 1 ? PlayerManager::Instance->RoomTaoTransform.get()
                                    : PlayerManager::Instance->TaoTransform.get();
   if (!parent) return nullptr;
-  // Until the suit cells exist the shelves stay empty, like a grid nobody registered.
   const char* path = T->packageId == ConstNumber::RateSuit ? "Prefabs/GoodTaoItem" : "Prefabs/TaoItem";
   if (!Templates::Has(path)) return nullptr;
   Node* cellNode = Templates::Instantiate(path, parent);
   if (!cellNode) return nullptr;
+  cellNode->name("Suit" + std::to_string(T->packageId));
   if (auto* cell = CellOn<ITaoGridCell>(cellNode)) {
     cell->SetRecord(T);
     cell->SetImage(GetImage(kSuitPath + std::to_string(T->packageId) + "img"));

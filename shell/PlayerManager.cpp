@@ -69,6 +69,12 @@ void PlayerManager::ChangeBodyImage(BodyJsonObjectPtr J, Node* T, bool isClone) 
     LogWarning() << "no wearer for dress-up item " << J->dressupID;
 }
 
+const std::vector<BodyJsonObjectPtr>& PlayerManager::BodyCurrentSaveJson() {
+  bodyCurrentSaveJson.clear();
+  if (outfitCollector && PlayerTransform) outfitCollector(PlayerTransform.get(), bodyCurrentSaveJson);
+  return bodyCurrentSaveJson;
+}
+
 void PlayerManager::RoomChangeImage(RoomJsonObjectPtr jsonObject) {
   if (roomPlacer) roomPlacer(jsonObject);
 }
@@ -99,12 +105,12 @@ void PlayerManager::ExitGame() {
   Application::Quit();
 }
 
-void PlayerManager::OnClickOpenStore() {
-  OpenAppStore();
+bool PlayerManager::OnClickOpenStore() {
+  return OpenAppStore();
 }
 
-void PlayerManager::OpenAppStore() {
-  Application::OpenURL("market://details?id=" +
+bool PlayerManager::OpenAppStore() {
+  return Application::OpenURL("market://details?id=" +
                        Settings::Text("applicationId", "com.quarrow.offline.game.dressup"));
 }
 

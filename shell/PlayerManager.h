@@ -38,6 +38,9 @@ class PlayerManager : public platform::Component {
   static inline std::function<void(const RoomJsonObjectPtr&)> roomPlacer;
   // What wears a dress-up record on a target node; the dress-up screens install their wearer here.
   static inline std::function<void(const BodyJsonObjectPtr&, platform::Node* target, bool isClone)> bodyWearer;
+  // What reads the outfit a character wears, for saving; the dress-up screens install it.
+  static inline std::function<void(platform::Node* character, std::vector<BodyJsonObjectPtr>& out)>
+      outfitCollector;
   // A full-screen page above the game (an advert) that takes the back key first: true when it used it,
   // and the back-key stack never hears of it. The outside services install it.
   static inline std::function<bool()> backKeyTaken;
@@ -51,6 +54,9 @@ class PlayerManager : public platform::Component {
   void ChangeBodyImage(BodyJsonObjectPtr jsonObject, platform::Node* CreateTargetTransform, bool isClone);
   // Places a room item (through the room screen's placer).
   void RoomChangeImage(RoomJsonObjectPtr jsonObject);
+  // The outfit as it is saved: every worn layer's record (hair records take the hair's colour), depth
+  // first, then the background when one is chosen. Rebuilt on each read.
+  const std::vector<BodyJsonObjectPtr>& BodyCurrentSaveJson();
   // Loads a character picture (a "file://" URL into the data folder) as the x × y picture of target; a
   // picture that cannot be read is logged, one that arrives after target was removed is dropped.
   platform::Routine Load(std::string path, int x, int y, platform::Ref<RoomItem> targetImage);
@@ -59,8 +65,9 @@ class PlayerManager : public platform::Component {
   static std::shared_ptr<platform::Sprite> PictureSprite(const std::string& bytes, int x, int y);
 
   void ExitGame();
-  void OnClickOpenStore();
-  void OpenAppStore();
+  // Opens the game's store page; false when it could not be opened.
+  bool OnClickOpenStore();
+  bool OpenAppStore();
   // Shifts the character right while the palette is open, and back.
   void SetColorBodyPos();
   void SetColorBodyResetPos();

@@ -16,12 +16,29 @@ void SmallTools::Awake() {
 }
 
 void SmallTools::OnApplicationFocus(bool hasFocus) {
-  const float t = static_cast<float>(Time::realtimeSinceStartup());
-  if (!hasFocus) {
-    beforeTime = t;
-    return;
-  }
-  exitTime = t - beforeTime;
+  if (hasFocus)
+    Return();
+  else
+    Leave();
+}
+
+void SmallTools::OnApplicationPause(bool paused) {
+  if (paused)
+    Leave();
+  else
+    Return();
+}
+
+void SmallTools::Leave() {
+  if (isAway) return;
+  isAway = true;
+  beforeTime = Time::realtimeSinceStartup();
+}
+
+void SmallTools::Return() {
+  if (!isAway) return;
+  isAway = false;
+  exitTime = static_cast<float>(Time::realtimeSinceStartup() - beforeTime);
   if (backDelegate) {
     auto call = std::move(backDelegate);
     backDelegate = nullptr;

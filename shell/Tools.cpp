@@ -1,8 +1,11 @@
 #include "shell/Tools.h"
 
-#include "shell/PlayerManager.h"
+#include "data/DataManager.h"
+#include "platform/files.h"
 #include "shell/EventContent.h"
 #include "shell/FireBasemgr.h"
+#include "shell/PlayerManager.h"
+#include "shell/SmallTools.h"
 
 using namespace platform;
 
@@ -39,4 +42,18 @@ void Tools::DisContent() {
 
 void Tools::WaitAnim() {
   if (SaveContent) SaveContent->SetActive(false);
+}
+
+void Tools::ShareSprite() {
+  DataManager& store = DataManager::Instance();
+  const std::string& path = store.currentScreenPath;
+  if (path.empty() || !platform::Files::Exists(path)) {
+    if (SmallTools::_instance)
+      SmallTools::_instance->ShowToast(path.empty() ? "Nothing to share yet: take a picture first"
+                                                    : "That picture is gone: take a new one to share",
+                                       0);
+    return;
+  }
+  if (SmallTools::_instance) SmallTools::_instance->ShareSprite(path, DataManager::ShareTitle, DataManager::ShareUrl());
+  FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_Share, FireBaseEventType::Once);
 }

@@ -1,4 +1,4 @@
-// Scene-wide panel actions: the colour panel, the save panel, the room button's report.
+// Scene-wide panel actions: the colour panel, the save panel, the room button's report, sharing.
 #pragma once
 #include "platform/scene.h"
 #include "platform/tween.h"
@@ -19,4 +19,6 @@ class Tools : public platform::Component {
   // Hides the save panel's content once its closing animation has run.
   void DisContent();
   void WaitAnim();
+  // Shares the last picture taken, with the game's title and store link; says so when there is none.
+  void ShareSprite();
 };

@@ -311,18 +311,25 @@ TEST_F(JsonManagerTest, StartUpFillsTheCataloguesMakesCellsAndRebuildsTheRoom) {
   EXPECT_EQ(calls[13], "place 1501");
 }
 
-TEST_F(JsonManagerTest, AnOwnedSuitMemberMissingFromTheCatalogueStopsTheLoadingThere) {
+TEST_F(JsonManagerTest, AnOwnedSuitsDroppedMemberIsSkippedAndASuitListedTwiceCountsOnce) {
   Resource("total_dressup", "[\n{\"dressupID\":101}\n]");
   Resource("total_room", "[\n]");
-  Resource("total_suit", "[]");
-  dir_.Write("data/BodyJsonSave/TaoSave.json", R"([{"packageId":4,"group":{"itemId":[777]}}])");
-  int suits = 0;
+  Resource("total_suit", R"([{"packageId":4}])");
+  // An older save may list a suit twice, and a later catalogue may have dropped one of its members.
+  dir_.Write("data/BodyJsonSave/TaoSave.json",
+             R"([{"packageId":4,"group":{"itemId":[777,101]}},{"packageId":4,"group":{"itemId":[777,101]}}])");
+  int suits = 0, owned = 0;
   JsonManager::hooks.createSuitItem = [&](const auto&) { ++suits; };
-  CreateManager();
+  JsonManager::hooks.createBodyItem = [&](const auto&, bool isBuy) { owned += isBuy ? 1 : 0; };
+  JsonManager* manager = CreateManager();
   platform::Engine::Get().RunFrames(6);
-  EXPECT_EQ(DataManager::Instance().BodyJson().Count(), 1u);
-  EXPECT_EQ(suits, 0);
-  EXPECT_NE(LogText().find("lists item 777, which is not in the catalogue"), std::string::npos) << LogText();
+  EXPECT_EQ(owned, 1) << "the known member, once";
+  EXPECT_EQ(suits, 1) << "the shop still fills";
+  EXPECT_EQ(manager->RoomDefualt.size(), 2u) << "and room slot 1 is still read";
+  const std::string log = LogText();
+  const auto line = log.find("suit 4 lists items the catalogue does not have (777); skipped");
+  ASSERT_NE(line, std::string::npos) << log;
+  EXPECT_EQ(log.find("777", log.find('\n', line)), std::string::npos) << "one line for it: " << log;
 }
 
 }  // namespace

@@ -176,18 +176,24 @@ TEST_F(Dressup, CellsFollowTheStoreFlagsTheBadgesAndTheBoughtList) {
   EXPECT_TRUE(CellOf(2, 202)->locked());
   EXPECT_EQ(CellOf(2, 201)->newImage->enabled(), catalogue[201]->isNew == 1);
 
-  // Owned through a suit: listed at second place, the later one before the earlier one.
+  // Owned through a suit: at second place, open, the later one before the earlier one; a listed item
+  // moves its own cell there rather than getting a second one.
+  const int cells = content->childCount();
   Node* first = AssetsManager::Instance().CreateSmallItem(catalogue[208], true);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->GetSiblingIndex(), 1);
+  EXPECT_FALSE(first->GetComponent<BodySmallItem>()->locked());
+  ASSERT_TRUE(CellOf(2, 206)->locked());
   Node* second = AssetsManager::Instance().CreateSmallItem(catalogue[206], true);
+  EXPECT_EQ(second, CellOf(2, 206)->node());
   EXPECT_EQ(second->GetSiblingIndex(), 1);
   EXPECT_EQ(first->GetSiblingIndex(), 2);
-  EXPECT_TRUE(second->GetComponent<BodySmallItem>()->locked());
+  EXPECT_FALSE(second->GetComponent<BodySmallItem>()->locked());
+  EXPECT_EQ(content->childCount(), cells + 1);
 
   // An item in the bought list shows no lock, whatever its isUnlock.
-  DataManager::Instance().AlreadyBody().push_back(catalogue[206]);
-  Node* bought = AssetsManager::Instance().CreateSmallItem(catalogue[206], true);
+  DataManager::Instance().AlreadyBody().push_back(catalogue[202]);
+  Node* bought = AssetsManager::Instance().CreateSmallItem(catalogue[202], false);
   EXPECT_FALSE(bought->GetComponent<BodySmallItem>()->locked());
 }
 

@@ -86,8 +86,9 @@ TEST_F(Sticker, AStyleShowsTheStickerWithItsFontAngleAndText) {
 TEST_F(Sticker, ItDragsScalesAndTurnsWithItsFrame) {
   TapStyle(1);
   Vec3 start = Node_()->localPosition();
-  Drag(Empty(), -100, 0);  // away from the panel's fold button
-  EXPECT_NEAR(Node_()->localPosition().x, start.x - 0.5f, 1e-4);
+  // Away from the panel's fold button, and short of the left column's buttons.
+  Drag(Empty(), -90, 0);
+  EXPECT_NEAR(Node_()->localPosition().x, start.x - 0.45f, 1e-4);
   EXPECT_NEAR(Node_()->localPosition().y, start.y, 1e-4);
 
   const float before = Node_()->localScale().x;

@@ -1,0 +1,143 @@
+#include "saves/SaveButton.h"
+
+#include <algorithm>
+
+#include "data/DataManager.h"
+#include "data/JsonManager.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "saves/RoomSaveItem.h"
+#include "saves/SaveHooks.h"
+#include "saves/SaveItem.h"
+#include "saves/SavePreview.h"
+#include "saves/SelectBodySave.h"
+#include "saves/jietu.h"
+#include "shell/EventContent.h"
+#include "shell/FireBasemgr.h"
+#include "shell/PlayerManager.h"
+#include "shell/SmallTools.h"
+
+using namespace platform;
+
+namespace {
+// Lowers a "save running" flag however the routine ends (done, failed, or stopped with its button).
+struct ClearOnExit {
+  bool& flag;
+  ~ClearOnExit() { flag = false; }
+};
+}  // namespace
+
+SaveButton::SaveButton() : rta{0, 0, ScreenWidth(), ScreenHeight()} {}
+
+void SaveButton::Start() {
+  if (auto* button = node()->GetComponent<Button>())
+    button->onClick.AddListener([this] {
+      if (savesRoom)
+        OnClickSaveRoom();
+      else
+        OnClickButton();
+    });
+}
+
+void SaveButton::OnClickButton() {
+  DataManager& store = DataManager::Instance();
+  // The slot the outfit goes to is the one selected now, whatever is tapped while the save runs.
+  const int n = store.SelectSaveID;
+  if (n < 1 || n > int(cameras.size())) {
+    Log() << "outfit save ignored: no slot is selected yet";
+    return;
+  }
+  if (saving_) return;
+  Node* character = PlayerManager::Instance ? PlayerManager::Instance->PlayerTransform.get() : nullptr;
+  if (!character) return;
+  store.ResetSaveLine();
+  for (auto* renderer : character->GetComponentsInChildren<SpriteRenderer>()) {
+    if (!renderer->sprite) continue;
+    store.SaveLineXMax = std::max(store.SaveLineXMax, float(renderer->sprite->textureWidth()));
+    store.SaveLineYMax = std::max(store.SaveLineYMax, float(renderer->sprite->textureHeight()));
+  }
+  store.SetLineXY({store.SaveLineXMax, store.SaveLineYMax}, n);
+  saving_ = true;
+  StartCoroutine(WaitClear(n));
+  FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_Save_Body, FireBaseEventType::Once);
+}
+
+Routine SaveButton::WaitClear(int n) {
+  ClearOnExit done{saving_};
+  ClearOnExit held{SaveItem::tapsHeld};
+  SaveItem::tapsHeld = true;
+  co_await NextFrame{};
+  // A restore started before the tap is let finish: half cleared, the character is not her outfit.
+  if (SaveItem::restoring()) {
+    WaitUntil restored{[] { return !SaveItem::restoring(); }};
+    co_await restored;
+  }
+  SavePreview* host = nullptr;
+  auto& previews = DataManager::Instance().SaveIDAndTargetTransform();
+  if (auto it = previews.find(std::int16_t(n)); it != previews.end() && it->second)
+    host = it->second->GetComponentInParent<SavePreview>();
+  const bool closed = BodySaveGroup && !BodySaveGroup->activeInHierarchy();
+  if (closed) BodySaveGroup->SetActive(true);
+  try {
+    // Writes file n; the slot's preview starts taking the new outfit on.
+    JsonManager::WriteBodyItemJson(n);
+  } catch (const SaveFileError& e) {
+    LogError() << e.what();
+    if (SmallTools::_instance) SmallTools::_instance->ShowToast("The outfit could not be saved", 0);
+    if (closed && BodySaveGroup) BodySaveGroup->SetActive(false);
+    co_return;
+  }
+  // The outfit just written goes back on the character, as a tap on the slot would do it.
+  if (closed && SelectBodySave::_instance)
+    if (Image* frame = SelectBodySave::_instance->frame(n))
+      if (auto* slot = frame->node()->parent()->GetComponent<SaveItem>()) slot->UpdateFun();
+  // The picture is the preview's: it is taken once the old layers are gone and the new ones are on.
+  co_await NextFrame{};
+  // Named, not a temporary: g++ 12 destroys a temporary awaited with captures twice.
+  WaitUntil rebuilt{[host = Ref<SavePreview>(host)] { return !host || host->showing().isDone(); }};
+  co_await rebuilt;
+  if (jietu::_instance && n <= int(cameras.size()) && cameras[n - 1])
+    jietu::_instance->CaptureCamera(cameras[n - 1].get(), rta, CameraType::SaveBody, nullptr, n);
+  if (closed && BodySaveGroup) BodySaveGroup->SetActive(false);
+  if (outfitPictureSaved) outfitPictureSaved(n);
+}
+
+void SaveButton::OnClickSaveRoom() {
+  const int n = DataManager::Instance().SelectRoomSaveID;
+  auto& containers = DataManager::Instance().RoomIDAndTargetParent();
+  auto it = containers.find(std::int16_t(n));
+  if (it == containers.end() || !it->second) {
+    Log() << "room save ignored: no room slot is current yet";
+    return;
+  }
+  if (savingRoom_) return;
+  // The old preview goes first, so that its objects no longer count against the placement limits.
+  if (saves::hooks.clearRoomObjects) saves::hooks.clearRoomObjects(it->second.get());
+  savingRoom_ = true;
+  StartCoroutine(SaveRoom(n));
+  FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_Save_Room, FireBaseEventType::Once);
+}
+
+Routine SaveButton::SaveRoom(int n) {
+  ClearOnExit done{savingRoom_};
+  ClearOnExit held{RoomSaveItem::tapsHeld};
+  RoomSaveItem::tapsHeld = true;
+  co_await NextFrame{};
+  // A room being rebuilt is not yet the room: let the rebuild finish first.
+  if (RoomSaveItem::restoring()) {
+    WaitUntil rebuilt{[] { return !RoomSaveItem::restoring(); }};
+    co_await rebuilt;
+  }
+  try {
+    JsonManager::WriteRoomItemJson(n);
+    if (SmallTools::_instance) SmallTools::_instance->ShowToast("Room saved", 0);
+  } catch (const SaveFileError& e) {
+    LogError() << e.what();
+    if (SmallTools::_instance) SmallTools::_instance->ShowToast("The room could not be saved", 0);
+    // The slot keeps its old room: show that again.
+    auto& containers = DataManager::Instance().RoomIDAndTargetParent();
+    if (auto it = containers.find(std::int16_t(n)); it != containers.end() && it->second)
+      if (Node* slot = it->second->parent())
+        if (auto* item = slot->GetComponent<RoomSaveItem>()) item->InitSave(n);
+  }
+}

@@ -1,0 +1,36 @@
+// The save button: writes the character's outfit, with its picture and size, into the selected slot.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/capture.h"
+#include "platform/render.h"
+#include "platform/routines.h"
+#include "platform/scene.h"
+
+class SaveButton : public platform::Component {
+ public:
+  // The camera of each slot's preview, index n - 1 for slot n.
+  std::vector<platform::Ref<platform::Camera>> cameras;
+  // The slot row panel.
+  platform::Ref<platform::Node> BodySaveGroup;
+  // The button saves the room (OnClickSaveRoom) rather than the outfit (OnClickButton).
+  bool savesRoom = false;
+  // Told the slot number once an outfit picture is saved (the room's character buttons reload it).
+  static inline std::function<void(int id)> outfitPictureSaved;
+
+  SaveButton();
+  void Start() override;
+  void OnClickButton();
+  // Saves the room into the current room slot and rebuilds that slot's preview.
+  void OnClickSaveRoom();
+  // A save is running (further taps wait for it to finish and are ignored).
+  bool saving() const { return saving_ || savingRoom_; }
+
+ private:
+  platform::Routine WaitClear(int n);
+  platform::Routine SaveRoom(int n);
+  platform::RectInt rta;
+  bool saving_ = false;
+  bool savingRoom_ = false;
+};

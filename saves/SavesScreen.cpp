@@ -1,0 +1,373 @@
+#include "saves/SavesScreen.h"
+
+#include "data/Enums.h"
+#include "data/JsonManager.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "saves/JieTuItem.h"
+#include "saves/RoomButtonState.h"
+#include "saves/RoomSaveItem.h"
+#include "saves/SaveButton.h"
+#include "saves/SaveItem.h"
+#include "saves/SavePreview.h"
+#include "saves/SelectBodySave.h"
+#include "saves/StandAsideFade.h"
+#include "saves/StartVeil.h"
+#include "saves/jietu.h"
+#include "shell/PlayerManager.h"
+#include "shell/ReturnButton.h"
+#include "shell/Tools.h"
+#include "shell/UiArt.h"
+#include "shell/UiKit.h"
+
+using namespace platform;
+using namespace ui_kit;
+
+namespace saves {
+namespace {
+
+constexpr Vec2 kSlotSize{150, 196};
+constexpr float kSlotGap = 14;
+// The part of a preview camera's view that holds the character (normalized, from the bottom left):
+// the slot shows this, cut to the slot's shape.
+constexpr Rect kPreviewCrop{0.153f, 0.36f, 0.694f, 0.52f};
+// Where the character's head is on the reference screen (pixels from the bottom left), and how much
+// closer the head picture looks.
+constexpr Vec2 kHeadFocus{540, 1510};
+constexpr float kHeadZoom = 2.0f;
+
+std::shared_ptr<Sprite> Icon(const std::string& name, ui_art::Glyph fallback) {
+  return ui_art::Or("UI/Icon/" + name, ui_art::IconButton(fallback));
+}
+
+Button* ToolButton(Node* canvas, const std::string& name, Vec2 anchor, Vec2 pos,
+                   std::shared_ptr<Sprite> picture) {
+  Node* node = Box(canvas, name, anchor, pos, {132, 140});
+  AddImage(node, std::move(picture));
+  return AddButton(node);
+}
+
+// A camera button with a small badge saying what it photographs.
+JieTuItem* PhotoButton(Node* canvas, const std::string& name, float y, const std::string& badge) {
+  Button* button = ToolButton(canvas, name, {1, 1}, {-60, y}, Icon("screenshot", ui_art::Glyph::Reset));
+  Node* mark = Box(button->node(), "Badge", {1, 0}, {6, -4}, {64, 64});
+  Image* image = AddImage(mark, ui_art::Or("UI/Tab/" + badge, ui_art::Disc(64, ui_art::kPink)));
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  return button->node()->AddComponent<JieTuItem>();
+}
+
+// The slots tell their state by the frame's name: a stand-in picture gets the name too.
+std::shared_ptr<Sprite> Named(std::shared_ptr<Sprite> sprite, const std::string& name) {
+  if (!sprite || sprite->name() == name) return sprite;
+  auto copy =
+      Sprite::Create(sprite->texture(), sprite->rect(), sprite->pivot(), sprite->pixelsPerUnit(), name);
+  for (int i = 0; i < 4; ++i) copy->border[i] = sprite->border[i];
+  return copy;
+}
+
+// One preview: a character like the main one, far to the side of the screen, and the camera that draws
+// her into the slot's picture.
+SavePreview* Preview(Node* holder, int id, const SavesWiring& wiring) {
+  Node* root = holder->AddChild("Preview" + std::to_string(id));
+  root->localPosition({300.0f + 40.0f * id, 0, 0});
+  auto* preview = root->AddComponent<SavePreview>();
+  Node* stage = root->AddChild("Stage");
+  stage->localScale({0.01f, 0.01f, 1});
+  preview->character = wiring.buildCharacter ? wiring.buildCharacter(stage) : stage->AddChild("Body");
+  Node* eye = root->AddChild("Camera");
+  eye->localPosition({0, 0, -10});
+  auto* camera = eye->AddComponent<Camera>();
+  camera->backgroundColor = {0, 0, 0, 0};
+  camera->subtree = stage;
+  camera->drawCanvases = false;
+  camera->targetTexture =
+      Texture::CreateRenderTarget(std::max(1, ScreenWidth() / 4), std::max(1, ScreenHeight() / 4));
+  preview->camera = camera;
+  return preview;
+}
+
+Node* Slot(Node* row, int id, SavePreview* preview, SelectBodySave* select) {
+  const float x = -(kSlotSize.x + kSlotGap) * (kOutfitSlots - 1) / 2 + (kSlotSize.x + kSlotGap) * (id - 1);
+  Node* slot = Box(row, "Slot" + std::to_string(id), {0.5f, 0.5f}, {x, 0}, kSlotSize);
+  AddImage(slot, nullptr, {0, 0, 0, 0});  // the button's hit area
+  AddButton(slot);
+  Node* frameNode = Fill(slot, "Frame");
+  // Slot 1 is open from the start; the others are for sale.
+  auto locked =
+      Named(ui_art::Or("UI/Slot/lock", ui_art::Panel(ui_art::Shade(ui_art::kWhite, 0.25f), 24)), "lock");
+  Image* frame = AddImage(frameNode, id == 1 ? select->noSelectSprite : locked, {1, 1, 1, 1}, true);
+  frame->raycastTarget = false;
+  Node* picture = Fill(slot, "Player", 8, 8, 8, 8);
+  auto* raw = picture->AddComponent<RawImage>();
+  raw->texture = preview->camera->targetTexture;
+  raw->uvRect = kPreviewCrop;
+  raw->raycastTarget = false;
+  picture->SetActive(id == 1);
+  Node* number = Box(slot, "Number", {0, 1}, {10, -8}, {44, 44});
+  AddImage(number, ui_art::Disc(44, ui_art::kWhite, ui_art::kLilac, 3))->raycastTarget = false;
+  Label(number, std::to_string(id), 26, ui_art::kInk, true);
+  auto* item = slot->AddComponent<SaveItem>();
+  item->saveID = static_cast<std::int16_t>(id);
+  item->TargetRenderTextureTransform = preview->character;
+  select->AllSave.push_back(frame);
+  return slot;
+}
+
+constexpr Vec2 kRoomSlotSize{160, 232};
+constexpr float kRoomSlotGap = 18;
+// Room previews show the middle of the room's view, cut to the slot's shape.
+constexpr Rect kRoomCrop{0, 0.13f, 1, 0.74f};
+constexpr RoomEquipTypeID kPlaceable[] = {RoomEquipTypeID::家具, RoomEquipTypeID::门窗, RoomEquipTypeID::地毯,
+                                          RoomEquipTypeID::灯饰, RoomEquipTypeID::挂件, RoomEquipTypeID::物品,
+                                          RoomEquipTypeID::Body};
+
+// One room preview: a container with a child per placeable category, beside the room and out of view,
+// and the camera that draws it into the slot.
+Node* RoomPreview(Node* holder, int id, RoomButtonState* state) {
+  Node* container = holder->AddChild("RoomPreview" + std::to_string(id));
+  container->localPosition({-300.0f - 40.0f * id, 0, 0});
+  for (RoomEquipTypeID c : kPlaceable) container->AddChild(EnumName(c));
+  Node* eye = holder->AddChild("RoomPreviewCamera" + std::to_string(id));
+  eye->localPosition({-300.0f - 40.0f * id, 0, -10});
+  auto* camera = eye->AddComponent<Camera>();
+  camera->backgroundColor = {0, 0, 0, 0};
+  camera->subtree = container;
+  camera->drawCanvases = false;
+  camera->targetTexture =
+      Texture::CreateRenderTarget(std::max(1, ScreenWidth() / 4), std::max(1, ScreenHeight() / 4));
+  state->previewCameras.push_back(camera);
+  return container;
+}
+
+void RoomSlot(Node* row, int id, RoomButtonState* state, Node* container) {
+  const float x =
+      -(kRoomSlotSize.x + kRoomSlotGap) * (kRoomSlots - 1) / 2 + (kRoomSlotSize.x + kRoomSlotGap) * (id - 1);
+  Node* slot = Box(row, "Slot" + std::to_string(id), {0.5f, 0.5f}, {x, 0}, kRoomSlotSize);
+  Image* image = AddImage(slot, id == 1 ? state->NoSelectState : state->LockState, {1, 1, 1, 1}, true);
+  AddButton(slot);
+  Node* picture = Fill(slot, "Preview", 8, 8, 8, 8);
+  auto* raw = picture->AddComponent<RawImage>();
+  raw->texture = state->previewCameras.back()->targetTexture;
+  raw->uvRect = kRoomCrop;
+  raw->raycastTarget = false;
+  Node* number = Box(slot, "Number", {0, 1}, {10, -8}, {44, 44});
+  AddImage(number, ui_art::Disc(44, ui_art::kWhite, ui_art::kLilac, 3))->raycastTarget = false;
+  Label(number, std::to_string(id), 26, ui_art::kInk, true);
+  auto* item = slot->AddComponent<RoomSaveItem>();
+  item->saveID = static_cast<std::int16_t>(id);
+  item->SaveTargetParent = container;
+  state->RoomSaveButtonArr.push_back(image);
+}
+
+}  // namespace
+
+std::string RoomSlotPath(int id) {
+  return std::string(kRoomRowPath) + "/Card/Slots/Slot" + std::to_string(id);
+}
+
+void BuildRoomSaves(Scene& scene, Node* ui) {
+  Node* holder = scene.CreateRoot("RoomPreviews");
+  // Above the room's item panel, like the outfit row on the dress-up screen.
+  Node* panel = Box(ui, "RoomSaves", {0.5f, 0}, {0, 310}, {1040, 440});
+  auto* veil = panel->AddComponent<StartVeil>();
+  veil->seconds = 1.4f;  // past the 1.3 s that make slot 1 current
+  auto* state = panel->AddComponent<RoomButtonState>();
+  state->SelectState = Named(
+      ui_art::Or("UI/Slot/pressdown", ui_art::RingPanel(ui_art::kWhite, ui_art::kPink, 24, 8)), "pressdown");
+  state->NoSelectState = Named(ui_art::Or("UI/Slot/bg", ui_art::Panel(ui_art::kCream, 24)), "bg");
+  state->LockState =
+      Named(ui_art::Or("UI/Slot/lock", ui_art::Panel(ui_art::Shade(ui_art::kWhite, 0.25f), 24)), "lock");
+  state->buyIcon = state->LockState;
+  state->succeedIcon = state->RoomSaveIcon = state->NoSelectState;
+
+  Node* card = Fill(panel, "Card");
+  AddImage(card, ui_art::Panel(ui_art::kWhite, 48), {1, 1, 1, 1}, true);
+  Node* title = Box(card, "Title", {0, 1}, {56, -22}, {700, 64});
+  AddText(title, "My rooms", 44, ui_art::kInk, TextAnchor::MiddleLeft, true);
+  Node* hint = Box(card, "Hint", {0.5f, 0}, {0, 14}, {1000, 44});
+  AddText(hint, "Tap a room to move in. The heart saves the room into the chosen one.", 28,
+          ui_art::Shade(ui_art::kInk, -0.3f));
+  Node* close = Box(card, "Close", {1, 1}, {-36, -12}, {100, 100});
+  AddImage(close, Icon("close", ui_art::Glyph::Close));
+  AddButton(close);
+  auto* closeBack = close->AddComponent<ReturnButton>();
+  closeBack->showObject = panel;
+  Node* slots = Box(card, "Slots", {0.5f, 0.5f}, {0, -4}, {1040, kRoomSlotSize.y});
+  for (int id = 1; id <= kRoomSlots; ++id) RoomSlot(slots, id, state, RoomPreview(holder, id, state));
+
+  // Right column of the room, between its clear button and the way back: the slots, the save, a photo.
+  Button* open = ToolButton(ui, "Rooms", {1, 1}, {-60, -390}, Icon("home", ui_art::Glyph::FoldUp));
+  Ref<Node> row(panel);
+  Ref<ReturnButton> rowBack(closeBack);
+  Ref<StartVeil> rowVeil(veil);
+  open->onClick.AddListener([row, rowBack, rowVeil] {
+    if (!row) return;
+    const bool veiled = rowVeil && rowVeil->veiled();
+    if (row->activeSelf() && !veiled) return;
+    row->SetActive(true);
+    if (rowVeil) rowVeil->Reveal();
+    if (rowBack) rowBack->Register();
+  });
+  Button* save = ToolButton(ui, "SaveRoom", {1, 1}, {-60, -710}, Icon("save", ui_art::Glyph::Reset));
+  save->node()->AddComponent<SaveButton>()->savesRoom = true;
+  JieTuItem* photo = PhotoButton(ui, "PhotoRoom", -870, "furniture");
+  photo->cameraType = CameraType::Room;
+  if (Node* eye = scene.FindWithTag("MainCamera")) photo->mCamera = eye->GetComponent<Camera>();
+}
+
+std::string SlotPath(int id) {
+  return std::string(kSaveRowPath) + "/Card/Slots/Slot" + std::to_string(id);
+}
+
+void InstallSaveHooks() {
+  JsonManager::hooks.bodyCurrentSaveJson = [] {
+    if (!PlayerManager::Instance) throw SaveFileError("no character to save");
+    return JsonManager::BodyList(PlayerManager::Instance->BodyCurrentSaveJson());
+  };
+}
+
+OutfitSaves BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
+  // One node for all of it, so that the dress-up screen hides and shows it whole, and the row keeps
+  // its own open or closed state meanwhile.
+  Node* canvas = Fill(wiring.canvas, "DressupSaves");
+  Node* holder = scene.CreateRoot("SavePreviews");
+
+  // The slot row, over the top of the item panel.
+  Node* rowNode = Box(canvas, "SaveContent", {0.5f, 0}, {0, 310}, {1040, 400});
+  // Unseen until slot 1 is on the character (1 s after the row's first frame).
+  auto* veil = rowNode->AddComponent<StartVeil>();
+  veil->seconds = 1.1f;
+  auto* select = rowNode->AddComponent<SelectBodySave>();
+  select->selectSprite =
+      ui_art::Or("UI/Slot/pressdown", ui_art::RingPanel(ui_art::kWhite, ui_art::kPink, 24, 8));
+  select->noSelectSprite = ui_art::Or("UI/Slot/bg", ui_art::Panel(ui_art::kCream, 24));
+  select->selectBg = select->selectSprite;
+  select->jiesuoBG = select->noSelectSprite;
+  select->spriteIcon = ui_art::Or("UI/Slot/lock", ui_art::Padlock(120));
+
+  Node* card = Fill(rowNode, "Card");
+  // Opaque, like the other cards: the tabs under it must not show through.
+  AddImage(card, ui_art::Panel(ui_art::kWhite, 48), {1, 1, 1, 1}, true);
+  Node* title = Box(card, "Title", {0, 1}, {56, -22}, {700, 64});
+  AddText(title, "My outfits", 44, ui_art::kInk, TextAnchor::MiddleLeft, true);
+  Node* hint = Box(card, "Hint", {0.5f, 0}, {0, 14}, {1000, 44});
+  AddText(hint, "Tap a slot to wear it. The heart saves into the chosen slot.", 28,
+          ui_art::Shade(ui_art::kInk, -0.3f));
+  Node* close = Box(card, "Close", {1, 1}, {-36, -12}, {100, 100});
+  AddImage(close, Icon("close", ui_art::Glyph::Close));
+  AddButton(close);
+  auto* closeBack = close->AddComponent<ReturnButton>();
+  closeBack->showObject = rowNode;
+
+  Node* slots = Box(card, "Slots", {0.5f, 0.5f}, {0, -6}, {1040, kSlotSize.y});
+  std::vector<Ref<Camera>> cameras;
+  for (int id = 1; id <= kOutfitSlots; ++id) {
+    SavePreview* preview = Preview(holder, id, wiring);
+    cameras.push_back(preview->camera);
+    Slot(slots, id, preview, select);
+  }
+
+  // Left column, under the shop and the calendar: open the row, save.
+  Button* open = ToolButton(canvas, "Outfits", {0, 1}, {60, -550}, Icon("dressup", ui_art::Glyph::FoldUp));
+  Ref<Node> row(rowNode);
+  Ref<ReturnButton> rowBack(closeBack);
+  Ref<StartVeil> rowVeil(veil);
+  open->onClick.AddListener([row, rowBack, rowVeil] {
+    if (!row) return;
+    const bool veiled = rowVeil && rowVeil->veiled();
+    if (row->activeSelf() && !veiled) return;  // already open: one close action is enough
+    if (Tools::_instance) Tools::_instance->ShowContent();
+    row->SetActive(true);
+    if (rowVeil) rowVeil->Reveal();
+    if (rowBack) rowBack->Register();
+  });
+  Button* save = ToolButton(canvas, "Save", {0, 1}, {60, -710}, Icon("save", ui_art::Glyph::Reset));
+  auto* saver = save->node()->AddComponent<SaveButton>();
+  saver->cameras = cameras;
+  saver->BodySaveGroup = rowNode;
+
+  // Right column, under the clear button and the way to the room: photographs of her whole and of her
+  // head.
+  // The buttons in front of her are switched off while the picture is drawn.
+  Camera* mainCamera = nullptr;
+  if (Node* eye = scene.FindWithTag("MainCamera")) mainCamera = eye->GetComponent<Camera>();
+  JieTuItem* body = PhotoButton(canvas, "PhotoBody", -710, "body");
+  body->cameraType = CameraType::Body;
+  body->BodyDisUI = canvas;
+  body->mCamera = mainCamera;
+  JieTuItem* head = PhotoButton(canvas, "PhotoHead", -870, "face");
+  head->cameraType = CameraType::Head;
+  head->BodyDisUI = canvas;
+  head->mCamera = mainCamera;
+  head->width = head->height = 1;
+  head->zoom = kHeadZoom;
+  head->focus = kHeadFocus;
+  auto* fade = canvas->AddComponent<StandAsideFade>();
+  fade->body = wiring.character;
+  for (Node* button : {open->node(), save->node(), body->node(), head->node()})
+    fade->buttons.push_back(button->AddComponent<CanvasGroup>());
+  return {canvas, rowNode};
+}
+
+void BuildPhotoResult(Scene& scene, Node* canvas) {
+  Node* photos = scene.CreateRoot("Photos");
+  auto* shooter = photos->AddComponent<jietu>();
+
+  Node* panel = Fill(canvas, "PhotoResult");
+  AddImage(panel, ui_art::Or("UI/Panel/dim", nullptr), {0.17f, 0.13f, 0.2f, 0.6f});  // swallows taps
+  Node* card = Box(panel, "Card", {0.5f, 0.5f}, {0, 0}, {820, 1420});
+  AddImage(card, ui_art::Panel(ui_art::kWhite, 48), {1, 1, 1, 1}, true);
+  Node* title = Box(card, "Title", {0.5f, 1}, {0, -40}, {700, 70});
+  AddText(title, "Photo saved!", 54, ui_art::kInk, TextAnchor::MiddleCenter, true);
+  Node* where = Box(card, "Where", {0.5f, 1}, {0, -112}, {740, 50});
+  AddText(where, "It is in your Pictures folder", 30, ui_art::Shade(ui_art::kInk, -0.3f));
+
+  Node* bodyFrame = Box(card, "BodyBG", {0.5f, 1}, {0, -180}, {560, 990});
+  AddImage(bodyFrame, ui_art::Or("UI/Cell/frame", ui_art::Panel(ui_art::kCream, 24)), {1, 1, 1, 1}, true);
+  Node* bodyPicture = Fill(bodyFrame, "Picture", 14, 14, 14, 14);
+  Image* bodyImage = AddImage(bodyPicture, nullptr);
+  bodyImage->preserveAspect = true;
+  bodyImage->raycastTarget = false;
+  // Square, in the middle of the space the tall frame takes.
+  Node* headFrame = Box(card, "TouBG", {0.5f, 1}, {0, -300}, {740, 740});
+  AddImage(headFrame, ui_art::Or("UI/Cell/frame", ui_art::Panel(ui_art::kCream, 24)), {1, 1, 1, 1}, true);
+  Node* headPicture = Fill(headFrame, "Picture", 14, 14, 14, 14);
+  Image* headImage = AddImage(headPicture, nullptr);
+  headImage->preserveAspect = true;
+  headImage->raycastTarget = false;
+  headFrame->SetActive(false);
+
+  Node* share = Box(card, "Share", {0.5f, 0}, {0, 60}, {420, 130});
+  AddImage(share, ui_art::Or("UI/Button/sky", ui_art::Pill(ui_art::kSky, 56)), {1, 1, 1, 1}, true);
+  AddButton(share)->onClick.AddListener([] {
+    if (Tools::_instance) Tools::_instance->ShareSprite();
+  });
+  Node* shareIcon = Box(share, "Icon", {0, 0.5f}, {28, 0}, {92, 92});
+  AddImage(shareIcon, Icon("share", ui_art::Glyph::FoldUp))->raycastTarget = false;
+  Node* shareLabel = Box(share, "Label", {1, 0.5f}, {-30, 0}, {260, 100});
+  AddText(shareLabel, "Share", 48, ui_art::kInk, TextAnchor::MiddleCenter, true);
+
+  Node* close = Box(card, "Close", {1, 1}, {-20, -20}, {100, 100});
+  AddImage(close, Icon("close", ui_art::Glyph::Close));
+  AddButton(close);
+  auto* closeBack = close->AddComponent<ReturnButton>();
+  closeBack->showObject = panel;
+  panel->SetActive(false);
+
+  Node* flashNode = Fill(canvas, "Flash");
+  Image* flash = AddImage(flashNode, nullptr, {1, 1, 1, 0.9f});
+  flash->raycastTarget = false;
+  flash->enabled(false);
+
+  shooter->bg = flash;
+  shooter->bgtimer = 0.3f;
+  shooter->Body = panel;
+  shooter->BodyBG = bodyFrame;
+  shooter->TouBG = headFrame;
+  shooter->BodyImage = bodyImage;
+  shooter->TouImage = headImage;
+  shooter->resultClose = closeBack;
+}
+
+}  // namespace saves

@@ -1,0 +1,75 @@
+// The one capture component: photographs of the character (whole or head) and of the room for the
+// pictures folder, with the flash and the result panel, and the outfit pictures the slots keep in the
+// data folder.
+#pragma once
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "data/Enums.h"
+#include "platform/capture.h"
+#include "platform/render.h"
+#include "platform/routines.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+class ReturnButton;
+
+class jietu : public platform::Component {
+ public:
+  static jietu* _instance;
+
+  // The flash, switched on for bgtimer seconds after each capture.
+  platform::Ref<platform::Image> bg;
+  float bgtimer = 0.3f;
+  // The result panel, its body and head frames and the images that show the picture.
+  platform::Ref<platform::Node> Body;
+  platform::Ref<platform::Node> BodyBG;
+  platform::Ref<platform::Node> TouBG;
+  platform::Ref<platform::Image> TouImage;
+  platform::Ref<platform::Image> BodyImage;
+  // The result panel's close action, pushed on the back-key stack when the panel comes into view.
+  platform::Ref<ReturnButton> resultClose;
+
+  // Local time for picture names; the system clock unless a test sets it.
+  static inline std::function<std::tm()> now;
+
+  ~jietu() override;
+  void Awake() override;
+
+  // Draws camera into a target of the rectangle's size and keeps what it shows: a photograph (Body,
+  // Head, Room) in the pictures folder, or the outfit picture of slot id (SaveBody). DisUI, when given,
+  // is switched off first and left off. Returns the picture (empty when nothing could be drawn).
+  platform::Picture CaptureCamera(platform::Camera* camera, platform::RectInt rect, CameraType cameraType,
+                                  platform::Node* DisUI, int id);
+  // The same with the camera drawn into a larger target of renderWidth x renderHeight (a closer view)
+  // and rect read from it.
+  platform::Picture CaptureCamera(platform::Camera* camera, int renderWidth, int renderHeight,
+                                  platform::RectInt rect, CameraType cameraType, platform::Node* DisUI,
+                                  int id);
+  // Result panel: the body frame on and the head frame off, or the other way round.
+  void ShowJieBody();
+  void DisJieTou();
+  // Loads a picture file ("file://" URL) into a UI image as a sprite of x by y pixels at most.
+  platform::Routine Load(std::string path, int x, int y, platform::Ref<platform::Image> targetImage);
+
+  // The file the last capture wrote ("" until one was written).
+  const std::string& lastFile() const { return scrPathName; }
+
+  // "yyyyMMddhhmmss" of a local time, the hour on the 12-hour clock (01-12).
+  static std::string CameraFileStem(const std::tm& t);
+  // The first free name for the stem in folder: stem + ".png", else stem + "_1.png", "_2.png", ...
+  // A name held by anything at all (a file, a folder, a dangling link) is taken.
+  static std::string FreeCameraPath(const std::string& folder, const std::string& stem);
+  // "file://" URL of a path, with the characters a URL cannot hold percent-escaped.
+  static std::string FileUrl(const std::string& path);
+
+ private:
+  bool WritePhoto(const std::string& bytes);
+  bool WriteSlotPicture(const std::string& bytes, int id);
+  platform::Routine Flash();
+  platform::Routine ShowResult(std::string url, int x, int y, platform::Ref<platform::Image> targetImage);
+  std::string scrPathName;
+  platform::RoutineHandle flash_;
+};
