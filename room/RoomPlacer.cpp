@@ -207,6 +207,9 @@ Node* RoomSaveImage(const RoomJsonObjectPtr& record, Node* target) {
   // The order first, so the depth the layout takes goes with it.
   if (!body) image->sortingOrder = record->layerIndex;
   item->AutoSetPosAndScale();
+  // A preview is a picture of the slot, nothing to pick: it neither takes the selection nor shows a frame.
+  item->selectsItselfOnStart = false;
+  item->DisableLine();
   return node;
 }
 

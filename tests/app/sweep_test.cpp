@@ -3,9 +3,11 @@
 // palette, the room), so the back key closes them one press each, and then offers to quit.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "room/RoomSwitch.h"
+#include "saves/StartVeil.h"
 #include "services/AdsPanel.h"
 #include "services/HouseAds.h"
 #include "services/Upltvmgr.h"
@@ -38,7 +41,7 @@ class Sweep : public GameFixture {
     platform::Prefs::SetInt("SignIn", 0);
     platform::Prefs::SetString("SingIntime", "9999-12-31T23:59:59");
     std::filesystem::remove_all(platform::Files::DataPath() + "/BodyJsonSave");
-    Boot(0.6);
+    Boot(1.2);  // past the outfit row's start-up
   }
   void Settle(const std::string& path) {
     Tap(path);
@@ -60,6 +63,10 @@ class Sweep : public GameFixture {
         palette->progress() > 0.5f && !palette->isBackwards())
       open.insert("ColorPanel");
     if (RoomSwitch::_instance && RoomSwitch::_instance->roomShown()) open.insert("Room");
+    // The slot rows (open and past their start-up veil, even while their screen is hidden) and the photo.
+    for (const char* row : {"Canvas/DressupSaves/SaveContent", "Canvas/RoomUI/RoomSaves"})
+      if (Node* n = At(row); n->activeSelf() && !n->GetComponent<StartVeil>()->veiled()) open.insert(row);
+    if (At("Canvas/PhotoResult")->activeInHierarchy()) open.insert("PhotoResult");
     return open;
   }
   bool ExitShown() { return At("Canvas/ExitPanel")->GetComponent<platform::CanvasGroup>()->alpha > 0.5f; }
@@ -125,6 +132,9 @@ struct State {
   const char* name;
   std::function<void(Sweep&)> reach;
 };
+void PrintTo(const State& state, std::ostream* os) {
+  *os << state.name;
+}
 
 const char* kTops = "Canvas/ItemPanel/Tabs/Content/Tab_8/Button";
 const char* kFringe = "Canvas/ItemPanel/Tabs/Content/Tab_2/Button";
@@ -159,6 +169,12 @@ const State kStates[] = {
        s.Settle("Canvas/PayPanel/Card/BuyButton");
      }},
     {"calendar", [](Sweep& s) { s.Settle("Canvas/SignInButton"); }},
+    {"outfit slots", [](Sweep& s) { s.Settle("Canvas/DressupSaves/Outfits"); }},
+    {"photo", [](Sweep& s) { s.Settle("Canvas/DressupSaves/PhotoBody"); }},
+    {"room slots", [](Sweep& s) {
+       s.Settle("Canvas/ToRoom");
+       s.Settle("Canvas/RoomUI/Rooms");
+     }},
     {"exit", [](Sweep& s) { s.Back(); }},
     {"room", [](Sweep& s) { s.Settle("Canvas/ToRoom"); }},
     {"room furniture", [](Sweep& s) {
@@ -171,53 +187,61 @@ const State kStates[] = {
      }},
 };
 
-// Grid cells, swatches and tabs are many and alike: two of each row stand for the rest.
+// Grid cells, swatches, tabs and slots are many and alike: two of each row stand for the rest.
 bool Sampled(const std::string& path, std::map<std::string, int>& perRow) {
-  for (const char* many : {"/Content/Item", "/Content/Color", "/Content/Tab_"}) {
+  for (const char* many : {"/Content/Item", "/Content/Color", "/Content/Tab_", "/Slots/Slot", "/Characters/"}) {
     const auto at = path.find(many);
     if (at != std::string::npos) return ++perRow[path.substr(0, at)] <= 2;
   }
   return true;
 }
 
-TEST_F(Sweep, EveryReachableButtonTappedTwiceLeavesOneBackEntryPerOpenThing) {
-  for (const State& state : kStates) {
-    Fresh();
-    state.reach(*this);
-    std::vector<std::string> buttons;
-    std::map<std::string, int> perRow;
-    for (const std::string& b : Reachable())
-      if (Sampled(b, perRow) && b != "Canvas/ExitPanel/Card/Quit") buttons.push_back(b);
-    ASSERT_FALSE(buttons.empty()) << state.name;
-    for (const std::string& button : buttons) {
-      for (int gap : {0, 4}) {
-        SCOPED_TRACE(std::string(state.name) + ": " + button + ", gap " + std::to_string(gap));
-        Fresh();
-        state.reach(*this);
-        TapTwice(button, gap);
-        Wait(0.8);
-        while (AdvertPage()) Back();
-        const std::set<std::string> open = Open();
-        std::string names;
-        for (const auto& n : open) names += n + " ";
-        EXPECT_EQ(StackSize(), open.size()) << "open: " << names;
-        for (std::size_t n = StackSize(); n > 0 && StackSize() > 0; --n) {
-          Back();
-          while (AdvertPage()) Back();
-        }
-        EXPECT_EQ(StackSize(), 0u);
-        EXPECT_EQ(Open(), std::set<std::string>{});
-        if (ExitShown()) {
-          // The taps offered to quit (the on-screen back key on the bare screen): it stays until Stay.
-          Settle("Canvas/ExitPanel/Card/Stay");
-        }
-        EXPECT_FALSE(ExitShown());
+class SweepState : public Sweep, public ::testing::WithParamInterface<State> {};
+
+TEST_P(SweepState, EveryReachableButtonTappedTwiceLeavesOneBackEntryPerOpenThing) {
+  const State& state = GetParam();
+  Fresh();
+  state.reach(*this);
+  std::vector<std::string> buttons;
+  std::map<std::string, int> perRow;
+  for (const std::string& b : Reachable())
+    if (Sampled(b, perRow) && b != "Canvas/ExitPanel/Card/Quit") buttons.push_back(b);
+  ASSERT_FALSE(buttons.empty());
+  for (const std::string& button : buttons) {
+    for (int gap : {0, 4}) {
+      SCOPED_TRACE(button + ", gap " + std::to_string(gap));
+      Fresh();
+      state.reach(*this);
+      TapTwice(button, gap);
+      Wait(0.8);
+      while (AdvertPage()) Back();
+      const std::set<std::string> open = Open();
+      std::string names;
+      for (const auto& n : open) names += n + " ";
+      EXPECT_EQ(StackSize(), open.size()) << "open: " << names;
+      for (std::size_t n = StackSize(); n > 0 && StackSize() > 0; --n) {
         Back();
-        EXPECT_TRUE(ExitShown()) << "with nothing open the back key offers to quit";
+        while (AdvertPage()) Back();
       }
+      EXPECT_EQ(StackSize(), 0u);
+      EXPECT_EQ(Open(), std::set<std::string>{});
+      // The taps may have offered to quit (the on-screen back key on the bare screen): stay.
+      if (ExitShown()) Settle("Canvas/ExitPanel/Card/Stay");
+      EXPECT_FALSE(ExitShown());
+      Back();
+      EXPECT_TRUE(ExitShown()) << "with nothing open the back key offers to quit";
     }
   }
 }
+
+std::string StateName(const ::testing::TestParamInfo<State>& info) {
+  std::string name;
+  for (const char* c = info.param.name; *c; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SweepState, ::testing::ValuesIn(kStates), StateName);
 
 }  // namespace
 }  // namespace lumoria_test

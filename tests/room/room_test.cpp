@@ -457,7 +457,7 @@ TEST_F(Room, TheFirstRoomIsFurnishedAfterStartWithItsSavedOrders) {
     // Laid out, not placed by the player: no frame shows until she picks an object.
     EXPECT_FALSE(i->GetState());
   }
-  EXPECT_FALSE(Store().CurrentRaySelect);
+  EXPECT_FALSE(Store().CurrentRaySelect) << (Store().CurrentRaySelect ? Store().CurrentRaySelect->path() : "");
   EXPECT_EQ(BGCtr::_instance->CurrentRoomBGJsonObject->dressupId, 2001);
   EXPECT_EQ(BGCtr::_instance->CurrentRoomDBJsonObject->dressupId, 2101);
   // The first tap on one selects it.
