@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ConstNumber.h"
 #include "data/EventManager.h"
 #include "platform/app.h"
 #include "platform/files.h"
@@ -34,6 +35,8 @@ using platform::Node;
 
 class Sweep : public GameFixture {
  public:
+  using GameFixture::Wait;
+  using GameFixture::Frames;
   // A new installation, signed in today: nothing bought, no balances, nothing open.
   void Fresh() {
     Restart();
@@ -158,6 +161,22 @@ const State kStates[] = {
        s.Settle("Canvas/Store/Tabs/Gold");
        s.AdvertsReady();
        s.Settle("Canvas/Store/GoldContent/VideoOffer/BuyGoldButton");
+     }},
+    {"interstitial", [](Sweep& s) {
+       s.AdvertsReady();
+       platform::Engine::Get().AdvanceClock(ConstNumber::playChaTime);
+       s.Frames(2);
+       Upltvmgr::_instance->ChaPing();
+       s.Wait(s.House()->settings().interstitialCloseDelay + 0.1);
+     }},
+    {"rewarded", [](Sweep& s) {
+       s.AdvertsReady();
+       s.Settle(kBag);
+       s.Settle("Canvas/Store/Tabs/Gold");
+       s.Settle("Canvas/Store/GoldContent/VideoOffer/BuyGoldButton");
+       s.Settle("Canvas/AdsPanel/BG/Image/AdsButton");
+       platform::Engine::Get().AdvanceClock(s.House()->settings().rewardedCountdown);
+       s.Wait(0.1);
      }},
     {"offer", [](Sweep& s) {
        s.Settle(kTops);
