@@ -16,6 +16,7 @@
 #include "economy/EconomyUi.h"
 #include "economy/PayController.h"
 #include "economy/WearAll.h"
+#include "platform/app.h"
 #include "platform/scene.h"
 #include "room/BodyzRoom.h"
 #include "room/RoomPlacer.h"
@@ -54,6 +55,15 @@ void InstallSavesWiring() {
   SaveButton::outfitPictureSaved = [](int id) {
     if (BodyzRoom::_instance) BodyzRoom::_instance->UpdateBody(id);
   };
+  // A save still under way (it writes a frame after the tap, or after a restore) is finished before
+  // the game quits, however it is closed.
+  platform::Engine::Get().AddQuitGuard([] {
+    platform::Scene* scene = platform::SceneManager::active();
+    if (!scene) return false;
+    for (SaveButton* save : scene->FindObjectsOfType<SaveButton>())
+      if (save->saving()) return true;
+    return false;
+  });
 }
 
 // The screens reach the advert manager and the social SDK through the hooks they own.

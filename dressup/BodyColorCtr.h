@@ -19,6 +19,8 @@ class BodyColorCtr : public platform::Component {
   // Tints the layer with palette row colorID when its record is of category bigEquipTypeID.
   void ChangeColor(BigEquipTypeID bigEquipTypeID, std::int16_t colorID, bool isClone);
   platform::Color changeColorValue() const { return changeColor; }
+  // Puts back the colour last parsed (undo restores the overlays themselves).
+  void RestoreColorValue(platform::Color value) { changeColor = value; }
 
  private:
   platform::Ref<BodyItem> bodyItem;

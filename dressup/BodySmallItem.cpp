@@ -1,6 +1,7 @@
 #include "dressup/BodySmallItem.h"
 
 #include <string>
+#include <vector>
 
 #include "shell/PlayerManager.h"
 #include "shell/ReturnButton.h"
@@ -53,6 +54,8 @@ void BodySmallItem::OnClickButton() {
 bool BodySmallItem::TakeOff() {
   Node* player = PlayerManager::Instance ? PlayerManager::Instance->PlayerTransform.get() : nullptr;
   if (!player) return true;
+  // Outside a frame a destroyed layer goes at once and the rest move up: find them all first.
+  std::vector<Node*> doomed;
   const int count = player->childCount();
   for (int i = 0; i < count; ++i) {
     Node* child = player->GetChild(i);
@@ -69,7 +72,7 @@ bool BodySmallItem::TakeOff() {
         return false;
       default:
         if (i >= ClearDressup::kFixedLayers) {
-          Destroy(child);
+          doomed.push_back(child);
         } else if (BodyColorCtr* ctr = child->GetComponent<BodyColorCtr>()) {
           // A coat sits on the fixed "clothes" layer: taking it off leaves the layer see-through,
           // as the clear button does, so later coats keep their tint and the clear still works.
@@ -77,7 +80,23 @@ bool BodySmallItem::TakeOff() {
         }
     }
   }
+  for (Node* layer : doomed) Destroy(layer);
   return true;
+}
+
+void BodySmallItem::SetSelected(bool value) {
+  if (!MyDataFormJson) return;
+  auto& conflicts = DataManager::Instance().BodyGridChongTu();
+  const std::int16_t slot = MyDataFormJson->SmallEquipType;
+  if (value) {
+    if (auto it = conflicts.find(slot); it != conflicts.end() && it->second && it->second.get() != this)
+      it->second->SetSelected(false);
+    conflicts[slot] = Ref<BodySmallItem>(this);
+  } else if (auto it = conflicts.find(slot); it != conflicts.end() && it->second.get() == this) {
+    conflicts.erase(it);
+  }
+  if (myImage) myImage->sprite = value ? selectImage : noSelectImage;
+  State = !value;
 }
 
 void BodySmallItem::SetChildImage(std::shared_ptr<Sprite> sprite) {

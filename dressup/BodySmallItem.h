@@ -36,6 +36,9 @@ class BodySmallItem : public platform::Component, public IBuyBase, public IBodyG
   void SetLockImage(bool state) override;
   void SetNew(bool state) override;
   bool selected() const { return !State; }
+  // Shows the cell selected or not and keeps the layer-slot map in step, without wearing or taking off
+  // anything (for a look put on as a whole, and for undo).
+  void SetSelected(bool value);
   bool locked() const { return lockImage && lockImage->enabled(); }
   void DumpFields(platform::FieldWriter& w) const override;
 

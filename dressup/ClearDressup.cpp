@@ -7,6 +7,7 @@
 #include "shell/AssetsManager.h"
 #include "dressup/BodyItem.h"
 #include "dressup/InitColor.h"
+#include "dressup/OutfitHistory.h"
 #include "platform/ui.h"
 
 using namespace platform;
@@ -58,6 +59,8 @@ void ClearDressup::OnClickClear(Node* targetParent, bool clearBody) {
   else if (InitColor::_instance)
     InitColor::_instance->ResetBodyColor();
   CloneClear(targetParent);
+  // Whatever is put on after a clear comes a frame later: it belongs to the same step.
+  dressup::OutfitHistory::HoldThroughNextFrame();
 }
 
 void ClearDressup::CloneClear(Node* targetParent) {

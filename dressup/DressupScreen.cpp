@@ -1,6 +1,8 @@
 #include "dressup/DressupScreen.h"
 
 #include <map>
+#include <memory>
+#include <random>
 #include <string>
 
 #include "shell/PlayerManager.h"
@@ -22,11 +24,13 @@
 #include "dressup/DressupTemplates.h"
 #include "dressup/InitColor.h"
 #include "dressup/MyColor.h"
+#include "dressup/OutfitHistory.h"
 #include "dressup/PaletteBack.h"
 #include "shell/ResetBody.h"
 #include "dressup/ScrollItem.h"
 #include "shell/SelectBGctr.h"
 #include "dressup/SelectButton.h"
+#include "dressup/Surprise.h"
 #include "dressup/TextSticker.h"
 #include "dressup/ToolColumn.h"
 #include "platform/log.h"
@@ -265,6 +269,48 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
   return tween;
 }
 
+// Above the item panel's left shoulder, clear of her feet and moving with the panel when it folds:
+// "Surprise me", and undo and redo above it. While she stands aside for the hair palette, which
+// covers this corner, the arrows step out beside the palette so a tint can still be taken back, and
+// "Surprise me" fades away under it.
+constexpr float kBesidePalette = 56 + kPaletteSize.x + 20;
+constexpr Vec2 kUndoHome{40, 330}, kRedoHome{188, 330}, kUndoAside{kBesidePalette, 330},
+    kRedoAside{kBesidePalette + 148, 330};
+
+void OutfitTools(Node* panel, Node* character) {
+  Node* surprise = Box(panel, "Surprise", {0, 1}, {40, 170}, {400, 124});
+  AddImage(surprise, ui_art::Or("UI/Button/pink", ui_art::Pill(ui_art::kPink, 56)), {1, 1, 1, 1}, true);
+  Button* surpriseButton = AddButton(surprise);
+  Node* sparkle = Box(surprise, "Icon", {0, 0.5f}, {6, 4}, {104, 112});
+  Image* sparkleImage = AddImage(sparkle, ui_art::Or("UI/Icon/surprise", ui_art::IconButton(ui_art::Glyph::Sparkle, 104)));
+  sparkleImage->raycastTarget = false;
+  Node* label = Box(surprise, "Label", {1, 0.5f}, {-16, 0}, {276, 100});
+  AddText(label, "Surprise me", 40, ui_art::kWhite, TextAnchor::MiddleCenter, true);
+  auto random = std::make_shared<std::mt19937>(std::random_device{}());
+  surpriseButton->onClick.AddListener([random] { SurpriseMe(*random); });
+
+  auto arrow = [&](const char* name, Vec2 home, ui_art::Glyph glyph, const char* art) {
+    Node* node = Box(panel, name, {0, 1}, home, kToolSize);
+    AddImage(node, ui_art::Or(std::string("UI/Icon/") + art, ui_art::IconButton(glyph)));
+    return AddButton(node);
+  };
+  Button* undo = arrow("Undo", kUndoHome, ui_art::Glyph::Undo, "undo");
+  Button* redo = arrow("Redo", kRedoHome, ui_art::Glyph::Redo, "redo");
+  auto* column = panel->AddComponent<ToolColumn>();
+  column->body = character;
+  column->clearUntil = 0;
+  column->slide = kPaletteSlide;
+  column->entries = {{undo->node()->GetComponent<RectTransform>(), kUndoHome, kUndoAside},
+                     {redo->node()->GetComponent<RectTransform>(), kRedoHome, kRedoAside}};
+  column->fades = {surprise->AddComponent<CanvasGroup>()};
+
+  auto* history = panel->AddComponent<OutfitHistory>();
+  history->character = character;
+  history->undoButton = undo;
+  history->redoButton = redo;
+  history->surpriseButton = surpriseButton;
+}
+
 }  // namespace
 
 const TabInfo* Tabs(int& count) {
@@ -309,6 +355,7 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   Node* panel = items.panel;
   items.folder->bodyPos = out.character;
   Tabs(items.tabs);
+  OutfitTools(panel, out.character);
   // The grids stop short of the screen's lower edge (the panel reaches 40 px below it).
   Node* area = Fill(panel, "Grids", 0, 88, 0, 224);
   NonePanel(area);

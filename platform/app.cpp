@@ -84,6 +84,7 @@ void Engine::Init(const EngineOptions& options) {
   options_ = options;
   impl_->start = impl_->last_frame = std::chrono::steady_clock::now();
   quit_ = false;
+  quit_asked_ = false;
 }
 
 void Engine::Reset() {
@@ -101,6 +102,8 @@ void Engine::Reset() {
   impl_.reset();
   impl_ = std::make_unique<Impl>();
   quit_ = false;
+  quit_asked_ = false;
+  quit_guards_.clear();
   in_frame_ = false;
 }
 
@@ -267,6 +270,44 @@ void Engine::RunFrame() {
   if (impl.lists_dirty) impl.CompactLists();
   in_frame_ = false;
   for (auto& m : modules_) m->EndFrame();
+  CheckQuit();
+}
+
+void Engine::Quit() {
+  if (!quit_asked_) {
+    quit_asked_ = true;
+    // Long enough for any write that waits a frame or two; short enough that a stuck one cannot keep
+    // the window from closing.
+    quit_deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  }
+  // Within a frame the rest of it may still start a save (a tap delivered after the key): the frame's
+  // end decides.
+  if (in_frame_)
+    RequestFrame();
+  else
+    CheckQuit();
+}
+
+void Engine::AddQuitGuard(std::function<bool()> busy) {
+  if (busy) quit_guards_.push_back(std::move(busy));
+}
+
+void Engine::CheckQuit() {
+  if (!quit_asked_ || quit_) return;
+  bool busy = false;
+  for (auto& guard : quit_guards_) {
+    try {
+      busy = busy || guard();
+    } catch (const std::exception& e) {
+      LogError() << "a quit guard failed: " << e.what();
+    }
+  }
+  if (!busy || std::chrono::steady_clock::now() >= quit_deadline_) {
+    if (busy) LogWarning() << "quitting with work still pending";
+    quit_ = true;
+    return;
+  }
+  RequestFrame();
 }
 
 void Engine::RunFrames(int n) {
@@ -628,6 +669,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     } else if (arg == "--window") {
       std::string size;
       if (!take(size) || !ParseSize(size, o.windowWidth, o.windowHeight)) return fail("--window needs WxH");
+      o.windowSizeGiven = true;
     } else {
       return fail("unknown option " + std::string(argv[i]));
     }

@@ -10,6 +10,7 @@
 //   7. deferred destruction; a pending scene switch
 // Focus and pause handlers run between frames.
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@ struct EngineOptions {
   int screenHeight = 1920;
   int windowWidth = 540;  // desktop window
   int windowHeight = 960;
+  bool windowSizeGiven = false;  // --window: the saved window size does not apply
   std::string dataDir;
   std::string picturesDir;
   std::string settingsPath;
@@ -98,8 +100,15 @@ class Engine {
   // Waits (through the module that owns the event queue, or by sleeping) up to the given seconds and
   // counts the time waited into the clock of the next frame. Returns the seconds waited.
   double WaitForNextFrame(double seconds);
-  void Quit() { quit_ = true; }
+  // Asks to quit, as the exit panel, the window's close button and Ctrl+Q do: the loop ends once no
+  // quit guard is busy (a save still waiting for its frame), or a few seconds on at the latest.
+  void Quit();
+  // True once the loop is to end.
   bool quitRequested() const { return quit_; }
+  // True from the ask until the loop ends.
+  bool quitting() const { return quit_asked_; }
+  // Work that must be finished before the game quits; the function answers true while it is busy.
+  void AddQuitGuard(std::function<bool()> busy);
   bool inFrame() const { return in_frame_; }
 
   // Focus and pause, delivered to every active component between frames.
@@ -125,7 +134,11 @@ class Engine {
   EngineOptions options_;
   std::vector<std::unique_ptr<EngineModule>> modules_;
   std::unique_ptr<Impl> impl_;
+  void CheckQuit();
   bool quit_ = false;
+  bool quit_asked_ = false;
+  std::chrono::steady_clock::time_point quit_deadline_;
+  std::vector<std::function<bool()>> quit_guards_;
   bool in_frame_ = false;
   bool frame_requested_ = true;
   double wake_at_ = 0;

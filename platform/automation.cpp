@@ -250,11 +250,18 @@ bool RunCommand(const std::string& line) {
     Release(x2, y2);
   } else if (cmd == "key") {
     Arity(a, 1);
-    KeyCode k = Input::KeyFromName(a[1]);
-    if (k == KeyCode::None) throw ScriptError("unknown key " + a[1]);
-    Input::InjectKey(k, true);
+    // "ctrl+shift+z": the keys go down in order in one frame and come up together in the next.
+    std::vector<KeyCode> keys;
+    std::istringstream parts(a[1]);
+    for (std::string part; std::getline(parts, part, '+');) {
+      KeyCode k = Input::KeyFromName(part);
+      if (k == KeyCode::None) throw ScriptError("unknown key " + a[1]);
+      keys.push_back(k);
+    }
+    if (keys.empty()) throw ScriptError("unknown key " + a[1]);
+    for (KeyCode k : keys) Input::InjectKey(k, true);
     Frame();
-    Input::InjectKey(k, false);
+    for (KeyCode k : keys) Input::InjectKey(k, false);
     Frame();
   } else if (cmd == "text") {
     if (a.size() < 2) throw ScriptError("text takes a string");
@@ -277,6 +284,9 @@ bool RunCommand(const std::string& line) {
     if (!WriteSceneDump(a[1])) throw ScriptError("cannot write " + a[1]);
   } else if (cmd == "quit") {
     Arity(a, 0);
+    // As the window's close button does: pending saves finish first.
+    e.Quit();
+    while (!e.quitRequested()) e.RunFrame();
     return false;
   } else {
     throw ScriptError("unknown command " + cmd);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <set>
 
 #include "platform/app.h"
@@ -31,6 +32,7 @@ struct InputState {
   Vec2 press_delta_base;
   Vec2 wheel;
   std::set<KeyCode> held, went_down, went_up;
+  std::map<KeyCode, std::pair<bool, bool>> down_modifiers;  // Control, Shift when each key went down
   std::string text;
   std::deque<SDL_Event> pending;
   std::vector<bool> focus_events;
@@ -67,6 +69,20 @@ KeyCode FromSdl(SDL_Keycode k) {
       return KeyCode::A;
     case SDLK_z:
       return KeyCode::Z;
+    case SDLK_q:
+      return KeyCode::Q;
+    case SDLK_r:
+      return KeyCode::R;
+    case SDLK_y:
+      return KeyCode::Y;
+    case SDLK_F11:
+      return KeyCode::F11;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return KeyCode::Control;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return KeyCode::Shift;
     default:
       return KeyCode::None;
   }
@@ -98,6 +114,18 @@ SDL_Keycode ToSdl(KeyCode k) {
       return SDLK_a;
     case KeyCode::Z:
       return SDLK_z;
+    case KeyCode::Q:
+      return SDLK_q;
+    case KeyCode::R:
+      return SDLK_r;
+    case KeyCode::Y:
+      return SDLK_y;
+    case KeyCode::F11:
+      return SDLK_F11;
+    case KeyCode::Control:
+      return SDLK_LCTRL;
+    case KeyCode::Shift:
+      return SDLK_LSHIFT;
     default:
       return SDLK_UNKNOWN;
   }
@@ -151,6 +179,8 @@ bool Apply(const SDL_Event& e) {
       KeyCode k = FromSdl(e.key.keysym.sym);
       if (k == KeyCode::None || e.key.repeat) return true;
       if (S.went_down.count(k) || S.went_up.count(k)) return false;
+      S.down_modifiers[k] = {(e.key.keysym.mod & KMOD_CTRL) != 0 || S.held.count(KeyCode::Control) > 0,
+                             (e.key.keysym.mod & KMOD_SHIFT) != 0 || S.held.count(KeyCode::Shift) > 0};
       S.held.insert(k);
       S.went_down.insert(k);
       return true;
@@ -215,7 +245,7 @@ class InputModule : public EngineModule {
   void PollEvents() override {
     // Minimized: sleep on the event queue instead of drawing frames nobody sees.
     while (S.window && (SDL_GetWindowFlags(S.window) & SDL_WINDOW_MINIMIZED) &&
-           !Engine::Get().quitRequested()) {
+           !Engine::Get().quitting()) {
       SDL_Event e;
       if (SDL_WaitEventTimeout(&e, 200)) S.pending.push_back(e);
       if (!S.pending.empty() && S.pending.back().type == SDL_QUIT) Engine::Get().Quit();
@@ -260,6 +290,7 @@ void Input::BeginFrame() {
   for (int b = 0; b < 3; ++b) S.pressed[b] = S.released[b] = false;
   S.went_down.clear();
   S.went_up.clear();
+  S.down_modifiers.clear();
   S.text.clear();
   S.wheel = {};
   if (SDL_WasInit(SDL_INIT_EVENTS)) {
@@ -324,6 +355,13 @@ bool Input::GetKey(KeyCode key) {
 }
 bool Input::GetKeyUp(KeyCode key) {
   return S.went_up.count(key) > 0;
+}
+bool Input::anyKeyDown() {
+  return !S.went_down.empty();
+}
+bool Input::GetShortcutDown(KeyCode key, bool control, bool shift) {
+  auto it = S.down_modifiers.find(key);
+  return it != S.down_modifiers.end() && it->second.first == control && it->second.second == shift;
 }
 const std::string& Input::inputString() {
   return S.text;
@@ -403,7 +441,9 @@ KeyCode Input::KeyFromName(const std::string& name) {
       {"return", KeyCode::Return}, {"enter", KeyCode::Return}, {"backspace", KeyCode::Backspace},
       {"tab", KeyCode::Tab},       {"left", KeyCode::Left},    {"right", KeyCode::Right},
       {"up", KeyCode::Up},         {"down", KeyCode::Down},    {"delete", KeyCode::Delete},
-      {"a", KeyCode::A},           {"z", KeyCode::Z}};
+      {"a", KeyCode::A},           {"z", KeyCode::Z},          {"q", KeyCode::Q},
+      {"r", KeyCode::R},           {"y", KeyCode::Y},          {"f11", KeyCode::F11},
+      {"ctrl", KeyCode::Control},  {"control", KeyCode::Control}, {"shift", KeyCode::Shift}};
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   for (auto& [n, k] : names)

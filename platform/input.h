@@ -8,7 +8,11 @@
 
 namespace platform {
 
-enum class KeyCode { None, Escape, Space, Return, Backspace, Tab, Left, Right, Up, Down, Delete, A, Z };
+// Control and Shift stand for either side's key.
+enum class KeyCode {
+  None, Escape, Space, Return, Backspace, Tab, Left, Right, Up, Down, Delete, A, Z,
+  Q, R, Y, F11, Control, Shift
+};
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -36,6 +40,11 @@ class Input {
   static bool GetKeyDown(KeyCode key);
   static bool GetKey(KeyCode key);
   static bool GetKeyUp(KeyCode key);
+  // Whether any key went down this frame.
+  static bool anyKeyDown();
+  // Whether the key went down this frame with Control and Shift held as given (a shortcut; a quick
+  // press may be over within one frame, so this reads the modifiers of the moment it went down).
+  static bool GetShortcutDown(KeyCode key, bool control, bool shift);
   // Text typed this frame (UTF-8).
   static const std::string& inputString();
 

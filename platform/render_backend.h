@@ -26,6 +26,8 @@ struct View {
 };
 
 SDL_Renderer* Renderer();
+// The desktop window; null when headless.
+SDL_Window* NativeWindow();
 bool Headless();
 // Draws the off-screen cameras when the headless renderer skipped frames since they last drew.
 void EnsureTargetsDrawn();

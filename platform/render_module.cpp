@@ -17,6 +17,7 @@
 #include "platform/routines.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "platform/window.h"
 #include "platform/ui_internal.h"
 
 namespace platform {
@@ -391,6 +392,9 @@ std::function<void()> layoutCanvases;
 SDL_Renderer* Renderer() {
   return P.renderer;
 }
+SDL_Window* NativeWindow() {
+  return P.window;
+}
 bool Headless() {
   return P.headless;
 }
@@ -731,18 +735,22 @@ void StartPresentation(const EngineOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(SDL_GetError());
   }
   IMG_Init(IMG_INIT_PNG);
+  WindowPlacement opening;
   if (!P.headless) {
-    // A portrait window taller than the screen (a 768-pixel laptop) would hide the bottom of the game:
-    // shrink it, keeping its shape, to the usable area less room for the title bar.
-    int ww = std::max(16, options.windowWidth), wh = std::max(16, options.windowHeight);
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-      float k = std::min({1.0f, usable.w * 0.95f / ww, usable.h * 0.92f / wh});
-      ww = std::max(16, int(ww * k));
-      wh = std::max(16, int(wh * k));
+    // Where the player left the window last time, unless the command line asks for a size.
+    std::vector<DisplayArea> displays;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+      SDL_Rect usable;
+      if (SDL_GetDisplayUsableBounds(i, &usable) == 0) displays.push_back({usable.x, usable.y, usable.w, usable.h});
     }
-    P.window = SDL_CreateWindow("Lumoria", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+    std::optional<WindowPlacement> saved = options.windowSizeGiven ? std::nullopt : Window::Saved();
+    OpeningPlacement open = ChooseWindowPlacement(saved, options.windowWidth, options.windowHeight, displays);
+    const int x = open.centred ? int(SDL_WINDOWPOS_CENTERED) : open.placement.x;
+    const int y = open.centred ? int(SDL_WINDOWPOS_CENTERED) : open.placement.y;
+    P.window = SDL_CreateWindow("Lumoria", x, y, open.placement.width, open.placement.height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    opening = open.placement;
+    if (P.window && !open.centred) SDL_GetWindowPosition(P.window, &opening.x, &opening.y);
     if (P.window) {
       P.renderer = SDL_CreateRenderer(
           P.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -779,6 +787,9 @@ void StartPresentation(const EngineOptions& options) {
   AndroidHelper::SetLaunchHandler(!P.headless);
   Engine& e = Engine::Get();
   e.AddModule(MakeInputModule(P.window, P.width, P.height));
+  e.AddModule(MakeWindowModule(opening));
+  // Full screen once the renderer has the window, as the last run left it.
+  if (P.window && opening.fullScreen) Window::SetFullScreen(true);
   e.AddModule(MakeUiModule());
   e.AddModule(std::make_unique<RenderModule>());
   // Background scene loads warm sprites through the same cache the game uses.

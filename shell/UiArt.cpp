@@ -297,6 +297,39 @@ std::shared_ptr<Sprite> IconButton(Glyph glyph, int s) {
         line(-24, 12, 0, -12, kInk, w);
         line(24, 12, 0, -12, kInk, w);
         break;
+      case Glyph::Undo:
+      case Glyph::Redo: {
+        // An arch with its head at one end pointing down: undo on the left, redo on the right.
+        const float side = glyph == Glyph::Undo ? -1.0f : 1.0f;
+        auto [ox, oy] = at(0, 10);
+        Fill(
+            p,
+            [=](float x, float y) {
+              float ring = std::abs(std::hypot(x - ox, y - oy) - 24 * u) - 4.5f * u;
+              return y > oy ? 1e9f : ring;
+            },
+            kInk);
+        line(side * 24, 10, side * 24, 14, kInk, 4.5f * u);
+        line(side * 24, 28, side * 38, 10, kInk, 4.5f * u);
+        line(side * 24, 28, side * 10, 10, kInk, 4.5f * u);
+        break;
+      }
+      case Glyph::Sparkle: {
+        // Two four-pointed stars: the big one pink, a small one beside it.
+        auto star = [&](float fx, float fy, float r, Color col) {
+          auto [sx, sy] = at(fx, fy);
+          Fill(
+              p,
+              [=](float x, float y) {
+                float dx = std::abs(x - sx) / (r * u), dy = std::abs(y - sy) / (r * u);
+                return (std::sqrt(dx) + std::sqrt(dy) - 1) * r * u * 0.5f;
+              },
+              col);
+        };
+        star(-6, 4, 36, kPink);
+        star(26, -24, 16, kSky);
+        break;
+      }
     }
     return Make(p, "icon");
   });

@@ -16,7 +16,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "shell/PlayerManager.h"
-#include "tests/support/game_fixture.h"
+#include "tests/dressup/dressup_fixture.h"
 
 namespace lumoria_test {
 namespace {
@@ -24,53 +24,7 @@ namespace {
 using platform::Node;
 using platform::SpriteRenderer;
 
-class Dressup : public GameFixture {
- protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    Boot();
-  }
-  static std::string Tab(int c) {
-    return "Canvas/ItemPanel/Tabs/Content/Tab_" + std::to_string(c) + "/Button";
-  }
-  static std::string Cell(int c, int id) {
-    return "Canvas/ItemPanel/Grids/Panel_" + std::to_string(c) + "/Content/Item" + std::to_string(id);
-  }
-  // Scrolls the tab row so the tab is on screen (in proportion to its place in the row), then taps it.
-  void TapTab(int c) {
-    auto* row = At("Canvas/ItemPanel/Tabs")->GetComponent<platform::ScrollRect>();
-    Node* slot = At("Canvas/ItemPanel/Tabs/Content/Tab_" + std::to_string(c));
-    const int count = slot->parent()->childCount();
-    row->horizontalNormalizedPosition(float(slot->GetSiblingIndex()) / float(count - 1));
-    Script("frames 1\n");
-    Tap(Tab(c));
-  }
-  void TapCell(int c, int id) { Tap(Cell(c, id)); }
-  BodySmallItem* CellOf(int c, int id) { return At(Cell(c, id))->GetComponent<BodySmallItem>(); }
-  Node* Character() { return At("Stage/Body"); }
-  // Layers (children) whose record has this id.
-  int Layers(int id) {
-    int n = 0;
-    for (auto& child : Character()->children())
-      if (auto* item = child->GetComponent<BodyItem>();
-          item && item->myJsonObject && item->myJsonObject->dressupID == id && !child->destroyPending())
-        ++n;
-    return n;
-  }
-  Node* LayerOf(int id) {
-    for (auto& child : Character()->children())
-      if (auto* item = child->GetComponent<BodyItem>();
-          item && item->myJsonObject && item->myJsonObject->dressupID == id)
-        return child.get();
-    return nullptr;
-  }
-  BodyJsonObjectPtr Record(const char* layer) {
-    return At(std::string("Stage/Body/") + layer)->GetComponent<BodyItem>()->myJsonObject;
-  }
-  SpriteRenderer* Overlay(const char* layer, int child) {
-    return At(std::string("Stage/Body/") + layer)->GetChild(child)->GetComponent<SpriteRenderer>();
-  }
-};
+using Dressup = DressupFixture;
 
 TEST_F(Dressup, WearingAppendsANewSlotAndReplacesTheSameSlotInPlace) {
   const int before = Character()->childCount();
@@ -282,24 +236,39 @@ TEST_F(Dressup, TheNoTintSwatchComesFirstAndTheChosenSwatchIsRinged) {
 }
 
 TEST_F(Dressup, TheOpenPaletteStandsOnScreenClearOfEveryButtonAndTheItemPanel) {
-  auto rect = [&](const std::string& path) { return At(path)->GetComponent<platform::RectTransform>()->screenRect(); };
+  auto rect = [&](Node* n) { return n->GetComponent<platform::RectTransform>()->screenRect(); };
   auto overlap = [](const platform::Rect& a, const platform::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
   };
+  // Shown: no canvas group above it has faded it out.
+  auto shown = [](Node* n) {
+    for (; n; n = n->parent())
+      if (auto* group = n->GetComponent<platform::CanvasGroup>(); group && group->alpha < 0.01f) return false;
+    return true;
+  };
+  Node* palette = At("Canvas/ColorPanel");
   for (int hair : {2, 6}) {
     SCOPED_TRACE(hair);
     TapTab(hair);
     Wait(0.6);
-    const platform::Rect palette = rect("Canvas/ColorPanel");
-    EXPECT_GE(palette.x, 0);
-    EXPECT_GE(palette.y, 0);
-    EXPECT_LE(palette.x + palette.width, 360);
-    EXPECT_LE(palette.y + palette.height, 640);
-    for (const char* other : {"Canvas/Back", "Canvas/CurrencyBar/ShopButton", "Canvas/SignInButton",
-                              "Canvas/Music", "Canvas/Reset", "Canvas/Clear", "Canvas/ItemPanel"}) {
-      SCOPED_TRACE(other);
-      EXPECT_FALSE(overlap(palette, rect(other)));
+    const platform::Rect box = rect(palette);
+    EXPECT_GE(box.x, 0);
+    EXPECT_GE(box.y, 0);
+    EXPECT_LE(box.x + box.width, 360);
+    EXPECT_LE(box.y + box.height, 640);
+    EXPECT_FALSE(overlap(box, rect(At("Canvas/ItemPanel"))));
+    int checked = 0;
+    for (auto* button : platform::SceneManager::active()->FindObjectsOfType<platform::Selectable>()) {
+      Node* n = button->node();
+      const std::string path = n->path();
+      if (!n->GetComponent<platform::RectTransform>() || !shown(n) || path.find("Canvas/ColorPanel/") == 0 ||
+          path.find("Canvas/ItemPanel/Grids/") == 0)
+        continue;
+      SCOPED_TRACE(path);
+      EXPECT_FALSE(overlap(box, rect(n)));
+      ++checked;
     }
+    EXPECT_GT(checked, 10);
     Tap("Canvas/ColorPanel/Close");
     Wait(0.6);
   }
@@ -469,6 +438,21 @@ TEST_F(Dressup, FoldButtonFoldsAndATabUnfolds) {
   Wait(0.4);
   EXPECT_NEAR(panel->localPosition().y, open, 1);
   EXPECT_NEAR(Character()->localPosition().y, 250, 0.5);
+}
+
+TEST_F(Dressup, TakingOffBetweenFramesRemovesOnlyThatLayer) {
+  // Outside a frame a destroyed layer goes at once; the layers after it must survive the take-off.
+  TapTab(13);
+  TapCell(13, 1301);
+  TapTab(8);
+  TapCell(8, 801);
+  TapTab(12);
+  TapCell(12, 1201);
+  ASSERT_EQ(Layers(1301), 1);
+  CellOf(13, 1301)->OnClickButton();
+  EXPECT_EQ(Layers(1301), 0);
+  EXPECT_EQ(Layers(801), 1);
+  EXPECT_EQ(Layers(1201), 1);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ class SavesScreen : public GameFixture {
   void TapAndSettle(const std::string& path) {
     Tap(path);
     Wait(0.4);
+    SettleRequests();
   }
   void OpenRow() { TapAndSettle(saves::kOpenRowPath); }
   void CloseRow() { TapAndSettle(saves::kCloseRowPath); }

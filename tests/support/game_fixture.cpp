@@ -1,5 +1,10 @@
 #include "tests/support/game_fixture.h"
 
+#include <chrono>
+#include <thread>
+
+#include "platform/web.h"
+
 #include <filesystem>
 
 #include "app/Game.h"
@@ -74,6 +79,15 @@ void GameFixture::Key(const std::string& name) {
 
 void GameFixture::Wait(double seconds) {
   platform::Engine::Get().RunFor(seconds);
+}
+
+void GameFixture::SettleRequests() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (platform::WebRequest::InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+    Script("frames 1\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  Script("frames 2\n");
 }
 
 platform::Node* GameFixture::At(const std::string& path) {

@@ -31,6 +31,9 @@ class GameFixture : public EngineFixture {
   void Tap(const std::string& path);
   void Key(const std::string& name);
   void Wait(double seconds);
+  // Runs frames until every web and file request has been delivered (they finish on a worker thread,
+  // so on a busy machine they can land after any fixed wait), at most a few seconds of real time.
+  void SettleRequests();
   // A node of the active scene by "/"-joined path; fails the test when missing.
   platform::Node* At(const std::string& path);
 

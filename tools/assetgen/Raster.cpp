@@ -95,6 +95,23 @@ Surface RenderSvg(const std::string& svg) {
   return s;
 }
 
+Surface RenderSvgSquare(const std::string& svg, int size) {
+  Handle h = Load(svg);
+  double w = 0, hgt = 0;
+  Size(h.get(), w, hgt);
+  Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size));
+  cairo_t* cr = cairo_create(s.get());
+  const double scale = std::min(size / w, size / hgt);
+  try {
+    Draw(h.get(), cr, RsvgRectangle{(size - w * scale) / 2, (size - hgt * scale) / 2, w * scale, hgt * scale});
+  } catch (...) {
+    cairo_destroy(cr);
+    throw;
+  }
+  cairo_destroy(cr);
+  return s;
+}
+
 Surface RenderThumb(const std::string& svg, const cairo_surface_t* native, const Output& out) {
   const Fit fit = out.fit;
   const int pad = out.pad;

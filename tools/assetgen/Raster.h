@@ -20,6 +20,9 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 // or one without a pixel size.
 Surface RenderSvg(const std::string& svg);
 
+// Renders a document scaled to fill a size x size square (an application icon at one of its sizes).
+Surface RenderSvgSquare(const std::string& svg, int size);
+
 // Renders a document into a 200x200 thumbnail: Contain frames the drawn part (alpha bounding box of
 // `native`, or the output's crop box, cut at its edges) with a margin; Cover fills the square from the
 // whole page with rounded corners.

@@ -2,11 +2,12 @@
 //
 //   assetgen --art assets/art --catalogue assets/Resources --out build/Resources [--cache FILE] [--jobs N]
 //   assetgen [--out build/Resources] --contact-sheet sheet.png
+//   assetgen [--out build/Resources] [--cache FILE] --banners
 //
 // Pictures are re-rendered only when their expanded SVG changed (a hash per job in the cache file),
 // so a rebuild after one edit redoes one job. Suit banners are drawn last, from the built pictures, and
 // only when one of their inputs changed. Reference masks for the tests go to the check folder beside
-// the cache.
+// the cache. --banners alone redraws the suit banners of a built Resources/ folder from its pictures.
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -120,14 +121,18 @@ void RunJob(const Job& job, const fs::path& out, const fs::path& check) {
 int Usage() {
   std::fprintf(stderr,
                "usage: assetgen --art DIR --catalogue DIR --out DIR [--cache FILE] [--jobs N]\n"
-               "       assetgen [--out DIR] --contact-sheet FILE.png\n");
+               "       assetgen [--out DIR] --contact-sheet FILE.png\n"
+               "       assetgen [--out DIR] [--cache FILE] --banners\n"
+               "       assetgen --icon FILE.svg --icon-name NAME --out DIR\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path art, catalogue, out = "Resources", cache, sheet;
+  fs::path art, catalogue, out = "Resources", cache, sheet, icon;
+  std::string iconName;
+  bool bannersOnly = false;
   unsigned jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   for (int i = 1; i < argc; ++i) {
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -144,10 +149,35 @@ int main(int argc, char** argv) {
       jobs = std::max(1, std::atoi(value));
     else if (!std::strcmp(argv[i], "--contact-sheet") && (value = next()))
       sheet = value;
+    else if (!std::strcmp(argv[i], "--banners"))
+      bannersOnly = true;
+    else if (!std::strcmp(argv[i], "--icon") && (value = next()))
+      icon = value;
+    else if (!std::strcmp(argv[i], "--icon-name") && (value = next()))
+      iconName = value;
     else
       return Usage();
   }
-  if (art.empty() != catalogue.empty() || (art.empty() && sheet.empty())) return Usage();
+  if (!icon.empty()) {
+    // The desktop icon at every hicolor size, as the icon theme lays them out under DIR.
+    if (iconName.empty()) return Usage();
+    try {
+      const std::string svg = ReadTextFile(icon);
+      for (int size : {48, 64, 128, 256, 512}) {
+        const std::string px = std::to_string(size);
+        Surface s = RenderSvgSquare(svg, size);
+        fs::create_directories(out / "hicolor" / (px + "x" + px) / "apps");
+        WritePng(s.get(), out / "hicolor" / (px + "x" + px) / "apps" / (iconName + ".png"));
+      }
+      fs::create_directories(out / "hicolor" / "scalable" / "apps");
+      CopyIfChanged(icon, out / "hicolor" / "scalable" / "apps" / (iconName + ".svg"));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "assetgen: icon %s: %s\n", icon.string().c_str(), e.what());
+      return 1;
+    }
+    return 0;
+  }
+  if (art.empty() != catalogue.empty() || (art.empty() && sheet.empty() && !bannersOnly)) return Usage();
   if (cache.empty()) cache = out.parent_path() / "assetgen" / "cache.txt";
   // Reference masks for the content tests live beside the cache, never in Resources/.
   const fs::path check = cache.parent_path() / "check";
@@ -203,6 +233,12 @@ int main(int argc, char** argv) {
       SaveCache(cache, known);
       std::printf("assetgen: %zu of %zu picture jobs rendered, %d files copied, %d suit banners drawn\n",
                   todo.size(), all.size(), copied, banners);
+    }
+    if (bannersOnly && art.empty()) {
+      auto known = LoadCache(cache);
+      const int banners = WriteSuitBanners(out, check, known);
+      SaveCache(cache, known);
+      std::printf("assetgen: %d suit banners drawn\n", banners);
     }
     if (!sheet.empty()) {
       WriteContactSheet(out, sheet);

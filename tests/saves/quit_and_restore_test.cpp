@@ -1,0 +1,92 @@
+// Closing the game while an outfit is being saved: the save is written first, however it is closed.
+// And a restored slot is one step of the outfit's undo.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/app.h"
+#include "platform/automation.h"
+#include "platform/input.h"
+#include "shell/BGCtr.h"
+#include "tests/saves/saves_fixture.h"
+
+namespace lumoria_test {
+namespace {
+
+class QuitWhileSaving : public SavesScreen {
+ protected:
+  void SetUp() override {
+    SavesScreen::SetUp();
+    Boot(kSettled);
+    Wear(13, 1301);
+  }
+  // Presses the save button and, in the frame it comes up (the save starts but writes later), asks to
+  // quit the way `ask` does.
+  void SaveAndQuitAtOnce(void (*ask)()) {
+    platform::Rect r = At(saves::kSavePath)->GetComponent<platform::RectTransform>()->screenRect();
+    const float x = r.x + r.width * 0.5f, y = float(platform::ScreenHeight()) - r.y - r.height * 0.5f;
+    platform::Input::InjectMouseButton(x, y, true);
+    Script("frames 1\n");
+    platform::Input::InjectMouseButton(x, y, false);
+    ask();
+    platform::Engine::Get().RunFrame();
+    ASSERT_TRUE(platform::Engine::Get().quitting());
+    for (int i = 0; i < 600 && !platform::Engine::Get().quitRequested(); ++i) platform::Engine::Get().RunFrame();
+    ASSERT_TRUE(platform::Engine::Get().quitRequested());
+  }
+};
+
+TEST_F(QuitWhileSaving, CtrlQWaitsForTheOutfitToBeWritten) {
+  ASSERT_FALSE(std::filesystem::exists(OutfitFile(1)) && Slurp(OutfitFile(1)).find("1301") != std::string::npos);
+  SaveAndQuitAtOnce([] {
+    platform::Input::InjectKey(platform::KeyCode::Control, true);
+    platform::Input::InjectKey(platform::KeyCode::Q, true);
+  });
+  EXPECT_NE(Slurp(OutfitFile(1)).find("1301"), std::string::npos) << "the bag is in the saved outfit";
+  EXPECT_TRUE(IsPng(Slurp(SlotPicture(1))));
+}
+
+TEST_F(QuitWhileSaving, TheCloseButtonWaitsForTheOutfitToBeWritten) {
+  SaveAndQuitAtOnce([] {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+  });
+  EXPECT_NE(Slurp(OutfitFile(1)).find("1301"), std::string::npos);
+  EXPECT_TRUE(IsPng(Slurp(SlotPicture(1))));
+}
+
+class RestoreAndUndo : public SavesScreen {};
+
+TEST_F(RestoreAndUndo, ARestoredSlotIsOneStepBack) {
+  Boot(kSettled);
+  Wear(13, 1301);
+  Wear(3, 303);
+  Save();
+  // Something else on her, then slot 1 again.
+  Tap(Cell(13, 1301));
+  Wear(8, 801);
+  Wait(0.2);
+  const std::vector<int> before = Worn(Character());
+  const int backdrop = BGCtr::_instance->CurrentBGJsonObject->dressupID;
+  ASSERT_TRUE(Wears(Character(), 801));
+  OpenRow();
+  TapSlot(1);
+  CloseRow();
+  ASSERT_TRUE(Wears(Character(), 1301));
+  ASSERT_FALSE(Wears(Character(), 801));
+  const std::vector<int> restored = Worn(Character());
+
+  Key("ctrl+z");
+  Script("frames 2\n");
+  EXPECT_EQ(Worn(Character()), before) << "one undo takes the whole restore back";
+  EXPECT_EQ(BGCtr::_instance->CurrentBGJsonObject->dressupID, backdrop);
+  Key("ctrl+y");
+  Script("frames 2\n");
+  EXPECT_EQ(Worn(Character()), restored);
+}
+
+}  // namespace
+}  // namespace lumoria_test
