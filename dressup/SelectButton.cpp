@@ -18,7 +18,7 @@ void SelectButton::Start() {
 
 void SelectButton::OnClickSelectButton() {
   if (ColorManager::_instance) ColorManager::_instance->SetSprite(myEquipType);
-  if (SelectBGctr::_instance) SelectBGctr::_instance->ChangeBG(image.get());
+  if (SelectBGctr* highlight = SelectBGctr::Of(node())) highlight->ChangeBG(image.get());
   PanelManager& panels = PanelManager::Instance();
   panels.CurrentType(myEquipType);
   if (auto it = panels.EquipDic_Camvas.find(BigEquipTypeID::None);

@@ -207,6 +207,9 @@ Node* RoomSaveImage(const RoomJsonObjectPtr& record, Node* target) {
   // The order first, so the depth the layout takes goes with it.
   if (!body) image->sortingOrder = record->layerIndex;
   item->AutoSetPosAndScale();
+  // A preview is a picture of the slot, nothing to pick: it neither takes the selection nor shows a frame.
+  item->selectsItselfOnStart = false;
+  item->DisableLine();
   return node;
 }
 
@@ -215,6 +218,15 @@ void InstallRoomHooks() {
   auto& hooks = JsonManager::hooks;
   hooks.clearRoom = [] { ClearRoomFunction(RoomTransform()); };
   hooks.roomCurrentSaveJson = [] { return RoomCurrentSaveJson(); };
+  // A room laid out from records (the first room, a saved one) shows no selection frame: only what the
+  // player places is selected at once.
+  hooks.roomChangeImage = [](const RoomJsonObjectPtr& record) {
+    if (Node* node = RoomChangeImage(record))
+      if (auto* item = node->GetComponent<RoomItem>()) {
+        item->selectsItselfOnStart = false;
+        item->DisableLine();
+      }
+  };
 }
 
 }  // namespace room

@@ -4,6 +4,7 @@
 
 #include "shell/UiArt.h"
 #include "shell/ItemPanel.h"
+#include "shell/SelectBGctr.h"
 #include "shell/UiKit.h"
 #include "data/EventManager.h"
 #include "shell/BGCtr.h"
@@ -140,10 +141,13 @@ Node* ItemPanel(Node* ui, Node* bodyParent, BodyzRoom* pictures) {
   // Folded, the tab row stays in reach.
   ui_kit::ItemPanel items = BuildItemPanel(ui, {kPanelHeight, kPanelHeight - 40 - 230, "postonRoom"});
   Node* panel = items.panel;
-  for (const RoomTab& tab : kTabs)
-    TabSlot(items.tabs, Key(tab.category), LoadSprite(std::string("UI/Tab/") + tab.art), tab.label)
-        ->AddComponent<RoomSelectButton>()
-        ->myEquipType = tab.category;
+  SelectBGctr* highlight = SelectBGctr::AddTo(panel);
+  for (const RoomTab& tab : kTabs) {
+    Node* button = TabSlot(items.tabs, Key(tab.category), LoadSprite(std::string("UI/Tab/") + tab.art), tab.label);
+    button->AddComponent<RoomSelectButton>()->myEquipType = tab.category;
+    // The friends' grid is the one shown first: its tab is lit with it.
+    if (tab.category == RoomEquipTypeID::None) highlight->ChangeBG(button->parent()->GetComponent<Image>());
+  }
   Node* area = Fill(panel, "Grids", 0, 72, 0, 216);
   CharacterPanel(area, bodyParent, pictures);
   for (const RoomTab& tab : kTabs)
@@ -178,13 +182,13 @@ RoomScreen BuildRoomScreen(Scene& scene, Node* bgCanvas, Node* canvas, const std
 
   out.ui = Fill(canvas, "RoomUI");
   ItemPanel(out.ui, out.room->Find("Body"), pictures);
+  RoomSwitch* switcher = out.switcher;
   IconButton(out.ui, "ToDressup", {1, 1}, {-60, -550}, "UI/Icon/dressup", ui_art::Glyph::Back)
       ->GetComponent<Button>()
-      ->onClick.AddListener([] { EventManager::Instance().OnAndroidReturn(); });
+      ->onClick.AddListener([switcher] { switcher->OnClickDressup(); });
   IconButton(out.ui, "Clear", {1, 1}, {-60, -230}, "UI/Icon/clear", ui_art::Glyph::Clear)->AddComponent<ClearRoom>();
 
   out.roomButton = IconButton(canvas, "ToRoom", {1, 1}, {-60, -550}, "UI/Icon/home", ui_art::Glyph::Back);
-  RoomSwitch* switcher = out.switcher;
   out.roomButton->GetComponent<Button>()->onClick.AddListener([switcher] { switcher->OnClickRoom(); });
 
   for (Node* n : dressupNodes) switcher->dressupNodes.push_back(n);

@@ -24,7 +24,7 @@ void RoomSelectButton::FindParts() {
 
 void RoomSelectButton::OnClickSelectButton() {
   FindParts();
-  if (SelectBGctr::_instance) SelectBGctr::_instance->ChangeBG(image.get());
+  if (SelectBGctr* highlight = SelectBGctr::Of(node())) highlight->ChangeBG(image.get());
   if (buttonSpriteChangeRoom && !buttonSpriteChangeRoom->State) buttonSpriteChangeRoom->OnClickButton();
   PanelManager& panels = PanelManager::Instance();
   panels.RoomCurrentType(myEquipType);

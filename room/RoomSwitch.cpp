@@ -3,6 +3,7 @@
 #include "shell/AudioManager.h"
 #include "shell/Tools.h"
 #include "data/EventManager.h"
+#include "platform/routines.h"
 
 using namespace platform;
 
@@ -28,17 +29,29 @@ void RoomSwitch::Show(bool room) {
     if (n) n->SetActive(room);
 }
 
+bool RoomSwitch::switching() const {
+  return Time::time() - switched_at_ < kSwitchSettleSeconds;
+}
+
 void RoomSwitch::OnClickRoom() {
+  if (switching()) return;
   if (Tools::_instance) Tools::_instance->OnClickRoom();
   if (AudioManager::_instance) AudioManager::_instance->ClickPlay();
   if (room_shown_) return;
   Show(true);
+  switched_at_ = Time::time();
   Ref<RoomSwitch> self(this);
   EventManager::Instance().androidBack.push_back([self] {
     if (self) self->ShowDressup();
   });
 }
 
+void RoomSwitch::OnClickDressup() {
+  if (switching() || !room_shown_) return;
+  EventManager::Instance().OnAndroidReturn();
+}
+
 void RoomSwitch::ShowDressup() {
   Show(false);
+  switched_at_ = Time::time();
 }
