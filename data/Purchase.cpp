@@ -1,6 +1,7 @@
 #include "data/Purchase.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -79,6 +80,7 @@ PurchaseResult Purchase::Buy(const PurchaseOrder& order) {
   int& paid = order.currency == CoinType::Gold ? coin : diamond;
   if (paid < price) return PurchaseResult::ShortBalance;
   paid -= price;
+  if (order.coins > 0 && coin > std::numeric_limits<int>::max() - order.coins) return PurchaseResult::PurseFull;
   coin = DataManager::SaturatingAdd(coin, order.coins);
 
   if (order.store && !order.grant.empty())

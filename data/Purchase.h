@@ -16,7 +16,8 @@
 struct PurchaseOrder {
   CoinType currency = CoinType::Gold;
   int price = 0;
-  // Coins credited together with the charge (a conversion); they stop at the largest int.
+  // Coins credited together with the charge (a conversion). A purchase whose coins would take the
+  // balance past the largest int is refused (PurseFull): saturating would take the price for nothing.
   int coins = 0;
   // The owned record: its kind (registered with Purchase::RegisterKind), its id, and the write that
   // stores it durably (false or a throw: not stored). No store: nothing but balances changes.
@@ -32,6 +33,7 @@ enum class PurchaseResult {
   Bought,        // charged and stored
   ShortBalance,  // the balance is below the price; nothing happened
   NotStored,     // the record (or the charge) could not be written; nothing was charged
+  PurseFull,     // the coins it grants would not fit in the coin balance; nothing happened
 };
 
 class Purchase {

@@ -45,9 +45,6 @@ void InstallCatalogueHooks() {
   hooks.setRoomDefault = [] {
     if (BGCtr::_instance) BGCtr::_instance->SetRoomDefault();
   };
-  hooks.roomChangeImage = [](const RoomJsonObjectPtr& record) {
-    if (PlayerManager::Instance) PlayerManager::Instance->RoomChangeImage(record);
-  };
 }
 
 }  // namespace dressup

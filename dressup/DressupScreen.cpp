@@ -59,6 +59,9 @@ constexpr Vec2 kToolSize{132, 140};
 constexpr Vec2 kResetHome{-60, -230}, kClearHome{-60, -390};
 constexpr Vec2 kResetAside{-60, -822}, kClearAside{-60, -972};
 constexpr float kPaletteSlide = 250;
+// The hair palette: its size, and its centre's height above the screen's middle.
+constexpr Vec2 kPaletteSize{340, 640};
+constexpr float kPaletteY = 84;
 
 // What she wears before the player touches anything.
 constexpr int kDefaultSkinID = 101;
@@ -223,30 +226,32 @@ void Tabs(Node* row) {
   }
 }
 
-// The hair palette on the left; slides in for the hair tabs.
+// The hair palette on the left; slides in for the hair tabs. It stands below the left tool column (the
+// back key, the shop and the calendar reach down to 530 px from the top) and above the item panel, three
+// swatches wide so four rows show the first twelve colours.
 TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
-  Node* panel = Box(canvas, "ColorPanel", {0, 0.5f}, {-300, 170}, {236, 820});
+  Node* panel = Box(canvas, "ColorPanel", {0, 0.5f}, {-kPaletteSize.x - 20, kPaletteY}, kPaletteSize);
   AddImage(panel, ui_art::Or("UI/Panel/white", ui_art::Panel(ui_art::kWhite, 32)), {1, 1, 1, 0.94f}, true);
   auto* tween = panel->AddComponent<TweenAnimation>();
   tween->kind = TweenAnimation::Kind::LocalMove;
   tween->isRelative = true;
-  tween->endValue = {356, 0, 0};  // rests 56 px in from the edge
+  tween->endValue = {kPaletteSize.x + 20 + 56, 0, 0};  // rests 56 px in from the edge
   tween->duration = 0.25f;
   tween->ease = Ease::OutBack;
 
-  Node* title = Box(panel, "Title", {0.5f, 1}, {0, -28}, {220, 60});
+  Node* title = Box(panel, "Title", {0.5f, 1}, {0, -28}, {kPaletteSize.x - 16, 60});
   AddText(title, "Hair colour", 32, ui_art::kInk, TextAnchor::MiddleCenter, true);
 
   Node* view = Fill(panel, "Swatches", 10, 130, 10, 100);
   AddImage(view, nullptr, {0, 0, 0, 0});
-  Node* content = Box(view, "Content", {0.5f, 1}, {0, 0}, {216, 100});
+  Node* content = Box(view, "Content", {0.5f, 1}, {0, 0}, {kPaletteSize.x - 20, 100});
   auto* grid = content->AddComponent<GridLayoutGroup>();
   grid->cellSize = {88, 88};
   grid->spacing = {16, 16};
   grid->padding[0] = grid->padding[1] = 12;
   grid->padding[2] = grid->padding[3] = 8;
   grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-  grid->constraintCount = 2;
+  grid->constraintCount = 3;
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->content = content->GetComponent<RectTransform>();
   content->AddComponent<MyColor>()->sprite = ui_art::Or("UI/Icon/notint", ui_art::NoTint(68));
@@ -266,8 +271,11 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
 
 // Above the item panel's left shoulder, clear of her feet and moving with the panel when it folds:
 // "Surprise me", and undo and redo above it. While she stands aside for the hair palette, which
-// covers this corner, the arrows step out beside the palette so a tint can still be taken back.
-constexpr Vec2 kUndoHome{40, 330}, kRedoHome{188, 330}, kUndoAside{312, 330}, kRedoAside{460, 330};
+// covers this corner, the arrows step out beside the palette so a tint can still be taken back, and
+// "Surprise me" fades away under it.
+constexpr float kBesidePalette = 56 + kPaletteSize.x + 20;
+constexpr Vec2 kUndoHome{40, 330}, kRedoHome{188, 330}, kUndoAside{kBesidePalette, 330},
+    kRedoAside{kBesidePalette + 148, 330};
 
 void OutfitTools(Node* panel, Node* character) {
   Node* surprise = Box(panel, "Surprise", {0, 1}, {40, 170}, {400, 124});
@@ -294,6 +302,7 @@ void OutfitTools(Node* panel, Node* character) {
   column->slide = kPaletteSlide;
   column->entries = {{undo->node()->GetComponent<RectTransform>(), kUndoHome, kUndoAside},
                      {redo->node()->GetComponent<RectTransform>(), kRedoHome, kRedoAside}};
+  column->fades = {surprise->AddComponent<CanvasGroup>()};
 
   auto* history = panel->AddComponent<OutfitHistory>();
   history->character = character;
@@ -357,9 +366,7 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   }
   TextSticker sticker = BuildTextSticker(scene, styles);
   BodyColorReset(canvas);
-  auto* highlight = panel->AddComponent<SelectBGctr>();
-  highlight->selectBG = ui_art::RingPanel({0, 0, 0, 0}, ui_art::kPink, 34, 8);
-  highlight->unSelectBG = ui_art::Clear();
+  SelectBGctr::AddTo(panel);
 
   out.palette = Palette(canvas, out.reset);
   canvas->AddComponent<ColorManager>();

@@ -15,4 +15,9 @@ void ToolColumn::LateUpdate() {
     if (e.button)
       e.button->anchoredPosition(
           {e.home.x + (e.aside.x - e.home.x) * t, e.home.y + (e.aside.y - e.home.y) * t});
+  for (const auto& group : fades)
+    if (group) {
+      group->alpha = 1 - t;
+      group->interactable = group->blocksRaycasts = t < 0.5f;
+    }
 }

@@ -19,6 +19,8 @@ class ToolColumn : public platform::Component {
   float clearUntil = 150;
   float slide = 250;
   std::vector<Entry> entries;
+  // Buttons that stay where they are and fade out instead, taking no taps while she stands aside.
+  std::vector<platform::Ref<platform::CanvasGroup>> fades;
 
   void LateUpdate() override;
   // 0 while she is clear of the column at home, 1 once she stands aside.

@@ -1,5 +1,7 @@
 #include "economy/ConvertButton.h"
 
+#include <limits>
+
 #include "shell/ReturnButton.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
@@ -17,6 +19,11 @@ void ConvertButton::ConvertClick() {
   PayController* pay = PayController::_instance;
   // Once per showing of the shop: a second tap must not close the dialog the first one opened.
   if (!pay || (storeBack && !storeBack->registered())) return;
+  // Coins that would not fit in the balance are not sold: the diamonds would buy nothing.
+  if (coinNum > 0 && DataManager::Instance().Coin() > std::numeric_limits<int>::max() - coinNum) {
+    PayController::Say(PayController::kPurseFullToast);
+    return;
+  }
   if (DataManager::Instance().Diamond() < diamondNum) {
     pay->ToBuyDiamond();
     return;

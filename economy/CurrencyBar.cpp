@@ -6,7 +6,7 @@
 #include "economy/EconomyParts.h"
 #include "economy/FitText.h"
 #include "economy/OpenShopButton.h"
-#include "economy/PanelFader.h"
+#include "shell/PanelFader.h"
 #include "shell/UiKit.h"
 
 using namespace platform;
@@ -51,9 +51,6 @@ CounterParts BuildCurrencyBar(Node* canvas, const ShopParts& shop) {
   auto* open = shopButton->AddComponent<OpenShopButton>();
   open->storeAnim = shop.tween;
   open->storePanel = shop.fader;
-  // While a purchase panel is up, the shop stays shut beneath it.
-  for (const char* panel : {"PayPanel", "PaySucceed", "BuyFail"})
-    if (Node* n = canvas->Find(panel)) open->blockers.emplace_back(n->GetComponent<PanelFader>());
   return parts;
 }
 

@@ -6,7 +6,7 @@
 #include "shell/UiArt.h"
 #include "shell/UiKit.h"
 #include "economy/EconomyArt.h"
-#include "economy/PanelFader.h"
+#include "shell/PanelFader.h"
 
 using namespace platform;
 using namespace ui_kit;
@@ -70,6 +70,7 @@ Panel ModalPanel(Node* parent, const std::string& name, Vec2 cardSize) {
   // Drawn opaque: nothing of the screen beneath should show through an offer.
   AddImage(p.card, ui_art::Panel(art::kWhite, 40), art::kWhite, true);
   p.fader->card = p.card;
+  p.fader->modal = true;
   return p;
 }
 

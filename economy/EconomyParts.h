@@ -21,7 +21,7 @@ struct ShopParts {
 ShopParts BuildShop(platform::Node* canvas);
 // The purchase dialog, its success panel and its not-enough panel.
 PayController* BuildPayPanels(platform::Node* canvas, const ShopParts& shop);
-// The top bar: counters and the shop button; built after the purchase panels, which keep the shop shut.
+// The top bar: counters and the shop button, drawn over the purchase panels.
 struct CounterParts {
   platform::Node* coin = nullptr;
   platform::Node* diamond = nullptr;

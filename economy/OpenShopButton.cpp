@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "shell/ReturnButton.h"
-#include "economy/PanelFader.h"
+#include "shell/PanelFader.h"
 
 using namespace platform;
 
@@ -16,8 +16,8 @@ void OpenShopButton::Start() {
 void OpenShopButton::OpenShop() {
   // Already shown (or still fading): a second entry on the back-key stack would cost a back press.
   if (!storeAnim || (storePanel && storePanel->shown() > 0)) return;
-  for (auto& blocker : blockers)
-    if (blocker && blocker->shown() > 0) return;
+  // A modal panel keeps the shop shut beneath it.
+  if (PanelFader::ModalShown() > 0) return;
   if (storeBack) storeBack->Register();
   storeAnim->DOPlayForward();
 }
@@ -25,9 +25,7 @@ void OpenShopButton::OpenShop() {
 void OpenShopButton::Update() {
   auto* group = node()->GetComponent<CanvasGroup>();
   if (!group || !storePanel) return;
-  float covered = storePanel->shown();
-  for (auto& blocker : blockers)
-    if (blocker) covered = std::max(covered, blocker->shown());
+  const float covered = std::max(storePanel->shown(), PanelFader::ModalShown());
   group->alpha = 1 - covered;
   group->blocksRaycasts = group->interactable = group->alpha > 0.9f;
 }

@@ -1,7 +1,5 @@
 // The top bar's shop button: opens the shop and puts its close action on the back-key stack.
 #pragma once
-#include <vector>
-
 #include "platform/scene.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -14,11 +12,9 @@ class OpenShopButton : public platform::Component {
   // The shop's opening tween and its visibility (scene).
   platform::Ref<platform::TweenAnimation> storeAnim;
   platform::Ref<PanelFader> storePanel;
-  // Panels that keep the shop shut while they are shown.
-  std::vector<platform::Ref<PanelFader>> blockers;
 
   void Start() override;
-  // Fades itself out while the shop or a purchase panel is shown.
+  // Fades itself out while the shop or a modal panel (a purchase panel, the calendar) is shown.
   void Update() override;
   void OpenShop();
 

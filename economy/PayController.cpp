@@ -89,22 +89,23 @@ void PayController::BuyButtonClick() {
   order.currency = item->BuyType();
   order.price = price;
   item->FillOrder(order);
-  switch (Purchase::Buy(order)) {
+  const PurchaseResult result = Purchase::Buy(order);
+  switch (result) {
     case PurchaseResult::ShortBalance:
       ToBuyDiamond();
       return;
     case PurchaseResult::NotStored:
+    case PurchaseResult::PurseFull: {
+      const bool full = result == PurchaseResult::PurseFull;
       offerOpen = false;
       // Nothing was charged and the item stays locked; the dialog's own entry is the newest.
       if (ReturnButton* decline = NoBuyReturn(); decline && decline->registered())
         EventManager::Instance().OnAndroidReturn();
       else if (payAnim)
         payAnim->DOPlayBackwards();
-      if (SmallTools::_instance)
-        SmallTools::_instance->ShowToast(kNotSavedToast, 1);
-      else
-        platform::Toasts::Show(kNotSavedToast, 1);
+      Say(full ? kPurseFullToast : kNotSavedToast);
       return;
+    }
     case PurchaseResult::Bought:
       break;
   }
@@ -112,6 +113,13 @@ void PayController::BuyButtonClick() {
   auto icon = item->BucceedIcon();
   ShowSuccess(item->GetScale(), icon ? icon : item->GetMySprite());
   item->OnClickBuySucceed();
+}
+
+void PayController::Say(const char* text) {
+  if (SmallTools::_instance)
+    SmallTools::_instance->ShowToast(text, 1);
+  else
+    platform::Toasts::Show(text, 1);
 }
 
 void PayController::ShowSuccess(Vec2 scale, std::shared_ptr<Sprite> picture) {

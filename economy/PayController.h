@@ -41,6 +41,10 @@ class PayController : public platform::Component {
   // Told when a purchase could not be saved (and so cost nothing).
   static constexpr const char* kNotSavedToast =
       "Couldn't save your purchase, so nothing was charged. Please try again.";
+  // Told when the coins an offer grants would not fit in the balance (so it is not sold).
+  static constexpr const char* kPurseFullToast = "Your coin purse is full!";
+  // Shows a toast through the shell's toaster (or the platform's when there is none).
+  static void Say(const char* text);
 
   ~PayController() override;
   void Start() override;

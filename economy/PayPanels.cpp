@@ -7,7 +7,7 @@
 #include "economy/EconomyParts.h"
 #include "economy/FitText.h"
 #include "economy/GoToStore.h"
-#include "economy/PanelFader.h"
+#include "shell/PanelFader.h"
 #include "economy/PayController.h"
 #include "economy/ShopButton.h"
 #include "economy/SuitThumbs.h"

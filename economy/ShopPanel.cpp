@@ -8,7 +8,7 @@
 #include "economy/ConvertButton.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
-#include "economy/PanelFader.h"
+#include "shell/PanelFader.h"
 #include "economy/ShopButton.h"
 #include "economy/ShopShelves.h"
 #include "economy/EconomyPanels.h"

@@ -196,8 +196,6 @@ Node* RoomSaveImage(const RoomJsonObjectPtr& record, Node* target) {
   Node* node = Templates::Instantiate(body ? "Prefabs/BodyRoomItem" : "Prefabs/RoomSaveItem", child);
   if (!node) return nullptr;
   auto* item = node->GetComponent<RoomItem>();
-  // A preview is a picture of a slot: it never becomes the room's selection, and shows no frame.
-  item->selectsItselfOnStart = false;
   item->myRoomJsonObject = body ? record->Clone() : record;
   SpriteRenderer* image = item->MyImage();
   image->sprite = AssetsManager::Instance().GetBodySprite(*record);
@@ -209,6 +207,8 @@ Node* RoomSaveImage(const RoomJsonObjectPtr& record, Node* target) {
   // The order first, so the depth the layout takes goes with it.
   if (!body) image->sortingOrder = record->layerIndex;
   item->AutoSetPosAndScale();
+  // A preview is a picture of the slot, nothing to pick: it neither takes the selection nor shows a frame.
+  item->selectsItselfOnStart = false;
   item->DisableLine();
   return node;
 }
@@ -218,6 +218,15 @@ void InstallRoomHooks() {
   auto& hooks = JsonManager::hooks;
   hooks.clearRoom = [] { ClearRoomFunction(RoomTransform()); };
   hooks.roomCurrentSaveJson = [] { return RoomCurrentSaveJson(); };
+  // A room laid out from records (the first room, a saved one) shows no selection frame: only what the
+  // player places is selected at once.
+  hooks.roomChangeImage = [](const RoomJsonObjectPtr& record) {
+    if (Node* node = RoomChangeImage(record))
+      if (auto* item = node->GetComponent<RoomItem>()) {
+        item->selectsItselfOnStart = false;
+        item->DisableLine();
+      }
+  };
 }
 
 }  // namespace room

@@ -4,9 +4,9 @@
 
 #include "shell/UiArt.h"
 #include "shell/ItemPanel.h"
+#include "shell/SelectBGctr.h"
 #include "shell/UiKit.h"
 #include "shell/BGCtr.h"
-#include "shell/SelectBGctr.h"
 #include "shell/AssetsManager.h"
 #include "platform/render.h"
 #include "platform/tween.h"
@@ -145,14 +145,11 @@ Node* ItemPanel(Node* ui, Node* bodyParent, BodyzRoom* pictures) {
   // Folded, the tab row stays in reach.
   ui_kit::ItemPanel items = BuildItemPanel(ui, {kPanelHeight, kPanelHeight - 40 - 230, "postonRoom"});
   Node* panel = items.panel;
-  // The room's own highlight, so choosing a room tab leaves the dress-up tab lit.
-  auto* highlight = panel->AddComponent<SelectBGctr>();
-  highlight->selectBG = ui_art::RingPanel({0, 0, 0, 0}, ui_art::kPink, 34, 8);
-  highlight->unSelectBG = ui_art::Clear();
+  SelectBGctr* highlight = SelectBGctr::AddTo(panel);
   for (const RoomTab& tab : kTabs) {
     Node* button = TabSlot(items.tabs, Key(tab.category), LoadSprite(std::string("UI/Tab/") + tab.art), tab.label);
     button->AddComponent<RoomSelectButton>()->myEquipType = tab.category;
-    // The room opens on the None tab.
+    // The friends' grid is the one shown first: its tab is lit with it.
     if (tab.category == RoomEquipTypeID::None) highlight->ChangeBG(button->parent()->GetComponent<Image>());
   }
   Node* area = Fill(panel, "Grids", 0, 72, 0, 216);

@@ -3,6 +3,7 @@
 #include "shell/AudioManager.h"
 #include "shell/Tools.h"
 #include "data/EventManager.h"
+#include "platform/routines.h"
 
 using namespace platform;
 
@@ -28,11 +29,17 @@ void RoomSwitch::Show(bool room) {
     if (n) n->SetActive(room);
 }
 
+bool RoomSwitch::switching() const {
+  return Time::time() - switched_at_ < kSwitchSettleSeconds;
+}
+
 void RoomSwitch::OnClickRoom() {
+  if (switching()) return;
   if (Tools::_instance) Tools::_instance->OnClickRoom();
   if (AudioManager::_instance) AudioManager::_instance->ClickPlay();
   if (room_shown_) return;
   Show(true);
+  switched_at_ = Time::time();
   Ref<RoomSwitch> self(this);
   EventManager::Instance().androidBack.push_back([self] {
     if (self) self->ShowDressup();
@@ -41,12 +48,14 @@ void RoomSwitch::OnClickRoom() {
 
 void RoomSwitch::ShowDressup() {
   Show(false);
+  switched_at_ = Time::time();
 }
 
 void RoomSwitch::OnClickDressup() {
+  if (switching() || !room_shown_) return;
   EventManager& events = EventManager::Instance();
   // The room's own entry lies beneath whatever was opened in the room; entries from before the room
   // stay. Each step removes one entry, so the loop ends.
   for (std::size_t steps = events.androidBack.size(); room_shown_ && steps > 0; --steps) events.OnAndroidReturn();
-  if (room_shown_) Show(false);
+  if (room_shown_) ShowDressup();
 }

@@ -17,6 +17,10 @@ class RoomSwitch : public platform::Component {
   void Start() override;
   // The room button: reports the visit and shows the room.
   void OnClickRoom();
+  // The room button and the dress-up button sit on the same spot, so the second tap of a double tap
+  // would switch straight back: for this long after a switch, their taps are ignored.
+  static constexpr double kSwitchSettleSeconds = 0.35;
+  bool switching() const;
   // Back to the dress-up screen (the close action of the room).
   void ShowDressup();
   // The room's way back: closes what the room has open over it, newest first as the back key would,
@@ -27,4 +31,5 @@ class RoomSwitch : public platform::Component {
  private:
   void Show(bool room);
   bool room_shown_ = true;
+  double switched_at_ = -1e9;
 };

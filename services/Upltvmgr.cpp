@@ -1,5 +1,7 @@
 #include "services/Upltvmgr.h"
 
+#include <algorithm>
+
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "platform/prefs.h"
@@ -94,7 +96,8 @@ void Upltvmgr::InterstitialShown(const std::string&, const std::string&) {
 }
 
 int Upltvmgr::VideosToday() {
-  return Prefs::HasKey(DataManager::NewDay) ? Prefs::GetInt(DataManager::NewDay, 0) : 0;
+  // A stored count below zero (a damaged or edited preference) counts as none, so the cap still holds.
+  return Prefs::HasKey(DataManager::NewDay) ? std::max(0, Prefs::GetInt(DataManager::NewDay, 0)) : 0;
 }
 
 bool Upltvmgr::RewardedReady() const {
@@ -145,7 +148,7 @@ void Upltvmgr::actionForRewardLoadSuccess(const std::string&, const std::string&
   if (!pending_) return;
   const CurrentVideoFrom from = *pending_;
   pending_.reset();
-  Prefs::SetInt(DataManager::NewDay, Prefs::HasKey(DataManager::NewDay) ? VideosToday() + 1 : 1);
+  Prefs::SetInt(DataManager::NewDay, DataManager::SaturatingAdd(VideosToday(), 1));
   DataManager& store = DataManager::Instance();
   if (from == CurrentVideoFrom::active) {
     store.AddCoin(ConstNumber::awardCoin);

@@ -52,7 +52,7 @@ class Upltvmgr : public platform::Component {
   // The reward of the video on screen, if one is.
   std::optional<CurrentVideoFrom> pendingReward() const { return pending_; }
   bool canPlayChaPing() const { return canPlayChaP; }
-  // Videos paid since the counter last restarted ("NewDay"; 0 when absent).
+  // Videos paid since the counter last restarted ("NewDay"; 0 when absent or below zero).
   static int VideosToday();
 
   // Provider callbacks.

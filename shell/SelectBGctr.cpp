@@ -1,5 +1,7 @@
 #include "shell/SelectBGctr.h"
 
+#include "shell/UiArt.h"
+
 SelectBGctr* SelectBGctr::_instance = nullptr;
 
 SelectBGctr::~SelectBGctr() {
@@ -15,7 +17,14 @@ void SelectBGctr::Start() {
   _instance = this;
 }
 
-SelectBGctr* SelectBGctr::Of(platform::Node* tab) {
+SelectBGctr* SelectBGctr::AddTo(platform::Node* panel) {
+  auto* highlight = panel->AddComponent<SelectBGctr>();
+  highlight->selectBG = ui_art::RingPanel({0, 0, 0, 0}, ui_art::kPink, 34, 8);
+  highlight->unSelectBG = ui_art::Clear();
+  return highlight;
+}
+
+SelectBGctr* SelectBGctr::Of(const platform::Node* tab) {
   if (tab)
     if (auto* own = tab->GetComponentInParent<SelectBGctr>()) return own;
   return _instance;

@@ -1,4 +1,5 @@
-// The highlight behind the selected category tab.
+// The highlight behind the selected category tab. Each item panel has its own, so choosing a room tab
+// leaves the dress-up screen's chosen tab lit, and the other way round.
 #pragma once
 #include <memory>
 
@@ -15,8 +16,10 @@ class SelectBGctr : public platform::Component {
   void Awake() override;
   void Start() override;
   void ChangeBG(platform::Image* image);
-  // The highlight of the row a tab sits in (each screen keeps its own), else the last one made.
-  static SelectBGctr* Of(platform::Node* tab);
+  // Gives an item panel its highlight, in the house look (a pink ring).
+  static SelectBGctr* AddTo(platform::Node* panel);
+  // The highlight of the panel a tab sits in (the last one made when it sits in none).
+  static SelectBGctr* Of(const platform::Node* tab);
 
  private:
   platform::Ref<platform::Image> preImage;

@@ -8,7 +8,7 @@
 #include "platform/resources.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
-#include "signin/CardPop.h"
+#include "shell/PanelFader.h"
 #include "signin/NetQiandao.h"
 #include "signin/QiandaoRegister.h"
 #include "signin/SignInAds.h"
@@ -111,7 +111,9 @@ void BuildSignInUi(Node* canvas) {
 
   Node* card = Box(panel, "Card", {0.5f, 0.5f}, {0, -40}, kCardSize);
   AddImage(card, ui_art::Or("UI/Panel/cream", ui_art::Panel(ui_art::kCream, 40)), {1, 1, 1, 1}, true);
-  panel->AddComponent<CardPop>()->card = card;
+  auto* fader = panel->AddComponent<PanelFader>();
+  fader->card = card;
+  fader->modal = true;
 
   Node* title = Box(card, "Title", {0.5f, 1}, {0, -48}, {760, 80});
   AddText(title, "Daily Gifts", 64, ui_art::kInk, TextAnchor::MiddleCenter, true);

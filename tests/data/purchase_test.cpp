@@ -77,12 +77,36 @@ TEST_F(PurchaseTest, ATradeAndAGrantLandWithTheChargeInOneGo) {
   PurchaseOrder trade;
   trade.currency = CoinType::Diamond;
   trade.price = 20;
-  trade.coins = std::numeric_limits<int>::max();
+  trade.coins = std::numeric_limits<int>::max() - 100;  // the 100 coins there are and these just fit
   trade.grant.SetInt("BodySavePrice", 100);
   EXPECT_EQ(Purchase::Buy(trade), PurchaseResult::Bought);
   EXPECT_EQ(store().Diamond(), 0);
   EXPECT_EQ(store().Coin(), std::numeric_limits<int>::max());
   EXPECT_EQ(Prefs::GetInt("BodySavePrice"), 100);
+
+  // Coins that would not fit are refused whole: no charge, no coins, no grant.
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Full {
+    int coins, granted;
+    PurchaseResult result;
+  };
+  for (const Full& c : {Full{kMax, 1, PurchaseResult::PurseFull}, Full{kMax - 9, 10, PurchaseResult::PurseFull},
+                        Full{1, kMax, PurchaseResult::PurseFull}, Full{kMax - 10, 10, PurchaseResult::Bought}}) {
+    SCOPED_TRACE(c.coins);
+    store().Coin(c.coins);
+    store().Diamond(20);
+    Prefs::DeleteKey("BodySavePrice");
+    PurchaseOrder full;
+    full.currency = CoinType::Diamond;
+    full.price = 20;
+    full.coins = c.granted;
+    full.grant.SetInt("BodySavePrice", 150);
+    EXPECT_EQ(Purchase::Buy(full), c.result);
+    const bool bought = c.result == PurchaseResult::Bought;
+    EXPECT_EQ(store().Coin(), bought ? kMax : c.coins);
+    EXPECT_EQ(store().Diamond(), bought ? 0 : 20);
+    EXPECT_EQ(Prefs::HasKey("BodySavePrice"), bought);
+  }
 
   PurchaseOrder both = Item(805, 1, [] { return true; });
   both.grant.SetInt("x", 1);

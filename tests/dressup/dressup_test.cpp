@@ -235,6 +235,45 @@ TEST_F(Dressup, TheNoTintSwatchComesFirstAndTheChosenSwatchIsRinged) {
   EXPECT_EQ(ringed(), std::vector<std::string>{"Color18"});
 }
 
+TEST_F(Dressup, TheOpenPaletteStandsOnScreenClearOfEveryButtonAndTheItemPanel) {
+  auto rect = [&](Node* n) { return n->GetComponent<platform::RectTransform>()->screenRect(); };
+  auto overlap = [](const platform::Rect& a, const platform::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  // Shown: no canvas group above it has faded it out.
+  auto shown = [](Node* n) {
+    for (; n; n = n->parent())
+      if (auto* group = n->GetComponent<platform::CanvasGroup>(); group && group->alpha < 0.01f) return false;
+    return true;
+  };
+  Node* palette = At("Canvas/ColorPanel");
+  for (int hair : {2, 6}) {
+    SCOPED_TRACE(hair);
+    TapTab(hair);
+    Wait(0.6);
+    const platform::Rect box = rect(palette);
+    EXPECT_GE(box.x, 0);
+    EXPECT_GE(box.y, 0);
+    EXPECT_LE(box.x + box.width, 360);
+    EXPECT_LE(box.y + box.height, 640);
+    EXPECT_FALSE(overlap(box, rect(At("Canvas/ItemPanel"))));
+    int checked = 0;
+    for (auto* button : platform::SceneManager::active()->FindObjectsOfType<platform::Selectable>()) {
+      Node* n = button->node();
+      const std::string path = n->path();
+      if (!n->GetComponent<platform::RectTransform>() || !shown(n) || path.find("Canvas/ColorPanel/") == 0 ||
+          path.find("Canvas/ItemPanel/Grids/") == 0)
+        continue;
+      SCOPED_TRACE(path);
+      EXPECT_FALSE(overlap(box, rect(n)));
+      ++checked;
+    }
+    EXPECT_GT(checked, 10);
+    Tap("Canvas/ColorPanel/Close");
+    Wait(0.6);
+  }
+}
+
 // Her drawn pixels: where a shot with her differs from one without her.
 TEST_F(Dressup, NoToolButtonCoversHerWithThePaletteOpenOrShut) {
   const std::string with = dataDir + "/with.png", without = dataDir + "/without.png";

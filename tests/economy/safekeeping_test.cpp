@@ -2,6 +2,7 @@
 // at the integer limit, a damaged purchase file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
@@ -62,11 +63,26 @@ TEST_F(Safekeeping, APurchaseWhoseRecordCannotBeWrittenChargesNothing) {
   EXPECT_FALSE(CellOf(805)->locked());
 }
 
-TEST_F(Safekeeping, ConvertingAtTheIntegerLimitKeepsTheLargestBalance) {
+// Ten diamonds buy 50 coins only while 50 more coins fit: a full purse keeps its diamonds, whether it
+// was full when the offer was tapped or filled while the dialog was up.
+TEST_F(Safekeeping, ConvertingAtTheIntegerLimitSellsOnlyCoinsThatFit) {
   const char* offerPath = "Canvas/Store/GoldContent/Offers/Offer0/ConvertButton";
-  for (int coins : {kMax, kMax - 49, kMax - 50}) {
-    SCOPED_TRACE(coins);
-    Store().Coin(coins);
+  struct Case {
+    int coins;        // when the offer is tapped
+    int atConfirm;    // when the dialog's buy button is tapped (-1: no dialog opens)
+    bool converts;
+  };
+  const Case cases[] = {{kMax - 50, kMax - 50, true}, {kMax - 51, kMax - 51, true}, {kMax, -1, false},
+                        {kMax - 50, kMax - 49, false}, {kMax - 49, -1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coins);
+    SCOPED_TRACE(c.atConfirm);
+    auto fullToasts = [] {
+      const auto& all = platform::Toasts::history();
+      return std::count(all.begin(), all.end(), PayController::kPurseFullToast);
+    };
+    const auto toldBefore = fullToasts();
+    Store().Coin(c.coins);
     Store().Diamond(10);
     TapAndSettle("Canvas/CurrencyBar/ShopButton");
     TapAndSettle("Canvas/Store/Tabs/Gold");
@@ -74,17 +90,27 @@ TEST_F(Safekeeping, ConvertingAtTheIntegerLimitKeepsTheLargestBalance) {
     ASSERT_EQ(offer->diamondNum, 10);
     ASSERT_EQ(offer->coinNum, 50);
     TapAndSettle(offerPath);
-    ConfirmOffer();
-    EXPECT_EQ(Store().Coin(), kMax);
-    EXPECT_EQ(Store().Diamond(), 0);
+    EXPECT_EQ(Open("PayPanel"), c.atConfirm >= 0);
+    if (c.atConfirm >= 0) {
+      Store().Coin(c.atConfirm);
+      ConfirmOffer();
+    }
+    const int coins = c.atConfirm >= 0 ? c.atConfirm : c.coins;
+    EXPECT_EQ(Store().Coin(), c.converts ? coins + 50 : coins);
+    EXPECT_EQ(Store().Diamond(), c.converts ? 0 : 10);
+    EXPECT_TRUE(Closed("PayPanel"));
     EXPECT_EQ(Label("Canvas/CurrencyBar/CoinCounter/Num").find('-'), std::string::npos);
-    EXPECT_EQ(Label("Canvas/CurrencyBar/CoinCounter/Num"), std::to_string(kMax));
-    BackAndSettle();
-    EXPECT_EQ(StackSize(), 0u);
+    EXPECT_EQ(Label("Canvas/CurrencyBar/CoinCounter/Num"), std::to_string(Store().Coin()));
+    EXPECT_EQ(fullToasts() - toldBefore, c.converts ? 0 : 1);
+    // Refused at the offer, the shop is still open; otherwise the dialog (or its success panel) closed it.
+    while (StackSize() > 0) BackAndSettle();
+    EXPECT_TRUE(Closed("Store"));
   }
+  // What the last refusal left is what is stored.
   Restart();
   Boot();
-  EXPECT_EQ(Store().Coin(), kMax);
+  EXPECT_EQ(Store().Coin(), kMax - 49);
+  EXPECT_EQ(Store().Diamond(), 10);
 }
 
 TEST_F(Safekeeping, AStoredNegativeBalanceShowsZero) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "room/RoomSwitch.h"
 #include "shell/SelectionFrame.h"
 
 namespace lumoria_test {
@@ -16,8 +17,12 @@ void RoomFixture::SetUp() {
 }
 
 void RoomFixture::OpenRoom() {
-  Tap(room::kRoomButtonPath);
-  Script("frames 2\n");
+  Switch(room::kRoomButtonPath);
+}
+
+void RoomFixture::Switch(const std::string& button) {
+  Tap(button);
+  Wait(RoomSwitch::kSwitchSettleSeconds);
 }
 
 void RoomFixture::EmptyRoom() {

@@ -18,6 +18,8 @@ class RoomFixture : public GameFixture {
  protected:
   void SetUp() override;
   void OpenRoom();
+  // Taps the room button or the room's dress-up button and waits until the switch takes taps again.
+  void Switch(const std::string& button);
   // Removes every object and waits the frame the removal takes.
   void EmptyRoom();
   std::vector<RoomItem*> Objects();

@@ -454,9 +454,20 @@ TEST_F(Room, TheFirstRoomIsFurnishedAfterStartWithItsSavedOrders) {
     EXPECT_TRUE(i->node()->activeInHierarchy());
     EXPECT_NE(i->MyImage()->sprite, nullptr);
     EXPECT_FLOAT_EQ(Pos(i).z, RoomItem::DepthOf(Order(i)));
+    // Laid out, not placed by the player: no frame shows until she picks an object.
+    EXPECT_FALSE(i->GetState());
   }
+  EXPECT_FALSE(Store().CurrentRaySelect) << (Store().CurrentRaySelect ? Store().CurrentRaySelect->path() : "");
   EXPECT_EQ(BGCtr::_instance->CurrentRoomBGJsonObject->dressupId, 2001);
   EXPECT_EQ(BGCtr::_instance->CurrentRoomDBJsonObject->dressupId, 2101);
+  // The first tap on one selects it.
+  RoomItem* picture = nullptr;
+  for (RoomItem* i : Objects())
+    if (i->myRoomJsonObject->categoryId == RoomEquipTypeID::挂件) picture = i;
+  ASSERT_NE(picture, nullptr);
+  TapWorld(picture->node()->position());
+  EXPECT_TRUE(picture->GetState());
+  EXPECT_EQ(Store().CurrentRaySelect.get(), picture->node());
 }
 
 TEST_F(Room, SavingWritesPlacementOrderScaleAndMirroring) {
@@ -572,59 +583,57 @@ TEST_F(Room, TheFoldButtonSlidesThePanelDownAndBackUp) {
   }
 }
 
-TEST_F(Room, EachScreenKeepsItsOwnTabHighlight) {
-  auto lit = [&](const std::string& slot) {
-    auto* image = At(slot)->GetComponent<platform::Image>();
-    return image->sprite && image->sprite != SelectBGctr::Of(At(slot))->unSelectBG;
-  };
-  const std::string roomNone = "Canvas/RoomUI/ItemPanel/Tabs/Content/Tab_None";
-  const std::string roomRugs = "Canvas/RoomUI/ItemPanel/Tabs/Content/Tab_17";
-  const std::string dressTab = "Canvas/ItemPanel/Tabs/Content/Tab_8";
-  EXPECT_TRUE(lit(roomNone)) << "the room opens on its first tab";
-  Tap(room::kDressupButtonPath);
-  auto* row = At("Canvas/ItemPanel/Tabs")->GetComponent<platform::ScrollRect>();
-  row->horizontalNormalizedPosition(0);
-  Script("frames 1\n");
-  Tap(dressTab + "/Button");
-  ASSERT_TRUE(lit(dressTab));
-  Tap(room::kRoomButtonPath);
-  Script("frames 1\n");
-  TapTab(RoomEquipTypeID::地毯);
-  EXPECT_TRUE(lit(roomRugs));
-  EXPECT_FALSE(lit(roomNone));
-  EXPECT_TRUE(lit(dressTab)) << "a room tab leaves the dress-up tab lit";
-  Tap(room::kDressupButtonPath);
-  Tap(dressTab + "/Button");
-  EXPECT_TRUE(lit(roomRugs)) << "and a dress-up tab leaves the room tab lit";
-}
-
 TEST_F(Room, TheWayBackLeavesTheRoomWhateverIsOpenInIt) {
   auto& back = EventManager::Instance().androidBack;
   Node* slots = At("Canvas/RoomUI/RoomSaves");
-  Tap(room::kDressupButtonPath);
+  Switch(room::kDressupButtonPath);
   ASSERT_TRUE(back.empty());
-  Tap(room::kRoomButtonPath);
+  Switch(room::kRoomButtonPath);
   Tap("Canvas/RoomUI/Rooms");
   ASSERT_TRUE(slots->activeSelf());
   ASSERT_EQ(back.size(), 2u);
-  Tap(room::kDressupButtonPath);
+  Switch(room::kDressupButtonPath);
   EXPECT_FALSE(RoomSwitch::_instance->roomShown()) << "one tap on the way back leaves the room";
   EXPECT_TRUE(back.empty()) << "and takes the room's entries with it";
-  Tap(room::kRoomButtonPath);
+  Switch(room::kRoomButtonPath);
   EXPECT_FALSE(slots->activeSelf()) << "the slot row was closed on the way out";
   Key("Escape");
   EXPECT_FALSE(RoomSwitch::_instance->roomShown());
   EXPECT_TRUE(back.empty());
 }
 
+TEST_F(Room, EachScreenKeepsItsOwnTabLit) {
+  auto lit = [&](const std::string& tab) {
+    Node* slot = At(tab)->parent();
+    SelectBGctr* highlight = SelectBGctr::Of(slot);
+    return highlight && slot->GetComponent<platform::Image>()->sprite == highlight->selectBG;
+  };
+  const std::string tops = "Canvas/ItemPanel/Tabs/Content/Tab_8/Button";
+  EXPECT_TRUE(lit(room::TabPath(RoomEquipTypeID::None))) << "the friends' grid shows first, and its tab is lit";
+  TapTab(RoomEquipTypeID::家具);
+  EXPECT_TRUE(lit(room::TabPath(RoomEquipTypeID::家具)));
+  EXPECT_FALSE(lit(room::TabPath(RoomEquipTypeID::None)));
+  Switch(room::kDressupButtonPath);
+  Tap(tops);
+  EXPECT_TRUE(lit(tops));
+  Switch(room::kRoomButtonPath);
+  EXPECT_TRUE(lit(room::TabPath(RoomEquipTypeID::家具)));
+  TapTab(RoomEquipTypeID::门窗);
+  Switch(room::kDressupButtonPath);
+  EXPECT_TRUE(lit(tops)) << "a room tab leaves the dress-up screen's tab lit";
+  Switch(room::kRoomButtonPath);
+  EXPECT_TRUE(lit(room::TabPath(RoomEquipTypeID::门窗)));
+  EXPECT_FALSE(lit(room::TabPath(RoomEquipTypeID::家具)));
+}
+
 TEST_F(Room, TheRoomButtonSwitchesScreensAndReportsTheVisit) {
   EXPECT_TRUE(RoomSwitch::_instance->roomShown());
   EXPECT_FALSE(At("Stage")->activeSelf());
-  Tap(room::kDressupButtonPath);
+  Switch(room::kDressupButtonPath);
   EXPECT_FALSE(RoomSwitch::_instance->roomShown());
   EXPECT_TRUE(At("Stage")->activeSelf());
   EXPECT_FALSE(At(room::kRoomPath)->activeSelf());
-  Tap(room::kRoomButtonPath);
+  Switch(room::kRoomButtonPath);
   EXPECT_TRUE(RoomSwitch::_instance->roomShown());
   EXPECT_EQ(EventManager::Instance().androidBack.size(), 1u) << "one way back, however often the room opens";
   Key("Escape");
@@ -634,6 +643,32 @@ TEST_F(Room, TheRoomButtonSwitchesScreensAndReportsTheVisit) {
   for (std::string line; std::getline(in, line);)
     visits += line.find("\"event\": \"" + std::string(EventContent::Remain_Room) + "\"") != std::string::npos;
   EXPECT_GE(visits, 1);
+}
+
+TEST_F(Room, ADoubleTapOnEitherSwitchButtonSwitchesOnce) {
+  // The two buttons share a spot: the second tap lands on the one the first tap brought.
+  const platform::Rect r = At(room::kDressupButtonPath)->GetComponent<platform::RectTransform>()->screenRect();
+  const float x = r.x + r.width / 2, y = float(options.screenHeight) - (r.y + r.height / 2);
+  auto tap = [&] {
+    platform::Input::InjectMouseMove(x, y);
+    platform::Input::InjectMouseButton(x, y, true);
+    platform::Input::InjectMouseButton(x, y, false);
+  };
+  for (int gap : {0, 1, 4, 15}) {
+    SCOPED_TRACE(gap);
+    for (bool toRoom : {false, true}) {
+      tap();
+      if (gap > 0) Frames(gap);
+      tap();
+      Frames(2);
+      EXPECT_EQ(RoomSwitch::_instance->roomShown(), toRoom);
+      EXPECT_EQ(EventManager::Instance().androidBack.size(), toRoom ? 1u : 0u);
+      Wait(RoomSwitch::kSwitchSettleSeconds);
+    }
+  }
+  // Once the switch has settled, the next tap switches again.
+  Switch(room::kDressupButtonPath);
+  EXPECT_FALSE(RoomSwitch::_instance->roomShown());
 }
 
 TEST_F(Room, APictureForARemovedCharacterIsDropped) {

@@ -9,7 +9,7 @@
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "dressup/BodyItem.h"
-#include "economy/PanelFader.h"
+#include "shell/PanelFader.h"
 #include "economy/PayController.h"
 #include "platform/analytics.h"
 #include "platform/files.h"

@@ -50,6 +50,36 @@ TEST_F(Ads, TheSixteenthVideoOfTheDayIsTheLast) {
   EXPECT_EQ(VideoCount(), 16);
 }
 
+TEST_F(Ads, AStoredCountOutsideTheDayStillMeetsTheCap) {
+  struct Case {
+    int stored, paid;
+  };
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  const Case cases[] = {{-1, 16}, {-1000, 16}, {kMin, 16}, {kMax, 0}, {kMax - 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    platform::Prefs::SetInt(DataManager::NewDay, c.stored);
+    Store().Coin(0);
+    int paid = 0;
+    for (int i = 0; i < 40; ++i) {
+      Manager().PlayJiLi(CurrentVideoFrom::active);
+      if (!Panel().open()) break;
+      Tap(kWatch);
+      if (House().page() != Page::Rewarded) break;
+      WatchToTheEnd();
+      Ready();
+      ++paid;
+    }
+    EXPECT_EQ(paid, c.paid);
+    EXPECT_EQ(Store().Coin(), c.paid * ConstNumber::awardCoin);
+    EXPECT_GE(VideoCount(), 0);
+    if (Panel().open()) {
+      Key("Escape");
+      Wait(0.4);
+    }
+  }
+}
+
 TEST_F(Ads, TheCoinDoublePaysThreeTimesTodaysAward) {
   struct Case {
     int todayDouble, before, after;

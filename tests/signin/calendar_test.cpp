@@ -4,7 +4,9 @@
 #include <limits>
 #include <string>
 
+#include "economy/OpenShopButton.h"
 #include "platform/android.h"
+#include "shell/PanelFader.h"
 #include "signin/SignInAds.h"
 #include "tests/signin/signin_fixture.h"
 
@@ -199,6 +201,37 @@ TEST_F(SignInScreen, OpeningByHandPutsOneBackEntryAndTheCloseButtonTakesIt) {
   BackAndSettle();
   EXPECT_TRUE(Closed());
   EXPECT_EQ(StackSize(), 0u);
+}
+
+TEST_F(SignInScreen, TheOpenCalendarFadesTheShopButtonAndKeepsTheShopShut) {
+  StoreSignIn(2, "9999-12-31T23:59:59");
+  ServeTime(kToday);
+  Launch();
+  const std::string bag = "Canvas/CurrencyBar/ShopButton";
+  auto* bagGroup = At(bag)->GetComponent<platform::CanvasGroup>();
+  auto* shop = At("Canvas/Store")->GetComponent<PanelFader>();
+  ASSERT_TRUE(Closed());
+  EXPECT_GT(bagGroup->alpha, 0.99f);
+
+  TapAndSettle("SignInButton");
+  ASSERT_TRUE(Open());
+  EXPECT_LT(bagGroup->alpha, 0.01f);
+  EXPECT_FALSE(bagGroup->interactable);
+  // Taps where the bag was, in one frame and a few frames apart, and the bag's own action.
+  Script("tap " + bag + "\ntap " + bag + "\nframes 3\ntap " + bag + "\nframes 1\n");
+  At(bag)->GetComponent<OpenShopButton>()->OpenShop();
+  Wait(0.5);
+  EXPECT_LT(shop->shown(), 0.001f);
+  EXPECT_EQ(StackSize(), 1u);
+
+  BackAndSettle();
+  ASSERT_TRUE(Closed());
+  EXPECT_EQ(StackSize(), 0u);
+  EXPECT_GT(bagGroup->alpha, 0.99f);
+  Tap(bag);
+  Wait(0.5);
+  EXPECT_TRUE(shop->isOpen());
+  EXPECT_EQ(StackSize(), 1u);
 }
 
 // The day test compares year, month and day each by itself.

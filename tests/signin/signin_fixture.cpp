@@ -85,7 +85,7 @@ void SignInScreen::Relaunch() {
 }
 
 float SignInScreen::Shown() {
-  return At(std::string("Canvas/") + signin::kPanelPath)->GetComponent<CardPop>()->shown();
+  return At(std::string("Canvas/") + signin::kPanelPath)->GetComponent<PanelFader>()->shown();
 }
 
 bool SignInScreen::Marked(int day) {

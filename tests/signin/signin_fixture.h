@@ -11,7 +11,7 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "signin/CalendarPanel.h"
-#include "signin/CardPop.h"
+#include "shell/PanelFader.h"
 #include "signin/NetQiandao.h"
 #include "tests/signin/time_server.h"
 #include "tests/support/game_fixture.h"

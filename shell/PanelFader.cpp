@@ -1,4 +1,4 @@
-#include "economy/PanelFader.h"
+#include "shell/PanelFader.h"
 
 #include <algorithm>
 
@@ -6,6 +6,27 @@
 #include "shell/PanelGate.h"
 
 using namespace platform;
+
+std::vector<PanelFader*>& PanelFader::Live() {
+  static std::vector<PanelFader*> live;
+  return live;
+}
+
+PanelFader::PanelFader() {
+  Live().push_back(this);
+}
+
+PanelFader::~PanelFader() {
+  auto& live = Live();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+float PanelFader::ModalShown() {
+  float most = 0;
+  for (const PanelFader* fader : Live())
+    if (fader->modal && fader->group && fader->node()->activeInHierarchy()) most = std::max(most, fader->group->alpha);
+  return most;
+}
 
 void PanelFader::Awake() {
   group = node()->GetComponent<CanvasGroup>();

@@ -1,15 +1,26 @@
 // Keeps a panel's taps in step with its tween: from the moment it starts to open it takes taps and
 // blocks what lies beneath; from the moment it starts to close it takes none. Its card pops in as it
-// fades in. The panel's own tween (a fade of its canvas group) opens and closes it.
+// fades in. The panel's own tween (a fade of its canvas group) opens and closes it; without one, the
+// panel takes taps once it is nearly shown.
 #pragma once
+#include <vector>
+
 #include "platform/scene.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
 class PanelFader : public platform::Component {
  public:
+  PanelFader();
+  ~PanelFader() override;
+  PanelFader(const PanelFader&) = delete;
+  PanelFader& operator=(const PanelFader&) = delete;
+
   // The panel's card; scaled from a little smaller to full size as the panel fades in (optional).
   platform::Ref<platform::Node> card;
+  // A panel that wants the player's whole attention (a purchase dialog, the daily calendar): while it is
+  // shown, what the top bar opens (the shop) stays shut and its buttons stand aside.
+  bool modal = false;
 
   void Awake() override;
   void Update() override;
@@ -17,9 +28,12 @@ class PanelFader : public platform::Component {
   bool isOpen() const;
   // How far it is shown, 0 … 1.
   float shown() const;
+  // How far the most shown modal panel of the live scenes is shown, 0 … 1.
+  static float ModalShown();
 
  private:
   void Apply();
   platform::Ref<platform::CanvasGroup> group;
   platform::Ref<platform::TweenAnimation> tween;
+  static std::vector<PanelFader*>& Live();
 };
