@@ -37,16 +37,7 @@ void BodyzRoom::UpdateBody(int id) {
 }
 
 Routine BodyzRoom::Load(std::string path, int x, int y, Ref<Image> targetImage) {
-  auto request = WebRequest::Get(path);
-  co_await request;
-  if (!request->error().empty()) {
-    LogError() << request->error();
-    co_return;
-  }
-  auto sprite = PlayerManager::PictureSprite(request->text(), x, y);
-  if (!sprite) {
-    LogError() << "the picture " << path << " does not decode";
-    co_return;
-  }
-  if (Image* image = targetImage.get()) image->sprite = sprite;
+  return PlayerManager::LoadPicture(std::move(path), x, y, [targetImage](std::shared_ptr<Sprite> sprite) {
+    if (Image* image = targetImage.get()) image->sprite = std::move(sprite);
+  });
 }

@@ -189,18 +189,9 @@ Routine jietu::Flash() {
 }
 
 Routine jietu::Load(std::string path, int x, int y, Ref<Image> targetImage) {
-  auto request = WebRequest::Get(path);
-  co_await request;
-  if (!request->error().empty()) {
-    LogError() << request->error();
-    co_return;
-  }
-  auto sprite = PlayerManager::PictureSprite(request->text(), x, y);
-  if (!sprite) {
-    LogError() << path << " is not a picture";
-    co_return;
-  }
-  if (targetImage) targetImage->sprite = std::move(sprite);
+  return PlayerManager::LoadPicture(std::move(path), x, y, [targetImage](std::shared_ptr<Sprite> sprite) {
+    if (Image* image = targetImage.get()) image->sprite = std::move(sprite);
+  });
 }
 
 Routine jietu::ShowResult(std::string url, int x, int y, Ref<Image> targetImage) {

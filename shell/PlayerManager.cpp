@@ -80,6 +80,13 @@ void PlayerManager::RoomChangeImage(RoomJsonObjectPtr jsonObject) {
 }
 
 Routine PlayerManager::Load(std::string path, int x, int y, Ref<RoomItem> targetImage) {
+  return LoadPicture(std::move(path), x, y, [targetImage](std::shared_ptr<Sprite> sprite) {
+    if (RoomItem* item = targetImage.get()) item->SetBodyImage(std::move(sprite));
+  });
+}
+
+Routine PlayerManager::LoadPicture(std::string path, int x, int y,
+                                   std::function<void(std::shared_ptr<Sprite>)> use) {
   auto request = WebRequest::Get(path);
   co_await request;
   if (!request->error().empty()) {
@@ -91,7 +98,7 @@ Routine PlayerManager::Load(std::string path, int x, int y, Ref<RoomItem> target
     LogError() << "the picture " << path << " does not decode";
     co_return;
   }
-  if (RoomItem* item = targetImage.get()) item->SetBodyImage(sprite);
+  use(std::move(sprite));
 }
 
 std::shared_ptr<Sprite> PlayerManager::PictureSprite(const std::string& bytes, int x, int y) {

@@ -60,6 +60,9 @@ class PlayerManager : public platform::Component {
   // Loads a character picture (a "file://" URL into the data folder) as the x × y picture of target; a
   // picture that cannot be read is logged, one that arrives after target was removed is dropped.
   platform::Routine Load(std::string path, int x, int y, platform::Ref<RoomItem> targetImage);
+  // The loading behind every character picture: hands the x × y sprite to use, or logs why there is none.
+  static platform::Routine LoadPicture(std::string path, int x, int y,
+                                       std::function<void(std::shared_ptr<platform::Sprite>)> use);
   // A sprite of an encoded screen-sized picture: its rectangle (0, 0, x, y), no larger than the picture,
   // pivot bottom left, 100 pixels per unit. None when the bytes do not decode.
   static std::shared_ptr<platform::Sprite> PictureSprite(const std::string& bytes, int x, int y);
