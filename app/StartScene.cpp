@@ -93,7 +93,7 @@ void WireAds(Scene& scene, Node* canvas) {
     if (!open) return;
     // The video panel was the newest panel when its video started: it goes first, the shop shows.
     if (AdsPanel::_instance && AdsPanel::_instance->open()) EventManager::Instance().OnAndroidReturn();
-    open->OpenShop();
+    open->ShowShop();
     const char* tab = target == services::HouseAds::kRooms ? "Store/Tabs/RoomShop" : "Store/Tabs/Shop";
     if (Node* node = hud->Find(tab))
       if (auto* shopTab = node->GetComponent<ShopButton>()) shopTab->SwitchOn();

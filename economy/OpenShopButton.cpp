@@ -14,10 +14,15 @@ void OpenShopButton::Start() {
 }
 
 void OpenShopButton::OpenShop() {
-  // Already shown (or still fading): a second entry on the back-key stack would cost a back press.
-  if (!storeAnim || (storePanel && storePanel->shown() > 0)) return;
   // A modal panel keeps the shop shut beneath it.
   if (PanelFader::ModalShown() > 0) return;
+  ShowShop();
+}
+
+void OpenShopButton::ShowShop() {
+  // Already shown (or still fading): a second entry on the back-key stack would cost a back press.
+  if (!storeAnim || (storePanel && storePanel->shown() > 0)) return;
+  if (storePanel && PanelFader::ModalShown(storePanel->node()) > 0) return;
   if (storeBack) storeBack->Register();
   storeAnim->DOPlayForward();
 }

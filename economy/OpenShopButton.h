@@ -16,7 +16,11 @@ class OpenShopButton : public platform::Component {
   void Start() override;
   // Fades itself out while the shop or a modal panel (a purchase panel, the calendar) is shown.
   void Update() override;
+  // The bag's tap: no shop while a modal panel (a purchase panel, the calendar) is shown.
   void OpenShop();
+  // The shop asked for from elsewhere (an advert): it may open over a modal panel it draws over (the
+  // calendar), but not under one drawn over it (a purchase panel).
+  void ShowShop();
 
  private:
   platform::Ref<platform::Button> button;

@@ -21,11 +21,27 @@ PanelFader::~PanelFader() {
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-float PanelFader::ModalShown() {
+float PanelFader::ModalShown(const Node* over) {
   float most = 0;
   for (const PanelFader* fader : Live())
-    if (fader->modal && fader->group && fader->node()->activeInHierarchy()) most = std::max(most, fader->group->alpha);
+    if (fader->modal && fader->group && fader->node()->activeInHierarchy() &&
+        (!over || DrawnOver(fader->node(), over)))
+      most = std::max(most, fader->group->alpha);
   return most;
+}
+
+bool PanelFader::DrawnOver(const Node* a, const Node* b) {
+  std::vector<const Node*> up;
+  for (const Node* n = b; n; n = n->parent()) up.push_back(n);
+  // Climb from a until its chain meets b's; the children of the meeting node on each side decide.
+  const Node* below = nullptr;
+  for (const Node* n = a; n; below = n, n = n->parent()) {
+    auto met = std::find(up.begin(), up.end(), n);
+    if (met == up.end()) continue;
+    if (met == up.begin() || !below) return below != nullptr;  // b is a's ancestor: a draws over it
+    return below->GetSiblingIndex() > (*(met - 1))->GetSiblingIndex();
+  }
+  return true;  // no common ancestor (another root or canvas): counted, to be safe
 }
 
 void PanelFader::Awake() {

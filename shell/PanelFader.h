@@ -28,8 +28,11 @@ class PanelFader : public platform::Component {
   bool isOpen() const;
   // How far it is shown, 0 … 1.
   float shown() const;
-  // How far the most shown modal panel of the live scenes is shown, 0 … 1.
-  static float ModalShown();
+  // How far the most shown modal panel of the live scenes is shown, 0 … 1; with over, only the modal
+  // panels drawn over that node count (a later sibling of it or of one of its ancestors).
+  static float ModalShown(const platform::Node* over = nullptr);
+  // a is drawn after, so over, b: under their nearest common ancestor a's branch comes later.
+  static bool DrawnOver(const platform::Node* a, const platform::Node* b);
 
  private:
   void Apply();

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -15,7 +14,6 @@
 #include "data/ConstNumber.h"
 #include "data/EventManager.h"
 #include "platform/app.h"
-#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
@@ -37,15 +35,9 @@ class Sweep : public GameFixture {
  public:
   using GameFixture::Wait;
   using GameFixture::Frames;
-  // A new installation, signed in today: nothing bought, no balances, nothing open.
-  void Fresh() {
-    Restart();
-    platform::Prefs::DeleteAll();
-    platform::Prefs::SetInt("SignIn", 0);
-    platform::Prefs::SetString("SingIntime", "9999-12-31T23:59:59");
-    std::filesystem::remove_all(platform::Files::DataPath() + "/BodyJsonSave");
-    Boot(1.2);  // past the outfit row's start-up
-  }
+  // A new installation, signed in today: nothing bought, no balances, nothing open; booted past the
+  // outfit row's start-up.
+  void Fresh() { Reinstall(1.2); }
   void Settle(const std::string& path) {
     Tap(path);
     Wait(0.5);

@@ -3,11 +3,9 @@
 // it shows, and a handler runs once per showing.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <set>
 
-#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/tween.h"
 #include "platform/prefs.h"
@@ -36,15 +34,7 @@ class RepeatedTaps : public EconomyScreen {
     OfferCell(805);
   }
   // A new installation: nothing bought, no balances.
-  void Fresh() {
-    Restart();
-    platform::Prefs::DeleteAll();
-    // Signed in today already, as the fixture has it: the daily calendar stays shut.
-    platform::Prefs::SetInt("SignIn", 0);
-    platform::Prefs::SetString("SingIntime", "9999-12-31T23:59:59");
-    std::filesystem::remove_all(platform::Files::DataPath() + "/BodyJsonSave");
-    Boot();
-  }
+  void Fresh() { Reinstall(); }
   void Tab(int category) {
     TapAndSettle("Canvas/ItemPanel/Tabs/Content/Tab_" + std::to_string(category) + "/Button");
   }

@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 #include "services/VideoButton.h"
 #include "shell/EventContent.h"
+#include "shell/PanelFader.h"
 #include "shell/UiKit.h"
 #include "signin/NetQiandao.h"
 #include "tests/services/ads_fixture.h"
@@ -251,6 +252,37 @@ TEST_F(Ads, AnAdvertsButtonLeadsToTheShopAndCountsAsAClick) {
   EXPECT_TRUE(shopTab("RoomShop"));
   EXPECT_EQ(Tracked("inters_click"), 1);
   EXPECT_EQ(Logged("Shop_Tab_Rooms"), 0) << "the advert switched the tab, not the player";
+}
+
+// The shop an advert leads to opens over the calendar (which the bag cannot), never under a purchase
+// dialog, and each back press closes one of them.
+TEST_F(Ads, AnAdvertOpensTheShopOverTheCalendarButNotUnderAnOffer) {
+  auto shown = [&](const char* panel) { return At(std::string("Canvas/") + panel)->GetComponent<PanelFader>()->shown(); };
+  const char* banner = "AdCanvas/Banner";
+  Tap("Canvas/SignInButton");
+  Wait(0.5);
+  ASSERT_GT(shown("SignInPanel"), 0.99f);
+  Script(std::string("tap ") + banner + "\ntap " + banner + "\nframes 3\ntap " + banner + "\nframes 1\n");
+  Wait(0.5);
+  EXPECT_GT(shown("Store"), 0.99f);
+  EXPECT_TRUE(At("Canvas/Store/Tabs/RoomShop")->GetComponent<platform::Toggle>()->isOn());
+  EXPECT_EQ(StackSize(), 2u);
+  Key("Escape");
+  Wait(0.5);
+  EXPECT_LT(shown("Store"), 0.01f);
+  EXPECT_GT(shown("SignInPanel"), 0.99f) << "the calendar is still there under it";
+  Key("Escape");
+  Wait(0.5);
+  EXPECT_EQ(StackSize(), 0u);
+
+  Tap("Canvas/ItemPanel/Tabs/Content/Tab_8/Button");
+  Tap("Canvas/ItemPanel/Grids/Panel_8/Content/Item805");
+  Wait(0.5);
+  ASSERT_GT(shown("PayPanel"), 0.99f);
+  Tap(banner);
+  Wait(0.5);
+  EXPECT_LT(shown("Store"), 0.01f) << "the shop would open beneath the offer";
+  EXPECT_EQ(StackSize(), 1u);
 }
 
 // The settings' test switches.

@@ -13,6 +13,7 @@
 #include "shell/AssetsManager.h"
 #include "shell/PanelManager.h"
 #include "platform/automation.h"
+#include "platform/files.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
@@ -25,12 +26,23 @@ void GameFixture::SetUp() {
   platform::Settings::Load(platform::Resources::Root() + "/settings.json");
   platform::Prefs::Open(dataDir + "/prefs.db");
   ResetGameState();
-  if (signedInToday) {
-    // A stored day no later date can pass: never a new day, whatever the time service says.
-    platform::Prefs::SetInt("SignIn", 0);
-    platform::Prefs::SetString("SingIntime", "9999-12-31T23:59:59");
-  }
+  if (signedInToday) SignInToday();
   app::RegisterGame();
+}
+
+void GameFixture::SignInToday() {
+  // A stored day no later date can pass: never a new day, whatever the time service says.
+  platform::Prefs::SetInt("SignIn", 0);
+  platform::Prefs::SetString("SingIntime", "9999-12-31T23:59:59");
+}
+
+void GameFixture::Reinstall(double settle) {
+  Restart();
+  platform::Prefs::DeleteAll();
+  if (signedInToday) SignInToday();
+  for (const char* folder : {"/BodyJsonSave", "/BodyPng"})
+    std::filesystem::remove_all(platform::Files::DataPath() + folder);
+  Boot(settle);
 }
 
 void GameFixture::TearDown() {

@@ -26,6 +26,9 @@ class GameFixture : public EngineFixture {
   void Boot(double settle = 1.2);
   // Quits and opens the app again on the same data folder.
   void Restart();
+  // Quits and opens the app again as a new installation: no preferences (but signed in today, when the
+  // fixture is) and no save files; then boots as Boot does.
+  void Reinstall(double settle = 1.2);
   // Runs automation lines; fails the test with the runner's message on error.
   void Script(const std::string& lines);
   void Tap(const std::string& path);
@@ -38,6 +41,7 @@ class GameFixture : public EngineFixture {
   platform::Node* At(const std::string& path);
 
  private:
+  void SignInToday();
   void StartEngine();
   void ResetGameState();
 };
