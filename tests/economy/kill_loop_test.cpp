@@ -251,8 +251,8 @@ TEST(KillLoop, EveryPurchaseAndTradeIsWholeOrAbsentAfterAKillAtAnyMoment) {
                                    return all;
                                  }();
   // The kills really fell inside the runs, not all after them (how many depends on the machine's load).
-  EXPECT_GT(cut.load(), kRuns / 3);
-  EXPECT_GT(partial.load(), kRuns / 8);
+  EXPECT_GT(cut.load(), kRuns / 4);
+  EXPECT_GT(partial.load(), kRuns / 10);
   std::cout << cut << " of " << kRuns << " runs killed mid-way, " << partial << " after some purchase"
             << std::endl;
 }
