@@ -34,10 +34,8 @@ inline void StartHeadlessEngine() {
   platform::StartPresentation(o);
 }
 
-// The game up headless in a fresh data folder, drawing every frame as a window does, on the main scene
-// with its catalogue loaded (settle seconds after the switch; cells, palette and the hair-tint reset are
-// in after 2.5). The loading animation is taken out, and a second boot starts from nothing again.
-inline void BootGame(const std::string& dataDir, double settle = 2.5) {
+// Every engine and store singleton back to nothing, and dataDir an empty folder that the data path points at.
+inline void ResetGame(const std::string& dataDir) {
   platform::LogQuietStderr(true);
   platform::Engine::Get().Reset();
   DataManager::ResetInstance();
@@ -49,6 +47,13 @@ inline void BootGame(const std::string& dataDir, double settle = 2.5) {
   std::filesystem::remove_all(dataDir);
   std::filesystem::create_directories(dataDir);
   platform::Files::SetDataPath(dataDir);
+}
+
+// The game up headless in a fresh data folder, drawing every frame as a window does, on the main scene
+// with its catalogue loaded (settle seconds after the switch; cells, palette and the hair-tint reset are
+// in after 2.5). The loading animation is taken out, and a second boot starts from nothing again.
+inline void BootGame(const std::string& dataDir, double settle = 2.5) {
+  ResetGame(dataDir);
   platform::Files::SetPicturesPath(dataDir + "/pictures");
   platform::EngineOptions o;
   o.headless = true;

@@ -104,23 +104,13 @@ std::string ScaledResources(int times) {
 }
 
 bool Boot(int times, std::string& error) {
-  LogQuietStderr(true);
-  Engine::Get().Reset();
-  DataManager::ResetInstance();
-  EventManager::ResetInstance();
-  PanelManager::ResetInstance();
-  AssetsManager::ResetInstance();
-  FireBasemgr::ResetInstance();
-  Prefs::Close();
+  bench::ResetGame(dataDir);
   std::string resources = ScaledResources(times);
   if (resources.empty()) {
     error = "cannot build the scaled catalogue";
     return false;
   }
   Resources::SetRoot(resources);
-  fs::remove_all(dataDir);
-  fs::create_directories(dataDir);
-  Files::SetDataPath(dataDir);
   EngineOptions o;
   o.headless = true;
   o.fixedStep = true;

@@ -30,19 +30,7 @@ namespace {
 
 std::string dataDir;
 
-void Fresh() {
-  LogQuietStderr(true);
-  Engine::Get().Reset();
-  DataManager::ResetInstance();
-  EventManager::ResetInstance();
-  PanelManager::ResetInstance();
-  AssetsManager::ResetInstance();
-  FireBasemgr::ResetInstance();
-  Prefs::Close();
-  std::filesystem::remove_all(dataDir);
-  std::filesystem::create_directories(dataDir);
-  Files::SetDataPath(dataDir);
-}
+void Fresh() { bench::ResetGame(dataDir); }
 
 bool g_window = false;
 
