@@ -52,15 +52,6 @@ class EconomyScreen : public GameFixture {
   static DataManager& Store() { return DataManager::Instance(); }
   std::string Label(const std::string& path) { return At(path)->GetComponent<platform::Text>()->text(); }
 
-  // Event-analytics lines naming this event.
-  static int Logged(const std::string& event) {
-    std::ifstream in(platform::AnalyticsFile("events"));
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line))
-      if (line.find("\"event\": \"" + event + "\"") != std::string::npos) ++n;
-    return n;
-  }
   static std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;

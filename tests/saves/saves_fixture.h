@@ -116,15 +116,6 @@ class SavesScreen : public GameFixture {
     std::sort(out.begin(), out.end());
     return out;
   }
-  // Event-analytics lines naming this event.
-  static int Logged(const std::string& event) {
-    std::ifstream in(platform::AnalyticsFile("events"));
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line))
-      if (line.find("\"event\": \"" + event + "\"") != std::string::npos) ++n;
-    return n;
-  }
 };
 
 }  // namespace lumoria_test

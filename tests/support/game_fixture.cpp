@@ -1,8 +1,10 @@
 #include "tests/support/game_fixture.h"
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
+#include "platform/analytics.h"
 #include "platform/web.h"
 
 #include <filesystem>
@@ -100,6 +102,15 @@ void GameFixture::SettleRequests() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   Script("frames 2\n");
+}
+
+int GameFixture::Logged(const std::string& event) {
+  std::ifstream in(platform::AnalyticsFile("events"));
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line))
+    if (line.find("\"event\": \"" + event + "\"") != std::string::npos) ++n;
+  return n;
 }
 
 platform::Node* GameFixture::At(const std::string& path) {

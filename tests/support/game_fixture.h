@@ -37,6 +37,8 @@ class GameFixture : public EngineFixture {
   // Runs frames until every web and file request has been delivered (they finish on a worker thread,
   // so on a busy machine they can land after any fixed wait), at most a few seconds of real time.
   void SettleRequests();
+  // Event-analytics lines naming this event.
+  static int Logged(const std::string& event);
   // A node of the active scene by "/"-joined path; fails the test when missing.
   platform::Node* At(const std::string& path);
 
