@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/render.h"
-#include "platform/routines.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/render/render.h"
+#include "platform/core/routines.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class FrameImage : public platform::Component {
  public:

@@ -3,8 +3,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/routines.h"
-#include "platform/scene.h"
+#include "platform/core/routines.h"
+#include "platform/core/scene.h"
 
 class Loading : public platform::Component {
  public:

@@ -2,8 +2,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class LoadingBar : public platform::Component {
  public:

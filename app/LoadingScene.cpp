@@ -5,10 +5,10 @@
 
 #include "app/FrameImage.h"
 #include "app/LoadingBar.h"
-#include "shell/UiArt.h"
-#include "shell/UiKit.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "shell/ui/UiArt.h"
+#include "shell/ui/UiKit.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 
 using namespace platform;
 using namespace ui_kit;

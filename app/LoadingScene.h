@@ -1,6 +1,6 @@
 // The loading scene "Loading": title art, the loading animation and the progress bar.
 #pragma once
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace app {
 void BuildLoadingScene(platform::Scene& scene);

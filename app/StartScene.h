@@ -1,6 +1,6 @@
 // The main scene "Start": managers, the dress-up screen, the tool bar and the exit panel.
 #pragma once
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace app {
 void BuildStartScene(platform::Scene& scene);

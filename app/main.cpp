@@ -7,14 +7,14 @@
 
 #include "app/Game.h"
 #include "data/DataManager.h"
-#include "platform/app.h"
-#include "platform/automation.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/render.h"
-#include "platform/resources.h"
-#include "platform/settings.h"
+#include "platform/core/app.h"
+#include "platform/host/automation.h"
+#include "platform/io/files.h"
+#include "platform/io/log.h"
+#include "platform/io/prefs.h"
+#include "platform/render/render.h"
+#include "platform/io/resources.h"
+#include "platform/io/settings.h"
 
 namespace {
 std::string ExecutablePath(const char* argv0) {

@@ -11,11 +11,11 @@
 #include <random>
 
 #include "bench/bench_support.h"
-#include "platform/app.h"
-#include "platform/capture.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/render.h"
+#include "platform/core/app.h"
+#include "platform/render/capture.h"
+#include "platform/io/files.h"
+#include "platform/io/log.h"
+#include "platform/render/render.h"
 
 using namespace platform;
 

@@ -9,7 +9,7 @@
 #include "data/DataManager.h"
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
-#include "platform/log.h"
+#include "platform/io/log.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/io/files.h"
+#include "platform/io/log.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "dressup/BodyItem.h"
 #include "dressup/BodySmallItem.h"
 #include "dressup/Surprise.h"
-#include "platform/scene.h"
-#include "shell/PlayerManager.h"
+#include "platform/core/scene.h"
+#include "shell/screen/PlayerManager.h"
 
 using namespace platform;
 

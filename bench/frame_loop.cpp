@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/core/app.h"
+#include "platform/io/log.h"
+#include "platform/core/scene.h"
 
 using namespace platform;
 

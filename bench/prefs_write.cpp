@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/io/log.h"
+#include "platform/io/prefs.h"
 
 namespace {
 

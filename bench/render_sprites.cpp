@@ -8,11 +8,11 @@
 #include <random>
 
 #include "bench/bench_support.h"
-#include "platform/app.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/render_backend.h"
+#include "platform/core/app.h"
+#include "platform/io/files.h"
+#include "platform/io/log.h"
+#include "platform/render/render.h"
+#include "platform/render/render_backend.h"
 
 using namespace platform;
 

@@ -10,14 +10,14 @@
 
 #include "bench/bench_support.h"
 #include "data/DataManager.h"
-#include "platform/automation.h"
-#include "platform/input.h"
-#include "platform/prefs.h"
-#include "platform/render.h"
+#include "platform/host/automation.h"
+#include "platform/device/input.h"
+#include "platform/io/prefs.h"
+#include "platform/render/render.h"
 #include "room/RoomPlacer.h"
 #include "room/RoomSwitch.h"
-#include "shell/AssetsManager.h"
-#include "shell/RoomItem.h"
+#include "shell/screen/AssetsManager.h"
+#include "shell/pieces/RoomItem.h"
 
 using namespace platform;
 

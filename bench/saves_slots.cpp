@@ -13,12 +13,12 @@
 #include "data/DataManager.h"
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
-#include "platform/app.h"
-#include "platform/capture.h"
-#include "platform/files.h"
-#include "platform/prefs.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/core/app.h"
+#include "platform/render/capture.h"
+#include "platform/io/files.h"
+#include "platform/io/prefs.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "room/RoomPlacer.h"
 #include "room/RoomScreen.h"
 #include "room/RoomSwitch.h"
@@ -27,7 +27,7 @@
 #include "saves/SaveButton.h"
 #include "saves/SavePreview.h"
 #include "saves/SavesScreen.h"
-#include "shell/PlayerManager.h"
+#include "shell/screen/PlayerManager.h"
 
 using namespace platform;
 

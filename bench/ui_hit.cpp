@@ -4,12 +4,12 @@
 #include <chrono>
 
 #include "bench/bench_support.h"
-#include "platform/app.h"
-#include "platform/files.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/core/app.h"
+#include "platform/io/files.h"
+#include "platform/device/input.h"
+#include "platform/io/log.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 
 using namespace platform;
 

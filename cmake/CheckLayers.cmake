@@ -4,6 +4,10 @@ cmake_minimum_required(VERSION 3.25)
 # platform includes no game folder; data includes platform and itself; shell includes the two below
 # and itself; each subsystem includes platform, data, shell and itself, never a sibling; app may
 # include everything. tests/, bench/ and tools/ are not checked.
+# Inside platform/ and shell/ the subfolders stand in an order of their own and point down it too:
+#   platform: io -> core -> render -> device -> ui -> host
+#   shell:    ui -> pieces -> screen
+# (a subfolder includes those before it and itself).
 #
 #   cmake -DROOT=<source tree> -P CheckLayers.cmake
 # Prints every offending include as file:line and fails when there is one.
@@ -23,6 +27,18 @@ foreach(sub ${SUBSYSTEMS})
   set(allowed_${sub} platform data shell ${sub})
 endforeach()
 set(allowed_app ${GAME_FOLDERS})
+
+set(order_platform io core render device ui host)
+set(order_shell ui pieces screen)
+
+# The position of the subfolder named by the second part of a path in its folder's order, or -1.
+function(sub_rank folder path out)
+  set(rank -1)
+  if(path MATCHES "^[^/]+/([^/]+)/")
+    list(FIND order_${folder} "${CMAKE_MATCH_1}" rank)
+  endif()
+  set(${out} ${rank} PARENT_SCOPE)
+endfunction()
 
 set(faults)
 foreach(folder ${GAME_FOLDERS})
@@ -56,6 +72,13 @@ foreach(folder ${GAME_FOLDERS})
       endif()
       if(NOT to IN_LIST allowed_${folder})
         list(APPEND faults "${rel}:${number}: ${folder}/ may not include ${target}")
+      elseif(to STREQUAL folder AND DEFINED order_${folder})
+        sub_rank(${folder} "${rel}" from_rank)
+        sub_rank(${folder} "${target}" to_rank)
+        if(from_rank GREATER_EQUAL 0 AND to_rank GREATER from_rank)
+          string(REGEX MATCH "^[^/]+/[^/]+" from_sub "${rel}")
+          list(APPEND faults "${rel}:${number}: ${from_sub}/ may not include ${target}")
+        endif()
       endif()
     endforeach()
   endforeach()

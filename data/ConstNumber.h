@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class ConstNumber {
  public:

@@ -10,12 +10,12 @@
 #include "data/EventManager.h"
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
-#include "platform/app.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/resources.h"
-#include "platform/settings.h"
+#include "platform/core/app.h"
+#include "platform/io/files.h"
+#include "platform/io/log.h"
+#include "platform/io/prefs.h"
+#include "platform/io/resources.h"
+#include "platform/io/settings.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "data/RoomJsonObject.h"
 #include "data/SingleTon.h"
 #include "data/TaoJsonObject.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class BodySmallItem;  // a dress-up grid cell
 

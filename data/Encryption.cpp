@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/crypto.h"
+#include "platform/io/crypto.h"
 
 namespace Encry {
 

@@ -13,7 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 template <class Signature>
 class Event;

@@ -1,6 +1,6 @@
 #include "data/EventManager.h"
 
-#include "platform/log.h"
+#include "platform/io/log.h"
 
 void EventManager::CreateBodyItemAtTransform(std::shared_ptr<BodyJsonObject> jsonObject,
                                              platform::Node* TargetTransform, bool isClone) {

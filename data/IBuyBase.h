@@ -4,7 +4,7 @@
 
 #include "data/Enums.h"
 #include "data/Purchase.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace platform {
 class Sprite;

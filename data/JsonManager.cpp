@@ -7,9 +7,9 @@
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/JsonText.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/io/files.h"
+#include "platform/io/log.h"
+#include "platform/io/resources.h"
 
 JsonManager* JsonManager::_instance = nullptr;
 

@@ -12,8 +12,8 @@
 #include "data/BodyJsonObject.h"
 #include "data/RoomJsonObject.h"
 #include "data/TaoJsonObject.h"
-#include "platform/routines.h"
-#include "platform/scene.h"
+#include "platform/core/routines.h"
+#include "platform/core/scene.h"
 
 // Thrown when a save file cannot be written; the previous file stays whole.
 struct SaveFileError : std::runtime_error {

@@ -6,7 +6,7 @@
 
 #include "data/JsonFields.h"
 #include "data/JsonText.h"
-#include "platform/log.h"
+#include "platform/io/log.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "data/DataManager.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/io/log.h"
+#include "platform/io/prefs.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "data/Enums.h"
-#include "platform/prefs.h"
+#include "platform/io/prefs.h"
 
 struct PurchaseOrder {
   CoinType currency = CoinType::Gold;

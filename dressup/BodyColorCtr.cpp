@@ -5,7 +5,7 @@
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
-#include "shell/AssetsManager.h"
+#include "shell/screen/AssetsManager.h"
 #include "dressup/BodyItem.h"
 #include "dressup/HtmlColor.h"
 

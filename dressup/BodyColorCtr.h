@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "data/Enums.h"
-#include "platform/render.h"
-#include "platform/scene.h"
+#include "platform/render/render.h"
+#include "platform/core/scene.h"
 
 class BodyItem;
 

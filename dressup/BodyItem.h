@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "data/BodyJsonObject.h"
-#include "platform/render.h"
-#include "platform/scene.h"
+#include "platform/render/render.h"
+#include "platform/core/scene.h"
 
 class BodyItem : public platform::Component {
  public:

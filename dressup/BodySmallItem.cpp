@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "shell/PlayerManager.h"
-#include "shell/ReturnButton.h"
+#include "shell/screen/PlayerManager.h"
+#include "shell/screen/ReturnButton.h"
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/JsonManager.h"
-#include "shell/AssetsManager.h"
+#include "shell/screen/AssetsManager.h"
 #include "dressup/BodyColorCtr.h"
 #include "dressup/BodyItem.h"
 #include "dressup/ClearDressup.h"
-#include "shell/EventContent.h"
-#include "shell/FireBasemgr.h"
+#include "shell/screen/EventContent.h"
+#include "shell/screen/FireBasemgr.h"
 
 using namespace platform;
 

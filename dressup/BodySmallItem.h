@@ -6,10 +6,10 @@
 
 #include "data/BodyJsonObject.h"
 #include "data/IBuyBase.h"
-#include "platform/render.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
-#include "shell/GridCells.h"
+#include "platform/render/render.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
+#include "shell/screen/GridCells.h"
 
 class ReturnButton;
 

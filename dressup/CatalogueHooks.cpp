@@ -1,10 +1,10 @@
 #include "dressup/CatalogueHooks.h"
 
-#include "shell/PlayerManager.h"
+#include "shell/screen/PlayerManager.h"
 #include "data/JsonManager.h"
 #include "dressup/BodyItem.h"
-#include "shell/AssetsManager.h"
-#include "shell/BGCtr.h"
+#include "shell/screen/AssetsManager.h"
+#include "shell/screen/BGCtr.h"
 
 using platform::Node;
 

@@ -1,14 +1,14 @@
 #include "dressup/ClearDressup.h"
 
-#include "shell/PlayerManager.h"
+#include "shell/screen/PlayerManager.h"
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
-#include "shell/AssetsManager.h"
+#include "shell/screen/AssetsManager.h"
 #include "dressup/BodyItem.h"
 #include "dressup/InitColor.h"
 #include "dressup/OutfitHistory.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 using namespace platform;
 

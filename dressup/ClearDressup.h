@@ -1,7 +1,7 @@
 // The clear button: takes off everything but the four fixed layers and puts the default hair back.
 #pragma once
-#include "platform/render.h"
-#include "platform/scene.h"
+#include "platform/render/render.h"
+#include "platform/core/scene.h"
 
 class BodyItem;
 

@@ -1,8 +1,8 @@
 // The colour square's handle: follows drags, stays inside the square and reports its position.
 #pragma once
 #include "data/Event.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 using RetureTextuePosition = void(platform::Vec2 pos);
 

@@ -1,6 +1,6 @@
 #include "dressup/ColorManager.h"
 
-#include "shell/Tools.h"
+#include "shell/screen/Tools.h"
 
 ColorManager* ColorManager::_instance = nullptr;
 

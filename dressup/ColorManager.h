@@ -1,7 +1,7 @@
 // Opens the palette panel for the hair tabs and closes it for the others.
 #pragma once
 #include "data/Enums.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class ColorManager : public platform::Component {
  public:

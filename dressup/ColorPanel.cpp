@@ -3,7 +3,7 @@
 #include <random>
 
 #include "dressup/ColorCircle.h"
-#include "platform/input.h"
+#include "platform/device/input.h"
 
 using namespace platform;
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class ResetBody;
 namespace platform {

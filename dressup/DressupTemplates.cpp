@@ -1,7 +1,7 @@
 #include "dressup/DressupTemplates.h"
 
-#include "shell/UiArt.h"
-#include "shell/UiKit.h"
+#include "shell/ui/UiArt.h"
+#include "shell/ui/UiKit.h"
 #include "dressup/BodyItem.h"
 #include "dressup/BodySmallItem.h"
 

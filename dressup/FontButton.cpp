@@ -1,7 +1,7 @@
 #include "dressup/FontButton.h"
 
 #include "dressup/FontItem.h"
-#include "shell/AudioManager.h"
+#include "shell/screen/AudioManager.h"
 
 using namespace platform;
 

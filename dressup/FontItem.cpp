@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "data/DataManager.h"
-#include "shell/AssetsManager.h"
-#include "shell/MyRayCast.h"
-#include "shell/RoomItem.h"
+#include "shell/screen/AssetsManager.h"
+#include "shell/pieces/MyRayCast.h"
+#include "shell/pieces/RoomItem.h"
 
 using namespace platform;
 

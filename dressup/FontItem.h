@@ -5,10 +5,10 @@
 #include <string>
 
 #include "data/FontJsonObejct.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
-#include "shell/FrameSticker.h"
+#include "platform/ui/physics.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
+#include "shell/pieces/FrameSticker.h"
 
 class FontItem : public platform::Component, public IFrameSticker {
  public:

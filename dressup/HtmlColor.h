@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 // None when the text is not a hexadecimal colour.
 std::optional<platform::Color> ParseHtmlColor(std::string_view text);

@@ -1,6 +1,6 @@
 #include "dressup/InitColor.h"
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 // Resets the body colours once, shortly after start, by pressing the button on its last child; not once
 // the player has picked a colour.
 #pragma once
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class InitColor : public platform::Component {
  public:

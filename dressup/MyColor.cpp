@@ -8,8 +8,8 @@
 #include "dressup/BodyItem.h"
 #include "dressup/HtmlColor.h"
 #include "dressup/InitColor.h"
-#include "platform/ui.h"
-#include "shell/PlayerManager.h"
+#include "platform/ui/ui.h"
+#include "shell/screen/PlayerManager.h"
 
 using namespace platform;
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "data/Enums.h"
-#include "platform/render.h"
-#include "platform/scene.h"
+#include "platform/render/render.h"
+#include "platform/core/scene.h"
 
 class MyColor : public platform::Component {
  public:

@@ -1,6 +1,6 @@
 #include "dressup/Outfit.h"
 
-#include "shell/BGCtr.h"
+#include "shell/screen/BGCtr.h"
 #include "dressup/BodyColorCtr.h"
 #include "dressup/BodyItem.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "data/BodyJsonObject.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace dressup {
 

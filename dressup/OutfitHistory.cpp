@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "data/DataManager.h"
-#include "shell/BGCtr.h"
+#include "shell/screen/BGCtr.h"
 #include "dressup/BodyColorCtr.h"
 #include "dressup/BodyItem.h"
 #include "dressup/BodySmallItem.h"
 #include "dressup/ClearDressup.h"
-#include "platform/input.h"
-#include "platform/log.h"
+#include "platform/device/input.h"
+#include "platform/io/log.h"
 
 using namespace platform;
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "data/BodyJsonObject.h"
-#include "platform/render.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/render/render.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class BodySmallItem;
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <memory>
 
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "platform/core/scene.h"
+#include "platform/ui/tween.h"
 
 class ReturnButton;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/DataManager.h"
-#include "shell/PanelManager.h"
+#include "shell/screen/PanelManager.h"
 
 void ScrollItem::Start() {
   EquipBase::Start();

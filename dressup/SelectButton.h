@@ -1,8 +1,8 @@
 // A category tab: shows its panel, moves the highlight, opens or closes the palette, unfolds the panel.
 #pragma once
 #include "data/Enums.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class ButtonSpriteChange;
 

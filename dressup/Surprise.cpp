@@ -14,7 +14,7 @@
 #include "dressup/ClearDressup.h"
 #include "dressup/HtmlColor.h"
 #include "dressup/OutfitHistory.h"
-#include "shell/PlayerManager.h"
+#include "shell/screen/PlayerManager.h"
 
 using namespace platform;
 

@@ -7,7 +7,7 @@
 
 #include "data/BodyJsonObject.h"
 #include "data/Enums.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class BodySmallItem;
 

@@ -2,13 +2,13 @@
 
 #include "dressup/FontButton.h"
 #include "dressup/FontItem.h"
-#include "platform/physics.h"
-#include "platform/ui.h"
-#include "shell/AssetsManager.h"
-#include "shell/RoomItem.h"
-#include "shell/SelectionFrame.h"
-#include "shell/UiArt.h"
-#include "shell/UiKit.h"
+#include "platform/ui/physics.h"
+#include "platform/ui/ui.h"
+#include "shell/screen/AssetsManager.h"
+#include "shell/pieces/RoomItem.h"
+#include "shell/pieces/SelectionFrame.h"
+#include "shell/ui/UiArt.h"
+#include "shell/ui/UiKit.h"
 
 using namespace platform;
 using namespace ui_kit;

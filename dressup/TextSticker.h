@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "data/FontJsonObejct.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace dressup {
 

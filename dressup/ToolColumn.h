@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class ToolColumn : public platform::Component {
  public:

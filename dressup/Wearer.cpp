@@ -3,13 +3,13 @@
 #include <string>
 
 #include "data/Enums.h"
-#include "shell/AssetsManager.h"
-#include "shell/BGCtr.h"
+#include "shell/screen/AssetsManager.h"
+#include "shell/screen/BGCtr.h"
 #include "dressup/BodyColorCtr.h"
 #include "dressup/BodyItem.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "shell/PlayerManager.h"
+#include "platform/io/log.h"
+#include "platform/render/render.h"
+#include "shell/screen/PlayerManager.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 // Wearing: puts one dress-up record on a target node (the character, or a slot's preview).
 #pragma once
 #include "data/BodyJsonObject.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace dressup {
 

@@ -1,6 +1,6 @@
 #include "economy/BuyGoldButton.h"
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 using namespace platform;
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "data/Enums.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class BuyGoldButton : public platform::Component {
  public:

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "economy/SuitThumbs.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
 
 using namespace platform;
 

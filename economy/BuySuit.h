@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "data/TaoJsonObject.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class BuySuit : public platform::Component {
  public:

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "economy/GoldAnim.h"
-#include "platform/log.h"
+#include "platform/io/log.h"
 
 using namespace platform;
 

@@ -1,8 +1,8 @@
 // The reward flight starter: coins or diamonds fly to their counter when a balance rises.
 #pragma once
 #include "data/Enums.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class GoldAnim;
 

@@ -1,7 +1,7 @@
 // The coin counter: shows the coin balance and follows every change of it.
 #pragma once
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class CoinUI : public platform::Component {
  public:

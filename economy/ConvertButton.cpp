@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "shell/ReturnButton.h"
+#include "shell/screen/ReturnButton.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "economy/PayController.h"

@@ -1,8 +1,8 @@
 // A diamond-to-coin offer of the shop: sold through the purchase dialog for diamondNum diamonds.
 #pragma once
 #include "data/IBuyBase.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class ReturnButton;
 

@@ -1,13 +1,13 @@
 // The top bar: the coin and diamond counters and the shop button.
-#include "shell/UiArt.h"
+#include "shell/ui/UiArt.h"
 #include "economy/CoinUI.h"
 #include "economy/DiamondUI.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
 #include "economy/FitText.h"
 #include "economy/OpenShopButton.h"
-#include "shell/PanelFader.h"
-#include "shell/UiKit.h"
+#include "shell/ui/PanelFader.h"
+#include "shell/ui/UiKit.h"
 
 using namespace platform;
 using namespace ui_kit;

@@ -1,7 +1,7 @@
 // The diamond counter: shows the diamond balance and follows every change of it.
 #pragma once
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class DiamondUI : public platform::Component {
  public:

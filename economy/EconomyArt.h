@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "shell/UiArt.h"
+#include "shell/ui/UiArt.h"
 #include "data/Enums.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
 
 namespace economy::art {
 

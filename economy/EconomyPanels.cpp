@@ -2,11 +2,11 @@
 
 #include <map>
 
-#include "shell/ReturnButton.h"
-#include "shell/UiArt.h"
-#include "shell/UiKit.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/ui/UiArt.h"
+#include "shell/ui/UiKit.h"
 #include "economy/EconomyArt.h"
-#include "shell/PanelFader.h"
+#include "shell/ui/PanelFader.h"
 
 using namespace platform;
 using namespace ui_kit;

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/render.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/render/render.h"
+#include "platform/core/scene.h"
+#include "platform/ui/tween.h"
+#include "platform/ui/ui.h"
 
 class PanelFader;
 class ReturnButton;

@@ -1,7 +1,7 @@
 // The pieces BuildEconomyUi puts together (one source file each).
 #pragma once
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "platform/core/scene.h"
+#include "platform/ui/tween.h"
 
 class PanelFader;
 class PayController;

@@ -3,7 +3,7 @@
 #include "data/DataManager.h"
 #include "economy/CoinAnimtion.h"
 #include "economy/EconomyParts.h"
-#include "platform/log.h"
+#include "platform/io/log.h"
 
 namespace economy {
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class FitText : public platform::Component {
  public:

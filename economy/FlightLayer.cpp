@@ -1,14 +1,14 @@
 // The reward flight: its templates and the layer over the screen where flights play.
 #include <cmath>
 
-#include "shell/UiArt.h"
+#include "shell/ui/UiArt.h"
 #include "economy/CoinAnimtion.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
 #include "economy/EconomyUi.h"
 #include "economy/FitText.h"
 #include "economy/GoldAnim.h"
-#include "shell/UiKit.h"
+#include "shell/ui/UiKit.h"
 
 using namespace platform;
 using namespace ui_kit;

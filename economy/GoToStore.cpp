@@ -1,6 +1,6 @@
 #include "economy/GoToStore.h"
 
-#include "shell/ReturnButton.h"
+#include "shell/screen/ReturnButton.h"
 #include "data/EventManager.h"
 
 using namespace platform;

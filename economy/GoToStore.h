@@ -1,9 +1,9 @@
 // "To the shop" from a stacked panel: closes the panel and the one beneath it, then opens the shop.
 #pragma once
-#include "platform/routines.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/routines.h"
+#include "platform/core/scene.h"
+#include "platform/ui/tween.h"
+#include "platform/ui/ui.h"
 
 class ReturnButton;
 

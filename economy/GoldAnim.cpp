@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/tween.h"
+#include "platform/ui/tween.h"
 
 using namespace platform;
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "data/Enums.h"
-#include "platform/routines.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/routines.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class GoldAnim : public platform::Component {
  public:

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "shell/ReturnButton.h"
-#include "shell/PanelFader.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/ui/PanelFader.h"
 
 using namespace platform;
 

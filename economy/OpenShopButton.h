@@ -1,8 +1,8 @@
 // The top bar's shop button: opens the shop and puts its close action on the back-key stack.
 #pragma once
-#include "platform/scene.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/tween.h"
+#include "platform/ui/ui.h"
 
 class PanelFader;
 class ReturnButton;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "shell/ReturnButton.h"
-#include "shell/SmallTools.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/screen/SmallTools.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "economy/EconomyArt.h"
 #include "economy/ShopButton.h"
-#include "platform/android.h"
+#include "platform/host/android.h"
 
 using namespace platform;
 

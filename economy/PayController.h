@@ -5,10 +5,10 @@
 #include <string>
 
 #include "data/IBuyBase.h"
-#include "platform/render.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/render/render.h"
+#include "platform/core/scene.h"
+#include "platform/ui/tween.h"
+#include "platform/ui/ui.h"
 
 class ShopButton;
 class ReturnButton;

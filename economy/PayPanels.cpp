@@ -1,18 +1,18 @@
 // The purchase dialog with its success and not-enough panels.
-#include "shell/ReturnButton.h"
-#include "shell/UiArt.h"
-#include "shell/mRotate.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/ui/UiArt.h"
+#include "shell/pieces/mRotate.h"
 #include "economy/BuySuit.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
 #include "economy/FitText.h"
 #include "economy/GoToStore.h"
-#include "shell/PanelFader.h"
+#include "shell/ui/PanelFader.h"
 #include "economy/PayController.h"
 #include "economy/ShopButton.h"
 #include "economy/SuitThumbs.h"
 #include "economy/EconomyPanels.h"
-#include "shell/UiKit.h"
+#include "shell/ui/UiKit.h"
 
 using namespace platform;
 using namespace ui_kit;

@@ -1,6 +1,6 @@
 #include "economy/ShopButton.h"
 
-#include "shell/FireBasemgr.h"
+#include "shell/screen/FireBasemgr.h"
 
 using namespace platform;
 

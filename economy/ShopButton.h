@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class ShopButton : public platform::Component {
  public:

@@ -1,18 +1,18 @@
 // The shop: suit shelves for outfits and rooms, and the coins tab with the diamond-to-coin offers.
 #include <array>
 
-#include "shell/ReturnButton.h"
-#include "shell/UiArt.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/ui/UiArt.h"
 #include "data/ConstNumber.h"
 #include "economy/BuyGoldButton.h"
 #include "economy/ConvertButton.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
-#include "shell/PanelFader.h"
+#include "shell/ui/PanelFader.h"
 #include "economy/ShopButton.h"
 #include "economy/ShopShelves.h"
 #include "economy/EconomyPanels.h"
-#include "shell/UiKit.h"
+#include "shell/ui/UiKit.h"
 
 using namespace platform;
 using namespace ui_kit;

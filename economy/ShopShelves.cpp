@@ -1,6 +1,6 @@
 #include "economy/ShopShelves.h"
 
-#include "shell/PlayerManager.h"
+#include "shell/screen/PlayerManager.h"
 
 using namespace platform;
 

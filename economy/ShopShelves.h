@@ -1,7 +1,7 @@
 // The shop's suit shelves: hands their content nodes to the scene controller, which places the suit
 // cells there, and shows a hint on a shelf that has no cells yet.
 #pragma once
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class ShopShelves : public platform::Component {
  public:

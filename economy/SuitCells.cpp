@@ -8,8 +8,8 @@
 #include "economy/SuitThumbs.h"
 #include "economy/TaoItem.h"
 #include "economy/WearAll.h"
-#include "shell/UiArt.h"
-#include "shell/UiKit.h"
+#include "shell/ui/UiArt.h"
+#include "shell/ui/UiKit.h"
 
 using namespace platform;
 using namespace ui_kit;

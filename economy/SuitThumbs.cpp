@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/render.h"
-#include "shell/UiArt.h"
-#include "shell/UiKit.h"
+#include "platform/render/render.h"
+#include "shell/ui/UiArt.h"
+#include "shell/ui/UiKit.h"
 
 using namespace platform;
 using namespace ui_kit;

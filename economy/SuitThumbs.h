@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "data/TaoJsonObject.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 namespace economy {
 

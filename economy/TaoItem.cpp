@@ -9,14 +9,14 @@
 #include "economy/BuySuit.h"
 #include "economy/PayController.h"
 #include "economy/SuitThumbs.h"
-#include "platform/android.h"
-#include "platform/log.h"
-#include "platform/routines.h"
-#include "shell/EventContent.h"
-#include "shell/FireBasemgr.h"
-#include "shell/PlayerManager.h"
-#include "shell/ReturnButton.h"
-#include "shell/SmallTools.h"
+#include "platform/host/android.h"
+#include "platform/io/log.h"
+#include "platform/core/routines.h"
+#include "shell/screen/EventContent.h"
+#include "shell/screen/FireBasemgr.h"
+#include "shell/screen/PlayerManager.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/screen/SmallTools.h"
 
 using namespace platform;
 

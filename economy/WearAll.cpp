@@ -3,9 +3,9 @@
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "economy/TaoItem.h"
-#include "platform/android.h"
-#include "shell/PlayerManager.h"
-#include "shell/SmallTools.h"
+#include "platform/host/android.h"
+#include "shell/screen/PlayerManager.h"
+#include "shell/screen/SmallTools.h"
 
 using namespace platform;
 

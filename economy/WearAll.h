@@ -3,9 +3,9 @@
 #pragma once
 #include <functional>
 
-#include "platform/routines.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/routines.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class TaoItem;
 

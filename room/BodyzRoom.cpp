@@ -1,11 +1,11 @@
 #include "room/BodyzRoom.h"
 
 #include "data/DataManager.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/web.h"
-#include "shell/PlayerManager.h"
+#include "platform/io/files.h"
+#include "platform/io/log.h"
+#include "platform/render/render.h"
+#include "platform/io/web.h"
+#include "shell/screen/PlayerManager.h"
 
 using namespace platform;
 

@@ -1,6 +1,6 @@
 #include "room/ClearRoom.h"
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "room/RoomPlacer.h"
 
 using namespace platform;

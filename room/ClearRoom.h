@@ -1,6 +1,6 @@
 // The room's clear button: removes every placed object and character; wall and floor stay.
 #pragma once
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class ClearRoom : public platform::Component {
  public:

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string>
 
-#include "shell/SmallTools.h"
-#include "platform/log.h"
+#include "shell/screen/SmallTools.h"
+#include "platform/io/log.h"
 #include "room/RoomPlacer.h"
 
 using namespace platform;

@@ -1,8 +1,8 @@
 // A character button: puts the outfit saved in its slot (named by the node: "1", "2", ...) into the room
 // as a character picture, at most three at a time. Shows the sprite "lock" while the slot has no picture.
 #pragma once
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class RoomCreateBody : public platform::Component {
  public:

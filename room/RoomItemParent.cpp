@@ -1,7 +1,7 @@
 #include "room/RoomItemParent.h"
 
 #include "data/DataManager.h"
-#include "platform/log.h"
+#include "platform/io/log.h"
 
 void RoomItemParent::Awake() {
   auto& parents = DataManager::Instance().RoomBodyEquipToTransform();

@@ -1,7 +1,7 @@
 // The parent node of one category's objects in the room.
 #pragma once
 #include "data/Enums.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class RoomItemParent : public platform::Component {
  public:

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "shell/PlayerManager.h"
+#include "shell/screen/PlayerManager.h"
 #include "data/DataManager.h"
 #include "data/Enums.h"
 #include "data/JsonManager.h"
-#include "shell/AssetsManager.h"
-#include "shell/BGCtr.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "shell/MyRayCast.h"
-#include "shell/RoomItem.h"
-#include "shell/SpriteAngleButton.h"
+#include "shell/screen/AssetsManager.h"
+#include "shell/screen/BGCtr.h"
+#include "platform/io/files.h"
+#include "platform/io/log.h"
+#include "platform/render/render.h"
+#include "shell/pieces/MyRayCast.h"
+#include "shell/pieces/RoomItem.h"
+#include "shell/pieces/SpriteAngleButton.h"
 
 using namespace platform;
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "data/RoomJsonObject.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class RoomItem;
 namespace platform {

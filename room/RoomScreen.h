@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/Enums.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class RoomSwitch;
 

@@ -1,8 +1,8 @@
 #include "room/RoomScrollItem.h"
 
 #include "data/DataManager.h"
-#include "shell/PanelManager.h"
-#include "platform/log.h"
+#include "shell/screen/PanelManager.h"
+#include "platform/io/log.h"
 
 void RoomScrollItem::Awake() {
   canvasGroup = node()->GetComponent<platform::CanvasGroup>();

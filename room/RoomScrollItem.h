@@ -1,7 +1,7 @@
 // A room category's grid panel: registers its canvas group and its grid node for the category.
 #pragma once
 #include "data/Enums.h"
-#include "shell/EquipBase.h"
+#include "shell/screen/EquipBase.h"
 
 class RoomScrollItem : public EquipBase {
  public:

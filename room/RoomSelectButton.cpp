@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "shell/AudioManager.h"
-#include "shell/ButtonSpriteChange.h"
-#include "shell/PanelManager.h"
-#include "shell/SelectBGctr.h"
+#include "shell/screen/AudioManager.h"
+#include "shell/ui/ButtonSpriteChange.h"
+#include "shell/screen/PanelManager.h"
+#include "shell/screen/SelectBGctr.h"
 
 using namespace platform;
 

@@ -1,8 +1,8 @@
 // A room category tab: highlights itself, unfolds the item panel and shows its category's grid.
 #pragma once
 #include "data/Enums.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class ButtonSpriteChange;
 

@@ -1,9 +1,9 @@
 // A room grid cell: a tap puts its item into the room.
 #pragma once
 #include "data/RoomJsonObject.h"
-#include "shell/GridCells.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "shell/screen/GridCells.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class RoomSmallItem : public platform::Component, public IRoomGridCell {
  public:

@@ -1,9 +1,9 @@
 #include "room/RoomSwitch.h"
 
-#include "shell/AudioManager.h"
-#include "shell/Tools.h"
+#include "shell/screen/AudioManager.h"
+#include "shell/screen/Tools.h"
 #include "data/EventManager.h"
-#include "platform/routines.h"
+#include "platform/core/routines.h"
 
 using namespace platform;
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class RoomSwitch : public platform::Component {
  public:

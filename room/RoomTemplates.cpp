@@ -1,12 +1,12 @@
 #include "room/RoomTemplates.h"
 
-#include "shell/UiArt.h"
-#include "shell/UiKit.h"
-#include "platform/physics.h"
-#include "platform/render.h"
+#include "shell/ui/UiArt.h"
+#include "shell/ui/UiKit.h"
+#include "platform/ui/physics.h"
+#include "platform/render/render.h"
 #include "room/RoomSmallItem.h"
-#include "shell/RoomItem.h"
-#include "shell/SelectionFrame.h"
+#include "shell/pieces/RoomItem.h"
+#include "shell/pieces/SelectionFrame.h"
 
 using namespace platform;
 using namespace ui_kit;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "saves/jietu.h"
-#include "shell/PlayerManager.h"
+#include "shell/screen/PlayerManager.h"
 
 using namespace platform;
 

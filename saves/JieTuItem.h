@@ -1,10 +1,10 @@
 // A screenshot button: takes a picture of the whole character, her head or the room.
 #pragma once
 #include "data/Enums.h"
-#include "platform/capture.h"
-#include "platform/render.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/render/capture.h"
+#include "platform/render/render.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class JieTuItem : public platform::Component {
  public:

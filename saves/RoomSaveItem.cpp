@@ -3,11 +3,11 @@
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/JsonManager.h"
-#include "platform/log.h"
+#include "platform/io/log.h"
 #include "saves/RoomButtonState.h"
 #include "saves/SaveHooks.h"
 #include "saves/SlotList.h"
-#include "shell/ReturnButton.h"
+#include "shell/screen/ReturnButton.h"
 
 using namespace platform;
 

@@ -4,18 +4,18 @@
 
 #include "data/DataManager.h"
 #include "data/JsonManager.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/io/log.h"
+#include "platform/ui/ui.h"
 #include "saves/RoomSaveItem.h"
 #include "saves/SaveHooks.h"
 #include "saves/SaveItem.h"
 #include "saves/SavePreview.h"
 #include "saves/SelectBodySave.h"
 #include "saves/jietu.h"
-#include "shell/EventContent.h"
-#include "shell/FireBasemgr.h"
-#include "shell/PlayerManager.h"
-#include "shell/SmallTools.h"
+#include "shell/screen/EventContent.h"
+#include "shell/screen/FireBasemgr.h"
+#include "shell/screen/PlayerManager.h"
+#include "shell/screen/SmallTools.h"
 
 using namespace platform;
 

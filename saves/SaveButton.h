@@ -3,10 +3,10 @@
 #include <functional>
 #include <vector>
 
-#include "platform/capture.h"
-#include "platform/render.h"
-#include "platform/routines.h"
-#include "platform/scene.h"
+#include "platform/render/capture.h"
+#include "platform/render/render.h"
+#include "platform/core/routines.h"
+#include "platform/core/scene.h"
 
 class SaveButton : public platform::Component {
  public:

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "data/RoomJsonObject.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class ReturnButton;
 

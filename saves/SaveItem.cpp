@@ -3,14 +3,14 @@
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/JsonManager.h"
-#include "platform/log.h"
+#include "platform/io/log.h"
 #include "saves/SaveHooks.h"
 #include "saves/SavePreview.h"
 #include "saves/SelectBodySave.h"
 #include "saves/SlotList.h"
-#include "shell/BGCtr.h"
-#include "shell/PlayerManager.h"
-#include "shell/ReturnButton.h"
+#include "shell/screen/BGCtr.h"
+#include "shell/screen/PlayerManager.h"
+#include "shell/screen/ReturnButton.h"
 
 using namespace platform;
 

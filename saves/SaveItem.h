@@ -7,10 +7,10 @@
 
 #include "data/BodyJsonObject.h"
 #include "data/IBuyBase.h"
-#include "platform/render.h"
-#include "platform/routines.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/render/render.h"
+#include "platform/core/routines.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class SavePreview;
 

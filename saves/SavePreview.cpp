@@ -1,7 +1,7 @@
 #include "saves/SavePreview.h"
 
 #include "saves/SaveHooks.h"
-#include "shell/PlayerManager.h"
+#include "shell/screen/PlayerManager.h"
 
 using namespace platform;
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "data/BodyJsonObject.h"
-#include "platform/render.h"
-#include "platform/routines.h"
-#include "platform/scene.h"
+#include "platform/render/render.h"
+#include "platform/core/routines.h"
+#include "platform/core/scene.h"
 
 class SavePreview : public platform::Component {
  public:

@@ -2,8 +2,8 @@
 
 #include "data/Enums.h"
 #include "data/JsonManager.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "saves/JieTuItem.h"
 #include "saves/RoomButtonState.h"
 #include "saves/RoomSaveItem.h"
@@ -14,11 +14,11 @@
 #include "saves/StandAsideFade.h"
 #include "saves/StartVeil.h"
 #include "saves/jietu.h"
-#include "shell/PlayerManager.h"
-#include "shell/ReturnButton.h"
-#include "shell/Tools.h"
-#include "shell/UiArt.h"
-#include "shell/UiKit.h"
+#include "shell/screen/PlayerManager.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/screen/Tools.h"
+#include "shell/ui/UiArt.h"
+#include "shell/ui/UiKit.h"
 
 using namespace platform;
 using namespace ui_kit;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace saves {
 

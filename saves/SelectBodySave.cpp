@@ -1,7 +1,7 @@
 #include "saves/SelectBodySave.h"
 
 #include "data/DataManager.h"
-#include "platform/log.h"
+#include "platform/io/log.h"
 #include "saves/SaveHooks.h"
 #include "saves/SavePreview.h"
 #include "saves/SlotList.h"

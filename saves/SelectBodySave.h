@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/render.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/render/render.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class SelectBodySave : public platform::Component {
  public:

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/io/log.h"
+#include "platform/io/prefs.h"
 
 namespace saves {
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class StandAsideFade : public platform::Component {
  public:

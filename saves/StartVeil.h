@@ -1,8 +1,8 @@
 // A slot panel that starts open but unseen, so that its slots start up (register their previews, read
 // their files) before anyone opens it; it closes once start-up is done, unless the player opened it.
 #pragma once
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class StartVeil : public platform::Component {
  public:

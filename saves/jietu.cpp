@@ -6,17 +6,17 @@
 #include <system_error>
 
 #include "data/DataManager.h"
-#include "platform/android.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/tween.h"
-#include "platform/web.h"
-#include "shell/EventContent.h"
-#include "shell/FireBasemgr.h"
-#include "shell/PlayerManager.h"
-#include "shell/ReturnButton.h"
-#include "shell/SmallTools.h"
-#include "shell/Tools.h"
+#include "platform/host/android.h"
+#include "platform/io/files.h"
+#include "platform/io/log.h"
+#include "platform/ui/tween.h"
+#include "platform/io/web.h"
+#include "shell/screen/EventContent.h"
+#include "shell/screen/FireBasemgr.h"
+#include "shell/screen/PlayerManager.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/screen/SmallTools.h"
+#include "shell/screen/Tools.h"
 
 using namespace platform;
 

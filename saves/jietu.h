@@ -8,11 +8,11 @@
 #include <string>
 
 #include "data/Enums.h"
-#include "platform/capture.h"
-#include "platform/render.h"
-#include "platform/routines.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/render/capture.h"
+#include "platform/render/render.h"
+#include "platform/core/routines.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class ReturnButton;
 

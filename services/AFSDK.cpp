@@ -5,9 +5,9 @@
 #include <limits>
 #include <utility>
 
-#include "platform/analytics.h"
-#include "platform/prefs.h"
-#include "platform/settings.h"
+#include "platform/device/analytics.h"
+#include "platform/io/prefs.h"
+#include "platform/io/settings.h"
 
 using namespace platform;
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "data/Enums.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class AFSDK : public platform::Component {
  public:

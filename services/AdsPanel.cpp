@@ -4,7 +4,7 @@
 
 #include "data/ConstNumber.h"
 #include "services/Upltvmgr.h"
-#include "shell/ReturnButton.h"
+#include "shell/screen/ReturnButton.h"
 
 using namespace platform;
 

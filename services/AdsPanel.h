@@ -2,8 +2,8 @@
 // (the panel stays open for another), its close button and the back key close it.
 #pragma once
 #include "data/Enums.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class ReturnButton;
 

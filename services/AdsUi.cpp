@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "platform/render.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/render/render.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 #include "services/AFSDK.h"
 #include "services/AdsPanel.h"
 #include "services/HouseAds.h"
 #include "services/SDKFaceBook.h"
 #include "services/Upltvmgr.h"
-#include "shell/ReturnButton.h"
-#include "shell/UiArt.h"
-#include "shell/UiKit.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/ui/UiArt.h"
+#include "shell/ui/UiKit.h"
 
 using namespace platform;
 using namespace ui_kit;

@@ -4,12 +4,12 @@
 #include <array>
 #include <cmath>
 
-#include "platform/render.h"
-#include "platform/routines.h"
-#include "platform/settings.h"
-#include "platform/tween.h"
-#include "shell/UiArt.h"
-#include "shell/UiKit.h"
+#include "platform/render/render.h"
+#include "platform/core/routines.h"
+#include "platform/io/settings.h"
+#include "platform/ui/tween.h"
+#include "shell/ui/UiArt.h"
+#include "shell/ui/UiKit.h"
 
 using namespace platform;
 using namespace ui_kit;

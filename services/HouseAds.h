@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/device/ads.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 namespace services {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <sstream>
 
-#include "platform/analytics.h"
-#include "platform/prefs.h"
+#include "platform/device/analytics.h"
+#include "platform/io/prefs.h"
 
 using namespace platform;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/Enums.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class SDKFaceBook : public platform::Component {
  public:

@@ -4,13 +4,13 @@
 
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
-#include "platform/prefs.h"
-#include "platform/settings.h"
+#include "platform/io/prefs.h"
+#include "platform/io/settings.h"
 #include "services/AFSDK.h"
 #include "services/AdsPanel.h"
-#include "shell/EventContent.h"
-#include "shell/FireBasemgr.h"
-#include "shell/SmallTools.h"
+#include "shell/screen/EventContent.h"
+#include "shell/screen/FireBasemgr.h"
+#include "shell/screen/SmallTools.h"
 
 using namespace platform;
 

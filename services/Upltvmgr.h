@@ -6,8 +6,8 @@
 #include <string>
 
 #include "data/Enums.h"
-#include "platform/ads.h"
-#include "platform/scene.h"
+#include "platform/device/ads.h"
+#include "platform/core/scene.h"
 
 class Upltvmgr : public platform::Component {
  public:

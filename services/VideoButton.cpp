@@ -1,6 +1,6 @@
 #include "services/VideoButton.h"
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "services/Upltvmgr.h"
 
 using namespace platform;

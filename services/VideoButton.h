@@ -1,7 +1,7 @@
 // A button that asks for a rewarded video paying its reward.
 #pragma once
 #include "data/Enums.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class VideoButton : public platform::Component {
  public:

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "shell/ReturnButton.h"
-#include "shell/UiArt.h"
-#include "shell/UiKit.h"
-#include "platform/resources.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
-#include "shell/PanelFader.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/ui/UiArt.h"
+#include "shell/ui/UiKit.h"
+#include "platform/io/resources.h"
+#include "platform/ui/tween.h"
+#include "platform/ui/ui.h"
+#include "shell/ui/PanelFader.h"
 #include "signin/NetQiandao.h"
 #include "signin/QiandaoRegister.h"
 #include "signin/SignInAds.h"

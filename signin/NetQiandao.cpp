@@ -5,12 +5,12 @@
 #include <limits>
 #include <string>
 
-#include "shell/SmallTools.h"
+#include "shell/screen/SmallTools.h"
 #include "data/DataManager.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/settings.h"
-#include "platform/web.h"
+#include "platform/io/log.h"
+#include "platform/io/prefs.h"
+#include "platform/io/settings.h"
+#include "platform/io/web.h"
 #include "signin/QiandaoRegister.h"
 #include "signin/SignInAds.h"
 

@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "data/MyTime.h"
-#include "platform/routines.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/routines.h"
+#include "platform/core/scene.h"
+#include "platform/ui/tween.h"
+#include "platform/ui/ui.h"
 #include "signin/SignInTime.h"
 
 class NetQiandao : public platform::Component {

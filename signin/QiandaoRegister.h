@@ -1,9 +1,9 @@
 // The button that opens the sign-in calendar by hand, and the calendar's entry on the back-key stack.
 #pragma once
-#include "shell/ReturnButton.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "shell/screen/ReturnButton.h"
+#include "platform/core/scene.h"
+#include "platform/ui/tween.h"
+#include "platform/ui/ui.h"
 
 class QiandaoRegister : public platform::Component {
  public:

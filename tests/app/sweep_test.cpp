@@ -13,17 +13,17 @@
 
 #include "data/ConstNumber.h"
 #include "data/EventManager.h"
-#include "platform/app.h"
-#include "platform/input.h"
-#include "platform/prefs.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/app.h"
+#include "platform/device/input.h"
+#include "platform/io/prefs.h"
+#include "platform/ui/tween.h"
+#include "platform/ui/ui.h"
 #include "room/RoomSwitch.h"
 #include "saves/StartVeil.h"
 #include "services/AdsPanel.h"
 #include "services/HouseAds.h"
 #include "services/Upltvmgr.h"
-#include "shell/PanelFader.h"
+#include "shell/ui/PanelFader.h"
 #include "tests/support/game_fixture.h"
 
 namespace lumoria_test {

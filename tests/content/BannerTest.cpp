@@ -14,8 +14,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/capture.h"
-#include "platform/render.h"
+#include "platform/render/capture.h"
+#include "platform/render/render.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;

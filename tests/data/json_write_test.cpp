@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "data/JsonText.h"
-#include "platform/log.h"
+#include "platform/io/log.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "data/DataManager.h"
 #include "dressup/BodyItem.h"
 #include "dressup/BodySmallItem.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "tests/support/game_fixture.h"
 
 namespace lumoria_test {

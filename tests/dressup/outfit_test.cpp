@@ -16,9 +16,9 @@
 #include "dressup/FontItem.h"
 #include "dressup/OutfitHistory.h"
 #include "dressup/Surprise.h"
-#include "platform/automation.h"
-#include "shell/BGCtr.h"
-#include "shell/PlayerManager.h"
+#include "platform/host/automation.h"
+#include "shell/screen/BGCtr.h"
+#include "shell/screen/PlayerManager.h"
 #include "tests/dressup/dressup_fixture.h"
 
 namespace lumoria_test {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/input.h"
-#include "platform/ui.h"
+#include "platform/device/input.h"
+#include "platform/ui/ui.h"
 #include "tests/dressup/dressup_fixture.h"
 
 namespace lumoria_test {

@@ -4,7 +4,7 @@
 #include "dressup/ColorCircle.h"
 #include "dressup/ColorPanel.h"
 #include "dressup/ColorRGB.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "tests/support/engine_fixture.h"
 
 namespace lumoria_test {

@@ -7,10 +7,10 @@
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "dressup/BodySmallItem.h"
-#include "shell/PanelFader.h"
+#include "shell/ui/PanelFader.h"
 #include "economy/PayController.h"
-#include "platform/analytics.h"
-#include "platform/ui.h"
+#include "platform/device/analytics.h"
+#include "platform/ui/ui.h"
 #include "tests/support/game_fixture.h"
 
 namespace lumoria_test {

@@ -24,10 +24,10 @@
 #include "data/Encryption.h"
 #include "data/JsonText.h"
 #include "data/Purchase.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/settings.h"
+#include "platform/io/files.h"
+#include "platform/io/log.h"
+#include "platform/io/prefs.h"
+#include "platform/io/settings.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;

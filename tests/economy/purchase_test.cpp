@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "shell/ReturnButton.h"
+#include "shell/screen/ReturnButton.h"
 #include "data/BodyJsonObject.h"
 #include "economy/ShopButton.h"
-#include "platform/files.h"
+#include "platform/io/files.h"
 #include "tests/economy/economy_fixture.h"
 
 namespace lumoria_test {

@@ -6,10 +6,10 @@
 #include <functional>
 #include <set>
 
-#include "platform/input.h"
-#include "platform/tween.h"
-#include "platform/prefs.h"
-#include "platform/ui.h"
+#include "platform/device/input.h"
+#include "platform/ui/tween.h"
+#include "platform/io/prefs.h"
+#include "platform/ui/ui.h"
 #include "tests/economy/economy_fixture.h"
 
 namespace lumoria_test {

@@ -9,9 +9,9 @@
 #include "data/JsonText.h"
 #include "data/Purchase.h"
 #include "economy/ConvertButton.h"
-#include "platform/android.h"
-#include "platform/files.h"
-#include "platform/prefs.h"
+#include "platform/host/android.h"
+#include "platform/io/files.h"
+#include "platform/io/prefs.h"
 #include "tests/economy/economy_fixture.h"
 
 namespace lumoria_test {

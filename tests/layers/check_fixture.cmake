@@ -34,6 +34,8 @@ set(cases
   "economy/deep/offer.h|#include \"../../app/game.h\"\n|economy/deep/offer.h:1: economy/ may not include app/game.h"
   "room/slot.h|#include \"saves/slots.h\"\n|room/slot.h:1: room/ may not include saves/slots.h"
   "signin/day.h|#include \"services/ads.h\"\n|signin/day.h:1: signin/ may not include services/ads.h"
+  "platform/io/files.cpp|#include \"platform/io/log.h\"\n#include \"platform/ui/ui.h\"\n|platform/io/files.cpp:2: platform/io/ may not include platform/ui/ui.h"
+  "shell/ui/pill.h|#include \"shell/screen/tools.h\"\n|shell/ui/pill.h:1: shell/ui/ may not include shell/screen/tools.h"
 )
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")

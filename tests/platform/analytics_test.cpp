@@ -1,5 +1,5 @@
 // The analytics sinks: one JSON object per line in the data folder.
-#include "platform/analytics.h"
+#include "platform/device/analytics.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/io/files.h"
 #include "tests/support/temp_dir.h"
 
 using namespace platform;

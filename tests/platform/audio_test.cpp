@@ -1,5 +1,5 @@
 // Sound sources and the mixer channels they borrow.
-#include "platform/audio.h"
+#include "platform/device/audio.h"
 
 #include <gtest/gtest.h>
 

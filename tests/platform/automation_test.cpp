@@ -1,5 +1,5 @@
 // The automation interface: script commands in-process, the scene dump, and a script through the binary.
-#include "platform/automation.h"
+#include "platform/host/automation.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,11 +11,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/capture.h"
-#include "platform/files.h"
-#include "platform/input.h"
-#include "platform/physics.h"
-#include "platform/ui.h"
+#include "platform/render/capture.h"
+#include "platform/io/files.h"
+#include "platform/device/input.h"
+#include "platform/ui/physics.h"
+#include "platform/ui/ui.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace platform;

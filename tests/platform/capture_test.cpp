@@ -1,12 +1,12 @@
 // Captures: a camera rendered off-screen at a given size, read back, encoded as 24-bit PNG.
-#include "platform/capture.h"
+#include "platform/render/capture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
-#include "platform/render.h"
+#include "platform/io/files.h"
+#include "platform/render/render.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace platform;

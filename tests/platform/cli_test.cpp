@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
+#include "platform/core/app.h"
 #include "tests/support/temp_dir.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "platform/crypto.h"
+#include "platform/io/crypto.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

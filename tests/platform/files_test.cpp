@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "platform/io/files.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,7 +14,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/log.h"
+#include "platform/io/log.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/temp_dir.h"
 

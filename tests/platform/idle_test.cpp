@@ -9,12 +9,12 @@
 #include <optional>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/capture.h"
-#include "platform/render.h"
-#include "platform/routines.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/app.h"
+#include "platform/render/capture.h"
+#include "platform/render/render.h"
+#include "platform/core/routines.h"
+#include "platform/ui/tween.h"
+#include "platform/ui/ui.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace platform;

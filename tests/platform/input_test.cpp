@@ -1,13 +1,13 @@
 // Mouse as touch 0, keys, ray casts through the camera and pointer events on colliders.
-#include "platform/input.h"
+#include "platform/device/input.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "platform/physics.h"
-#include "platform/render.h"
+#include "platform/ui/physics.h"
+#include "platform/render/render.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "platform/prefs.h"
+#include "platform/io/prefs.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/io/files.h"
+#include "platform/io/log.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/temp_dir.h"
 

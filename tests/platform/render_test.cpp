@@ -1,5 +1,5 @@
 // Sprites, sorting, mirroring, colour, off-screen cameras, canvases among sprites, texture lifetime.
-#include "platform/render.h"
+#include "platform/render/render.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -7,9 +7,9 @@
 #include <chrono>
 #include <filesystem>
 
-#include "platform/capture.h"
-#include "platform/resources.h"
-#include "platform/ui.h"
+#include "platform/render/capture.h"
+#include "platform/io/resources.h"
+#include "platform/ui/ui.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace platform;

@@ -1,13 +1,13 @@
-#include "platform/resources.h"
+#include "platform/io/resources.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/audio.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/render.h"
+#include "platform/device/audio.h"
+#include "platform/io/files.h"
+#include "platform/io/log.h"
+#include "platform/render/render.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/temp_dir.h"
 

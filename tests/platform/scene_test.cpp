@@ -1,15 +1,15 @@
 // The scene graph and the frame order the game relies on.
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/routines.h"
+#include "platform/core/app.h"
+#include "platform/io/log.h"
+#include "platform/io/resources.h"
+#include "platform/core/routines.h"
 #include "tests/support/temp_dir.h"
 
 using namespace platform;

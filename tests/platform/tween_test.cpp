@@ -1,11 +1,11 @@
 // Eases, code tweens (callbacks, rewind, kill, destroyed targets) and scene tweens.
-#include "platform/tween.h"
+#include "platform/ui/tween.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace platform;

@@ -1,10 +1,10 @@
 // UI: hit-testing and clicks, canvas groups, buttons, toggles, scroll views, texts, rect conversions.
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
-#include "platform/ui_internal.h"
+#include "platform/device/input.h"
+#include "platform/ui/ui_internal.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "platform/web.h"
+#include "platform/io/web.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/io/log.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -5,14 +5,14 @@
 
 #include <optional>
 
-#include "platform/app.h"
-#include "platform/automation.h"
-#include "platform/input.h"
-#include "platform/prefs.h"
-#include "platform/render.h"
-#include "platform/render_backend.h"
-#include "platform/routines.h"
-#include "platform/window.h"
+#include "platform/core/app.h"
+#include "platform/host/automation.h"
+#include "platform/device/input.h"
+#include "platform/io/prefs.h"
+#include "platform/render/render.h"
+#include "platform/render/render_backend.h"
+#include "platform/core/routines.h"
+#include "platform/host/window.h"
 #include "tests/support/engine_fixture.h"
 
 namespace lumoria_test {

@@ -1,7 +1,7 @@
 // The frame of a character sized from its outfit slot's saved size, on the reference screen.
 #include <gtest/gtest.h>
 
-#include "shell/SelectionFrame.h"
+#include "shell/pieces/SelectionFrame.h"
 #include "tests/room/room_fixture.h"
 
 namespace lumoria_test {

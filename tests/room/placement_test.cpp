@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "data/JsonManager.h"
-#include "platform/ui.h"
-#include "shell/SelectionFrame.h"
+#include "platform/ui/ui.h"
+#include "shell/pieces/SelectionFrame.h"
 #include "tests/room/room_fixture.h"
 
 namespace lumoria_test {

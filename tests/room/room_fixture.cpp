@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "room/RoomSwitch.h"
-#include "shell/SelectionFrame.h"
+#include "shell/pieces/SelectionFrame.h"
 
 namespace lumoria_test {
 

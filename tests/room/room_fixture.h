@@ -6,10 +6,10 @@
 
 #include "data/DataManager.h"
 #include "data/RoomJsonObject.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
 #include "room/RoomPlacer.h"
 #include "room/RoomScreen.h"
-#include "shell/RoomItem.h"
+#include "shell/pieces/RoomItem.h"
 #include "tests/support/game_fixture.h"
 
 namespace lumoria_test {

@@ -8,7 +8,7 @@
 #include "data/ConstNumber.h"
 #include "dressup/BodyColorCtr.h"
 #include "saves/SaveButton.h"
-#include "shell/BGCtr.h"
+#include "shell/screen/BGCtr.h"
 #include "tests/saves/saves_fixture.h"
 
 namespace lumoria_test {

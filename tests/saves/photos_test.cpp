@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "platform/android.h"
-#include "platform/capture.h"
-#include "platform/clipboard.h"
+#include "platform/host/android.h"
+#include "platform/render/capture.h"
+#include "platform/device/clipboard.h"
 #include "saves/JieTuItem.h"
 #include "saves/jietu.h"
-#include "shell/PlayerManager.h"
-#include "shell/Tools.h"
+#include "shell/screen/PlayerManager.h"
+#include "shell/screen/Tools.h"
 #include "tests/saves/saves_fixture.h"
 
 namespace lumoria_test {

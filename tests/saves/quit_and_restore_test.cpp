@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "platform/app.h"
-#include "platform/automation.h"
-#include "platform/input.h"
-#include "shell/BGCtr.h"
+#include "platform/core/app.h"
+#include "platform/host/automation.h"
+#include "platform/device/input.h"
+#include "shell/screen/BGCtr.h"
 #include "tests/saves/saves_fixture.h"
 
 namespace lumoria_test {

@@ -5,13 +5,13 @@
 
 #include <filesystem>
 
-#include "platform/android.h"
-#include "platform/web.h"
+#include "platform/host/android.h"
+#include "platform/io/web.h"
 #include "room/RoomPlacer.h"
 #include "room/RoomScreen.h"
 #include "saves/RoomSaveItem.h"
-#include "shell/BGCtr.h"
-#include "shell/RoomItem.h"
+#include "shell/screen/BGCtr.h"
+#include "shell/pieces/RoomItem.h"
 #include "tests/saves/saves_fixture.h"
 
 namespace lumoria_test {

@@ -4,9 +4,9 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/resources.h"
-#include "platform/settings.h"
-#include "platform/web.h"
+#include "platform/io/resources.h"
+#include "platform/io/settings.h"
+#include "platform/io/web.h"
 
 namespace lumoria_test {
 

@@ -6,11 +6,11 @@
 #include <limits>
 
 #include "data/ConstNumber.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "services/VideoButton.h"
-#include "shell/EventContent.h"
-#include "shell/PanelFader.h"
-#include "shell/UiKit.h"
+#include "shell/screen/EventContent.h"
+#include "shell/ui/PanelFader.h"
+#include "shell/ui/UiKit.h"
 #include "signin/NetQiandao.h"
 #include "tests/services/ads_fixture.h"
 

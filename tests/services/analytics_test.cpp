@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "services/AFSDK.h"
-#include "shell/FireBasemgr.h"
+#include "shell/screen/FireBasemgr.h"
 #include "tests/services/ads_fixture.h"
 
 namespace lumoria_test {

@@ -1,5 +1,5 @@
 // The shared panel fade: which modal panels count as shown, and over what.
-#include "shell/PanelFader.h"
+#include "shell/ui/PanelFader.h"
 
 #include <gtest/gtest.h>
 

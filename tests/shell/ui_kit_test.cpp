@@ -1,5 +1,5 @@
 // The UI kit's two ways of placing a box, and its text builders.
-#include "shell/UiKit.h"
+#include "shell/ui/UiKit.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "economy/OpenShopButton.h"
-#include "platform/android.h"
-#include "shell/PanelFader.h"
+#include "platform/host/android.h"
+#include "shell/ui/PanelFader.h"
 #include "signin/SignInAds.h"
 #include "tests/signin/signin_fixture.h"
 

@@ -8,10 +8,10 @@
 
 #include "data/DataManager.h"
 #include "data/EventManager.h"
-#include "platform/prefs.h"
-#include "platform/ui.h"
+#include "platform/io/prefs.h"
+#include "platform/ui/ui.h"
 #include "signin/CalendarPanel.h"
-#include "shell/PanelFader.h"
+#include "shell/ui/PanelFader.h"
 #include "signin/NetQiandao.h"
 #include "tests/signin/time_server.h"
 #include "tests/support/game_fixture.h"

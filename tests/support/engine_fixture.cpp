@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/io/files.h"
+#include "platform/io/log.h"
+#include "platform/io/resources.h"
 
 namespace lumoria_test {
 

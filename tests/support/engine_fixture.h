@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/app.h"
-#include "platform/render.h"
-#include "platform/scene.h"
+#include "platform/core/app.h"
+#include "platform/render/render.h"
+#include "platform/core/scene.h"
 
 namespace lumoria_test {
 

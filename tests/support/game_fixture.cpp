@@ -4,22 +4,22 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/analytics.h"
-#include "platform/web.h"
+#include "platform/device/analytics.h"
+#include "platform/io/web.h"
 
 #include <filesystem>
 
 #include "app/Game.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
-#include "shell/AssetsManager.h"
-#include "shell/PanelManager.h"
-#include "platform/automation.h"
-#include "platform/files.h"
-#include "platform/prefs.h"
-#include "platform/resources.h"
-#include "platform/settings.h"
-#include "shell/FireBasemgr.h"
+#include "shell/screen/AssetsManager.h"
+#include "shell/screen/PanelManager.h"
+#include "platform/host/automation.h"
+#include "platform/io/files.h"
+#include "platform/io/prefs.h"
+#include "platform/io/resources.h"
+#include "platform/io/settings.h"
+#include "shell/screen/FireBasemgr.h"
 
 namespace lumoria_test {
 

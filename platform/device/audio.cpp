@@ -1,0 +1,194 @@
+// SDL_mixer behind clips and sources; silent when there is no device.
+#include "platform/device/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/io/files.h"
+#include "platform/io/log.h"
+#include "platform/io/resources.h"
+#include "platform/core/routines.h"
+
+namespace platform {
+
+namespace {
+bool g_open = false;
+int g_plays = 0;
+std::string g_last;
+}  // namespace
+
+bool Audio::Open() {
+  if (g_open) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    LogWarning() << "no audio: " << SDL_GetError();
+    return false;
+  }
+  Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    LogWarning() << "no audio device: " << Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix_AllocateChannels(16);
+  g_open = true;
+  return true;
+}
+
+void Audio::Close() {
+  if (!g_open) return;
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  g_open = false;
+}
+
+int Audio::SoundingVolume(const AudioClip& clip) {
+  if (!g_open || !clip.native()) return -1;
+  int loudest = -1;
+  for (int ch = 0, n = Mix_AllocateChannels(-1); ch < n; ++ch)
+    if (Mix_Playing(ch) && Mix_GetChunk(ch) == clip.native()) loudest = std::max(loudest, Mix_Volume(ch, -1));
+  return loudest;
+}
+
+bool Audio::available() {
+  return g_open;
+}
+int Audio::playCount() {
+  return g_plays;
+}
+const std::string& Audio::lastPlayed() {
+  return g_last;
+}
+
+AudioClip::~AudioClip() {
+  // Freed even when the mixer has closed meanwhile (a clip held past an engine reset): the samples are
+  // ours either way.
+  if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath) {
+  if (!Files::IsRegularFile(filePath)) return nullptr;  // a FIFO would hold the loader for ever
+  if (!g_open) {
+    // Without a device the clip still exists (so game logic runs the same) but holds no samples.
+    SDL_RWops* rw = SDL_RWFromFile(filePath.c_str(), "rb");
+    if (!rw) return nullptr;
+    SDL_RWclose(rw);
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+    std::string base = filePath.substr(filePath.find_last_of('/') + 1);
+    clip->name_ = base.substr(0, base.find_last_of('.'));
+    return clip;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV(filePath.c_str());
+  if (!chunk) {
+    LogWarning() << "cannot load sound " << filePath << ": " << Mix_GetError();
+    return nullptr;
+  }
+  auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+  clip->chunk_ = chunk;
+  std::string base = filePath.substr(filePath.find_last_of('/') + 1);
+  clip->name_ = base.substr(0, base.find_last_of('.'));
+  int freq = 44100, channels = 2;
+  Uint16 format = MIX_DEFAULT_FORMAT;
+  Mix_QuerySpec(&freq, &format, &channels);
+  int bytesPerSample = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
+  if (bytesPerSample > 0 && freq > 0) clip->length_ = float(chunk->alen) / bytesPerSample / freq;
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
+  static std::map<std::string, std::weak_ptr<AudioClip>> cache;
+  if (auto it = cache.find(resourcePath); it != cache.end())
+    if (auto c = it->second.lock()) return c;
+  auto file = Resources::Resolve(resourcePath, {".ogg", ".wav", ".mp3"});
+  if (!file) return nullptr;
+  auto clip = LoadFile(*file);
+  if (clip) cache[resourcePath] = clip;
+  return clip;
+}
+
+void AudioSource::Play() {
+  Stop();
+  if (!clip) return;
+  ++g_plays;
+  g_last = clip->name();
+  playing_ = true;
+  paused_ = false;
+  ends_at_ = loop ? 1e300 : Time::time() + clip->length();
+  if (g_open && clip->native() && !mute) {
+    channel_ = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(clip->native()), loop ? -1 : 0);
+    if (channel_ >= 0) Mix_Volume(channel_, int(volume * MIX_MAX_VOLUME));
+  }
+}
+
+bool AudioSource::OwnsChannel() const {
+  return channel_ >= 0 && g_open && clip && Mix_Playing(channel_) && Mix_GetChunk(channel_) == clip->native();
+}
+
+void AudioSource::Stop() {
+  if (OwnsChannel()) Mix_HaltChannel(channel_);
+  channel_ = -1;
+  playing_ = false;
+  paused_ = false;
+}
+
+void AudioSource::Pause() {
+  if (!playing_) return;
+  paused_ = true;
+  if (OwnsChannel()) Mix_Pause(channel_);
+}
+
+void AudioSource::UnPause() {
+  if (!paused_) return;
+  paused_ = false;
+  if (OwnsChannel()) Mix_Resume(channel_);
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale) {
+  if (!shot) return;
+  ++g_plays;
+  g_last = shot->name();
+  if (mute || !g_open || !shot->native()) return;
+  int ch = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(shot->native()), 0);
+  if (ch >= 0) Mix_Volume(ch, int(volume * volumeScale * MIX_MAX_VOLUME));
+}
+
+bool AudioSource::isPlaying() const {
+  return playing_ && !paused_;
+}
+
+void AudioSource::Start() {
+  if (playOnAwake) Play();
+}
+
+void AudioSource::Update() {
+  if (playing_ && !paused_ && !loop && Time::time() >= ends_at_) playing_ = false;
+  if (!OwnsChannel()) {
+    channel_ = -1;
+    return;
+  }
+  Mix_Volume(channel_, mute ? 0 : int(volume * MIX_MAX_VOLUME));
+}
+
+void AudioSource::OnDisable() {
+  Stop();
+}
+void AudioSource::OnDestroy() {
+  Stop();
+}
+
+void AudioSource::DumpFields(FieldWriter& w) const {
+  w.Bool("enabled", enabled());
+  if (clip)
+    w.Text("clip", clip->name());
+  else
+    w.Null("clip");
+  w.Bool("isPlaying", isPlaying());
+  w.Bool("loop", loop);
+  w.Bool("mute", mute);
+}
+
+}  // namespace platform

@@ -1,0 +1,146 @@
+// Captures and PNG encoding (24-bit RGB).
+#include "platform/render/capture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/io/files.h"
+#include "platform/io/log.h"
+
+namespace platform {
+
+Picture Capture::CaptureCamera(Camera* camera, int width, int height, RectInt read) {
+  Picture full = RenderCameraToPicture(camera, width, height);
+  // `read` counts rows from the bottom, as screen rectangles do.
+  int x0 = std::clamp(read.x, 0, width), x1 = std::clamp(read.x + read.width, 0, width);
+  int yb0 = std::clamp(read.y, 0, height), yb1 = std::clamp(read.y + read.height, 0, height);
+  Picture out(std::max(0, x1 - x0), std::max(0, yb1 - yb0), false);
+  if (out.empty() || full.empty()) return out;
+  for (int row = 0; row < out.height(); ++row) {
+    int srcRow = height - yb1 + row;
+    std::memcpy(out.data() + size_t(row) * out.width() * 4, full.data() + (size_t(srcRow) * width + x0) * 4,
+                size_t(out.width()) * 4);
+  }
+  return out;
+}
+
+Picture Capture::CaptureCameraWithAlpha(Camera* camera, RectInt rect) {
+  if (!camera) camera = Camera::main();
+  const Color saved = camera->backgroundColor;
+  const bool savedClear = camera->clearColor;
+  camera->clearColor = true;
+  camera->backgroundColor = {0, 0, 0, 0};
+  Picture overBlack = CaptureCamera(camera, rect);
+  camera->backgroundColor = {1, 1, 1, 1};
+  Picture overWhite = CaptureCamera(camera, rect);
+  camera->backgroundColor = saved;
+  camera->clearColor = savedClear;
+  Picture out(overBlack.width(), overBlack.height(), true);
+  if (out.empty() || overWhite.width() != out.width() || overWhite.height() != out.height()) return out;
+  const uint8_t* b = overBlack.data();
+  const uint8_t* w = overWhite.data();
+  uint8_t* d = out.data();
+  for (size_t i = 0, n = size_t(out.width()) * out.height(); i < n; ++i, b += 4, w += 4, d += 4) {
+    // Over black a pixel is c·a, over white c·a + 1 − a: the difference is what shows through.
+    int through = 0;
+    for (int k = 0; k < 3; ++k) through = std::max(through, int(w[k]) - int(b[k]));
+    const int a = std::clamp(255 - through, 0, 255);
+    for (int k = 0; k < 3; ++k) d[k] = a ? uint8_t(std::min(255, (int(b[k]) * 255 + a / 2) / a)) : 0;
+    d[3] = uint8_t(a);
+  }
+  return out;
+}
+
+namespace {
+SDL_Surface* ToRgbSurface(const Picture& p) {
+  if (p.hasAlpha()) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width(), p.height(), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < p.height(); ++y)
+      std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, p.data() + size_t(y) * p.width() * 4,
+                  size_t(p.width()) * 4);
+    return s;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width(), p.height(), 24, SDL_PIXELFORMAT_RGB24);
+  if (!s) return nullptr;
+  const uint8_t* src = p.data();
+  for (int y = 0; y < p.height(); ++y) {
+    uint8_t* d = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < p.width(); ++x, src += 4, d += 3) {
+      d[0] = src[0];
+      d[1] = src[1];
+      d[2] = src[2];
+    }
+  }
+  return s;
+}
+
+// A growable memory stream for IMG_SavePNG_RW.
+struct Buffer {
+  std::string bytes;
+  Sint64 pos = 0;
+};
+Sint64 BufSize(SDL_RWops* rw) {
+  return Sint64(static_cast<Buffer*>(rw->hidden.unknown.data1)->bytes.size());
+}
+Sint64 BufSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  auto* b = static_cast<Buffer*>(rw->hidden.unknown.data1);
+  Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? b->pos : Sint64(b->bytes.size());
+  b->pos = std::max<Sint64>(0, base + offset);
+  return b->pos;
+}
+size_t BufRead(SDL_RWops* rw, void* ptr, size_t size, size_t n) {
+  auto* b = static_cast<Buffer*>(rw->hidden.unknown.data1);
+  size_t avail = b->pos < Sint64(b->bytes.size()) ? b->bytes.size() - size_t(b->pos) : 0;
+  size_t count = size ? std::min(n, avail / size) : 0;
+  std::memcpy(ptr, b->bytes.data() + b->pos, count * size);
+  b->pos += Sint64(count * size);
+  return count;
+}
+size_t BufWrite(SDL_RWops* rw, const void* ptr, size_t size, size_t n) {
+  auto* b = static_cast<Buffer*>(rw->hidden.unknown.data1);
+  size_t len = size * n;
+  if (size_t(b->pos) + len > b->bytes.size()) b->bytes.resize(size_t(b->pos) + len);
+  std::memcpy(b->bytes.data() + b->pos, ptr, len);
+  b->pos += Sint64(len);
+  return n;
+}
+int BufClose(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+}  // namespace
+
+std::string Capture::EncodeToPNG(const Picture& picture) {
+  if (picture.empty()) return {};
+  SDL_Surface* s = ToRgbSurface(picture);
+  if (!s) return {};
+  Buffer buffer;
+  buffer.bytes.reserve(size_t(picture.width()) * picture.height());
+  SDL_RWops* rw = SDL_AllocRW();
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->size = BufSize;
+  rw->seek = BufSeek;
+  rw->read = BufRead;
+  rw->write = BufWrite;
+  rw->close = BufClose;
+  rw->hidden.unknown.data1 = &buffer;
+  int rc = IMG_SavePNG_RW(s, rw, 1);
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    LogError() << "PNG encoding failed: " << IMG_GetError();
+    return {};
+  }
+  return std::move(buffer.bytes);
+}
+
+bool Capture::SavePNG(const Picture& picture, const std::string& filePath) {
+  std::string bytes = EncodeToPNG(picture);
+  if (bytes.empty()) return false;
+  return Files::WriteAtomic(filePath, bytes);
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// Screen capture: render a camera into an off-screen target, read it back, encode PNG (24-bit, no alpha).
+#pragma once
+#include <string>
+
+#include "platform/render/render.h"
+
+namespace platform {
+
+struct RectInt {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class Capture {
+ public:
+  // Renders camera into a width x height target and reads `read` (origin bottom-left, clipped to the
+  // target) into a new 24-bit picture.
+  static Picture CaptureCamera(Camera* camera, int width, int height, RectInt read);
+  static Picture CaptureCamera(Camera* camera, RectInt rect) {
+    return CaptureCamera(camera, rect.width, rect.height, {0, 0, rect.width, rect.height});
+  }
+  // Like CaptureCamera, keeping what the camera leaves clear transparent (a cut-out of what it draws):
+  // the camera is drawn over black and over white and the coverage is taken from the difference.
+  static Picture CaptureCameraWithAlpha(Camera* camera, RectInt rect);
+  // PNG bytes, 24-bit RGB (32-bit RGBA for a picture with alpha); empty when encoding fails.
+  static std::string EncodeToPNG(const Picture& picture);
+  // Writes a 24-bit PNG file; false (and a log line) on failure.
+  static bool SavePNG(const Picture& picture, const std::string& filePath);
+};
+
+}  // namespace platform

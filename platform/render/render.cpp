@@ -1,0 +1,555 @@
+// Pictures, textures and sprites.
+#include "platform/render/render.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/io/files.h"
+#include "platform/io/log.h"
+#include "platform/render/render_backend.h"
+#include "platform/io/resources.h"
+#include "platform/core/routines.h"
+
+namespace platform {
+
+namespace {
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// Reads a PNG's size from its header so a texture can be sized without decoding it.
+bool PngSize(const std::string& path, int& w, int& h) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char header[24];
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+  static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (std::memcmp(header, sig, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) return false;
+  w = (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19];
+  h = (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23];
+  return w > 0 && h > 0;
+}
+
+Picture FromSurface(SDL_Surface* s) {
+  if (!s) return {};
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return {};
+  Picture p(rgba->w, rgba->h);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(p.data() + y * rgba->w * 4, static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                rgba->w * 4);
+  SDL_FreeSurface(rgba);
+  return p;
+}
+
+std::map<std::string, std::weak_ptr<Sprite>>& SpriteCache() {
+  static std::map<std::string, std::weak_ptr<Sprite>> cache;
+  return cache;
+}
+std::map<std::string, std::array<float, 4>>& Borders() {
+  static std::map<std::string, std::array<float, 4>> borders;
+  return borders;
+}
+std::unordered_set<Texture*>& Registry() {
+  static std::unordered_set<Texture*> textures;
+  return textures;
+}
+std::unordered_map<uint64_t, Texture*>& BySerial() {
+  static std::unordered_map<uint64_t, Texture*> textures;
+  return textures;
+}
+uint64_t g_next_serial = 0;
+size_t g_budget = size_t(160) << 20;
+size_t g_file_bytes = 0;  // renderer memory of resident file textures
+}  // namespace
+
+// ---------------------------------------------------------------- Picture
+
+Picture::Picture(int width, int height, bool hasAlpha)
+    : width_(std::max(0, width)), height_(std::max(0, height)), has_alpha_(hasAlpha) {
+  rgba_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+  if (!hasAlpha)
+    for (size_t i = 3; i < rgba_.size(); i += 4) rgba_[i] = 255;
+}
+
+Color Picture::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  const uint8_t* p = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Picture::SetPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
+  p[0] = ToByte(c.r);
+  p[1] = ToByte(c.g);
+  p[2] = ToByte(c.b);
+  p[3] = has_alpha_ ? ToByte(c.a) : 255;
+}
+
+Picture Picture::Decode(const std::string& bytes) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  Picture p = FromSurface(s);
+  if (s) SDL_FreeSurface(s);
+  return p;
+}
+
+Picture Picture::Load(const std::string& filePath) {
+  if (!Files::IsRegularFile(filePath)) return {};  // a FIFO would hold the loader for ever
+  SDL_Surface* s = IMG_Load(filePath.c_str());
+  Picture p = FromSurface(s);
+  if (s) SDL_FreeSurface(s);
+  return p;
+}
+
+// ---------------------------------------------------------------- Texture
+
+Texture::Texture() : serial_(++g_next_serial) {}
+
+Texture::~Texture() {
+  Evict();
+  if (decoded_) SDL_FreeSurface(static_cast<SDL_Surface*>(decoded_));
+  backend::UnregisterTexture(this);
+}
+
+std::shared_ptr<Texture> Texture::FromFile(const std::string& filePath) {
+  if (!Files::IsRegularFile(filePath)) return nullptr;  // a FIFO would hold the loader for ever
+  int w = 0, h = 0;
+  if (!PngSize(filePath, w, h)) {
+    Picture probe = Picture::Load(filePath);
+    if (probe.empty()) return nullptr;
+    w = probe.width();
+    h = probe.height();
+  }
+  std::shared_ptr<Texture> t(new Texture());
+  t->kind_ = Kind::File;
+  t->width_ = w;
+  t->height_ = h;
+  t->path_ = filePath;
+  std::string base = filePath.substr(filePath.find_last_of('/') + 1);
+  t->name_ = base.substr(0, base.find_last_of('.'));
+  backend::RegisterTexture(t.get());
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, bool hasAlpha) {
+  std::shared_ptr<Texture> t(new Texture());
+  t->kind_ = Kind::Pixels;
+  t->width_ = std::max(1, width);
+  t->height_ = std::max(1, height);
+  t->pixels_ = Picture(t->width_, t->height_, hasAlpha);
+  t->dirty_ = true;
+  backend::RegisterTexture(t.get());
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::FromPicture(const Picture& picture) {
+  if (picture.empty()) return nullptr;
+  auto t = Create(picture.width(), picture.height(), picture.hasAlpha());
+  t->pixels_ = picture;
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {
+  std::shared_ptr<Texture> t(new Texture());
+  t->kind_ = Kind::RenderTarget;
+  t->width_ = std::max(1, width);
+  t->height_ = std::max(1, height);
+  backend::RegisterTexture(t.get());
+  return t;
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+  if (kind_ != Kind::Pixels) return;
+  pixels_.SetPixel(x, height_ - 1 - y, c);
+  dirty_ = true;
+  ++version_;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  if (kind_ == Kind::Pixels) return pixels_.GetPixel(x, height_ - 1 - y);
+  return ReadPixels().GetPixel(x, height_ - 1 - y);
+}
+
+bool Texture::LoadImage(const std::string& bytes) {
+  Picture p = Picture::Decode(bytes);
+  if (p.empty()) return false;
+  Evict();
+  kind_ = Kind::Pixels;
+  width_ = p.width();
+  height_ = p.height();
+  pixels_ = std::move(p);
+  dirty_ = true;
+  ++version_;
+  return true;
+}
+
+void Texture::Apply() {
+  dirty_ = true;
+  ++version_;
+}
+
+Picture Texture::ReadPixels() const {
+  switch (kind_) {
+    case Kind::Pixels:
+      return pixels_;
+    case Kind::File:
+      return Picture::Load(path_);
+    case Kind::RenderTarget: {
+      backend::EnsureTargetsDrawn();
+      SDL_Renderer* r = backend::Renderer();
+      auto* tex = static_cast<SDL_Texture*>(native_);
+      if (!r || !tex) return Picture(width_, height_);
+      SDL_Texture* old = SDL_GetRenderTarget(r);
+      SDL_SetRenderTarget(r, tex);
+      Picture p(width_, height_);
+      SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, p.data(), width_ * 4);
+      SDL_SetRenderTarget(r, old);
+      return p;
+    }
+  }
+  return {};
+}
+
+void* Texture::native(long frame) {
+  last_drawn_ = frame;
+  SDL_Renderer* r = backend::Renderer();
+  if (!r) return nullptr;
+  if (!native_) {
+    SDL_Texture* tex = nullptr;
+    if (kind_ == Kind::File) {
+      if (decoded_) {
+        // Decoded on the worker: only the upload is left for the frame.
+        auto* surface = static_cast<SDL_Surface*>(decoded_);
+        decoded_ = nullptr;
+        tex = SDL_CreateTextureFromSurface(r, surface);
+        SDL_FreeSurface(surface);
+      } else if (backend::BackgroundLoadsNow()) {
+        if (!decodeAsked_) backend::AskDecode(this, true);
+        return nullptr;
+      } else {
+        tex = IMG_LoadTexture(r, path_.c_str());
+      }
+      if (!tex) LogWarning() << "cannot load picture " << path_ << ": " << IMG_GetError();
+    } else if (kind_ == Kind::Pixels) {
+      tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
+      dirty_ = true;
+    } else {
+      tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+      if (tex) {
+        SDL_Texture* old = SDL_GetRenderTarget(r);
+        SDL_SetRenderTarget(r, tex);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        SDL_SetRenderTarget(r, old);
+      }
+    }
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // A window draws the reference screen scaled to its own pixels: filter, or thin lines break up.
+    if (!backend::Headless()) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    native_ = tex;
+    if (kind_ == Kind::File) {
+      g_file_bytes += residentBytes();
+      if (g_file_bytes > g_budget) backend::EvictToBudget(frame);
+    }
+  }
+  if (kind_ == Kind::Pixels && dirty_) {
+    SDL_UpdateTexture(static_cast<SDL_Texture*>(native_), nullptr, pixels_.data(), width_ * 4);
+    dirty_ = false;
+  }
+  return native_;
+}
+
+void Texture::Evict() {
+  if (native_ && kind_ == Kind::File) g_file_bytes -= std::min(g_file_bytes, residentBytes());
+  if (native_ && backend::Renderer()) SDL_DestroyTexture(static_cast<SDL_Texture*>(native_));
+  native_ = nullptr;
+  if (kind_ == Kind::Pixels) dirty_ = true;
+}
+
+int Texture::LiveCount() {
+  int n = 0;
+  for (auto* t : Registry()) n += t->kind_ == Kind::File;
+  return n;
+}
+
+int Texture::ResidentCount() {
+  int n = 0;
+  for (auto* t : Registry()) n += t->kind_ == Kind::File && t->native_ != nullptr;
+  return n;
+}
+
+void backend::RegisterTexture(Texture* t) {
+  Registry().insert(t);
+  BySerial()[t->serial()] = t;
+}
+void backend::UnregisterTexture(Texture* t) {
+  Registry().erase(t);
+  BySerial().erase(t->serial());
+}
+
+// ---------------------------------------------------------------- the decoding worker
+
+namespace {
+// Decodes picture files into surfaces ready for upload, off the main thread. Results are matched to their
+// textures by serial, so a texture that died meanwhile simply finds nothing.
+class Decoder {
+ public:
+  struct Job {
+    uint64_t serial;
+    std::string path;
+  };
+  ~Decoder() { Stop(); }
+  void Ask(uint64_t serial, const std::string& path, bool needed) {
+    std::lock_guard lock(m_);
+    if (!worker_.joinable()) {
+      stop_ = false;
+      worker_ = std::thread([this] { Loop(); });
+    }
+    auto same = [&](const Job& j) { return j.serial == serial; };
+    if (auto it = std::find_if(jobs_.begin(), jobs_.end(), same); it != jobs_.end()) {
+      if (!needed) return;
+      jobs_.erase(it);  // on screen now: to the front
+    }
+    if (needed)
+      jobs_.push_front({serial, path});
+    else
+      jobs_.push_back({serial, path});
+    cv_.notify_one();
+  }
+  std::vector<std::pair<uint64_t, SDL_Surface*>> Take() {
+    std::lock_guard lock(m_);
+    std::vector<std::pair<uint64_t, SDL_Surface*>> out;
+    out.swap(done_);
+    return out;
+  }
+  void Stop() {
+    {
+      std::lock_guard lock(m_);
+      stop_ = true;
+      jobs_.clear();
+      cv_.notify_all();
+    }
+    if (worker_.joinable()) worker_.join();
+    for (auto& [serial, surface] : done_) SDL_FreeSurface(surface);
+    done_.clear();
+  }
+
+ private:
+  void Loop() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+        if (stop_) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      SDL_Surface* surface = IMG_Load(job.path.c_str());
+      if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+      }
+      {
+        std::lock_guard lock(m_);
+        if (stop_) {
+          if (surface) SDL_FreeSurface(surface);
+          return;
+        }
+        done_.push_back({job.serial, surface});
+      }
+      // Wakes a resting frame loop: a picture it waits for is ready.
+      if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        static const Uint32 wake = SDL_RegisterEvents(1);
+        SDL_Event e{};
+        e.type = wake;
+        SDL_PushEvent(&e);
+      }
+    }
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<Job> jobs_;
+  std::vector<std::pair<uint64_t, SDL_Surface*>> done_;
+  std::thread worker_;
+  bool stop_ = false;
+};
+Decoder& TheDecoder() {
+  static Decoder decoder;
+  return decoder;
+}
+}  // namespace
+
+void backend::AskDecode(Texture* t, bool needed) {
+  if (t->kind() != Texture::Kind::File || t->resident() || t->decoded_) return;
+  if (t->decodeAsked_ && !needed) return;
+  t->decodeAsked_ = true;
+  TheDecoder().Ask(t->serial(), t->filePath(), needed);
+}
+
+bool backend::CollectDecoded() {
+  bool any = false;
+  for (auto& [serial, surface] : TheDecoder().Take()) {
+    auto it = BySerial().find(serial);
+    Texture* t = it == BySerial().end() ? nullptr : it->second;
+    if (!t || t->resident() || t->decoded_ || !surface) {
+      if (t) t->decodeAsked_ = false;
+      if (surface) SDL_FreeSurface(surface);
+      continue;
+    }
+    t->decoded_ = surface;
+    t->decodeAsked_ = false;
+    any = true;
+  }
+  return any;
+}
+
+void backend::StopDecoder() {
+  TheDecoder().Stop();
+  for (auto* t : Registry()) {
+    if (t->decoded_) SDL_FreeSurface(static_cast<SDL_Surface*>(t->decoded_));
+    t->decoded_ = nullptr;
+    t->decodeAsked_ = false;
+  }
+}
+
+void Texture::SetMemoryBudget(size_t bytes) {
+  g_budget = bytes;
+  backend::EvictToBudget(Time::frameCount());
+}
+size_t Texture::MemoryBudget() {
+  return g_budget;
+}
+size_t Texture::ResidentFileBytes() {
+  return g_file_bytes;
+}
+
+void backend::EvictToBudget(long frame) {
+  if (g_file_bytes <= g_budget) return;
+  // Only file textures can come back by themselves; the others hold pixels nobody else has. What this
+  // frame draws stays, whatever it costs.
+  std::vector<Texture*> candidates;
+  for (auto* t : Registry())
+    if (t->kind() == Texture::Kind::File && t->resident() && t->lastDrawnFrame() < frame)
+      candidates.push_back(t);
+  std::sort(candidates.begin(), candidates.end(), [](Texture* a, Texture* b) {
+    return a->lastDrawnFrame() != b->lastDrawnFrame() ? a->lastDrawnFrame() < b->lastDrawnFrame()
+                                                      : a->serial() < b->serial();
+  });
+  for (Texture* t : candidates) {
+    if (g_file_bytes <= g_budget) break;
+    t->Evict();
+  }
+}
+
+void backend::DropAllNativeTextures() {
+  for (auto* t : Registry()) t->Evict();
+}
+
+// ---------------------------------------------------------------- Sprites
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot,
+                                       float pixelsPerUnit, std::string name) {
+  if (!texture) return nullptr;
+  auto s = std::make_shared<Sprite>();
+  s->texture_ = std::move(texture);
+  s->rect_ = rect;
+  s->pivot_ = pivot;
+  s->ppu_ = pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f;
+  s->name_ = name.empty() ? s->texture_->name() : std::move(name);
+  return s;
+}
+
+std::shared_ptr<Sprite> LoadSprite(const std::string& resourcePath) {
+  auto& cache = SpriteCache();
+  auto it = cache.find(resourcePath);
+  if (it != cache.end())
+    if (auto s = it->second.lock()) return s;
+  auto file = Resources::Resolve(resourcePath, {".png"});
+  if (!file) return nullptr;
+  auto tex = Texture::FromFile(*file);
+  if (!tex) return nullptr;
+  auto s = Sprite::Create(tex, {0, 0, float(tex->width()), float(tex->height())}, {0.5f, 0.5f});
+  auto b = Borders().find(resourcePath);
+  if (b != Borders().end()) std::copy(b->second.begin(), b->second.end(), s->border);
+  if (it != cache.end())
+    it->second = s;
+  else
+    cache.emplace(resourcePath, s);
+  return s;
+}
+
+std::shared_ptr<Sprite> LoadSpriteFromFile(const std::string& filePath, Vec2 pivot) {
+  auto tex = Texture::FromFile(filePath);
+  if (!tex) return nullptr;
+  return Sprite::Create(tex, {0, 0, float(tex->width()), float(tex->height())}, pivot);
+}
+
+std::shared_ptr<Sprite> SpriteFromBytes(const std::string& bytes, Rect rect, Vec2 pivot,
+                                        const std::string& name) {
+  Picture p = Picture::Decode(bytes);
+  if (p.empty()) return nullptr;
+  auto tex = Texture::FromPicture(p);
+  tex->name(name);
+  return Sprite::Create(tex, rect, pivot, 100.0f, name);
+}
+
+void SetSpriteBorder(const std::string& resourcePath, float left, float bottom, float right, float top) {
+  Borders()[resourcePath] = {left, bottom, right, top};
+  auto it = SpriteCache().find(resourcePath);
+  if (it != SpriteCache().end())
+    if (auto s = it->second.lock()) {
+      s->border[0] = left;
+      s->border[1] = bottom;
+      s->border[2] = right;
+      s->border[3] = top;
+    }
+}
+
+// ---------------------------------------------------------------- SpriteRenderer
+
+void SpriteRenderer::DumpFields(FieldWriter& w) const {
+  w.Bool("enabled", enabled());
+  if (sprite)
+    w.Text("sprite", sprite->name());
+  else
+    w.Null("sprite");
+  w.Number("sortingOrder", sortingOrder);
+  w.Bool("flipX", flipX);
+  w.Numbers("color", {color.r, color.g, color.b, color.a});
+}
+
+std::optional<Rect> SpriteRenderer::worldBounds() const {
+  if (!sprite || !node()) return std::nullopt;
+  Rect r = sprite->rect();
+  float ppu = sprite->pixelsPerUnit();
+  float x0 = -sprite->pivot().x * r.width / ppu, y0 = -sprite->pivot().y * r.height / ppu;
+  float x1 = x0 + r.width / ppu, y1 = y0 + r.height / ppu;
+  Vec3 c[4] = {node()->TransformPoint({x0, y0, 0}), node()->TransformPoint({x0, y1, 0}),
+               node()->TransformPoint({x1, y1, 0}), node()->TransformPoint({x1, y0, 0})};
+  float minx = c[0].x, maxx = c[0].x, miny = c[0].y, maxy = c[0].y;
+  for (auto& p : c) {
+    minx = std::min(minx, p.x);
+    maxx = std::max(maxx, p.x);
+    miny = std::min(miny, p.y);
+    maxy = std::max(maxy, p.y);
+  }
+  return Rect{minx, miny, maxx - minx, maxy - miny};
+}
+
+}  // namespace platform

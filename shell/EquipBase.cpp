@@ -1,5 +1,0 @@
-#include "shell/EquipBase.h"
-
-void EquipBase::Start() {
-  canvasGroup = node()->GetComponent<platform::CanvasGroup>();
-}

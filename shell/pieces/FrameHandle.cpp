@@ -1,0 +1,42 @@
+#include "shell/pieces/FrameHandle.h"
+
+#include "shell/pieces/MyTouch.h"
+#include "shell/pieces/SpriteAngleButton.h"
+
+using namespace platform;
+
+void FrameHandle::Awake() {
+  TopTransform = FrameObjectOf(node());
+}
+
+void FrameHandle::OnMouseDown() {
+  if (!TopTransform) TopTransform = FrameObjectOf(node());
+  if (!TopTransform) return;
+  lockPos = TopTransform->localPosition();
+  held_ = true;
+  if (MyTouch::_instance) MyTouch::_instance->MoveItem = false;
+  Grabbed(*TopTransform);
+}
+
+void FrameHandle::OnMouseDrag() {
+  if (!held_ || !TopTransform) return;
+  TopTransform->localPosition(lockPos);
+  Step(*TopTransform);
+}
+
+void FrameHandle::OnMouseUp() {
+  LetGo();
+}
+
+void FrameHandle::OnDisable() {
+  if (held_) LetGo();
+}
+
+void FrameHandle::OnDestroy() {
+  if (held_) LetGo();
+}
+
+void FrameHandle::LetGo() {
+  held_ = false;
+  if (MyTouch::_instance) MyTouch::_instance->MoveItem = true;
+}

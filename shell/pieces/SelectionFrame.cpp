@@ -1,0 +1,119 @@
+#include "shell/pieces/SelectionFrame.h"
+
+#include <string>
+
+#include "platform/ui/physics.h"
+#include "platform/render/render.h"
+#include "shell/pieces/GetLineArr.h"
+#include "shell/pieces/MyScale.h"
+#include "shell/pieces/RoomItem.h"
+#include "shell/pieces/SpriteAngleButton.h"
+#include "shell/pieces/TurnHandle.h"
+
+using namespace platform;
+
+namespace {
+
+const char* IconOf(CornerAction action) {
+  switch (action) {
+    case CornerAction::Delete:
+      return "UI/Icon/delete";
+    case CornerAction::Mirror:
+      return "UI/Icon/flip";
+    case CornerAction::Top:
+      return "UI/Icon/layer";
+    case CornerAction::Scale:
+      return "UI/Icon/scale";
+    case CornerAction::Turn:
+      return "UI/Icon/reset";
+    default:
+      return nullptr;
+  }
+}
+
+Node* Line(Node* group, const char* name, const char* art, GetLineArr& lines) {
+  Node* n = group->AddChild(name);
+  auto* r = n->AddComponent<SpriteRenderer>();
+  r->sprite = LoadSprite(art);
+  lines.LineSpriteArr.push_back(r);
+  return n;
+}
+
+}  // namespace
+
+FrameDef RoomObjectFrame() {
+  return FrameDef{};
+}
+
+void BuildSelectionFrame(Node& holders, RoomItem& item, const FrameDef& def) {
+  Node* show = holders.AddChild("Show");
+  Node* hidden = holders.AddChild("Hidden");
+  hidden->SetActive(false);
+  Node* frame = show->AddChild("Frame");
+  auto* lines = frame->AddComponent<GetLineArr>();
+  Node* lineGroup = frame->AddChild("Lines");
+  Node* cornerGroup = frame->AddChild("Corners");
+  item.drawTransform = frame;
+  item.leftLine = Line(lineGroup, "Left", "UI/Frame/line_v", *lines);
+  item.rightLine = Line(lineGroup, "Right", "UI/Frame/line_v", *lines);
+  item.topLine = Line(lineGroup, "Top", "UI/Frame/line_h", *lines);
+  item.downLine = Line(lineGroup, "Down", "UI/Frame/line_h", *lines);
+
+  Ref<Node>* slots[4] = {&item.leftTopButton, &item.rightTopButton, &item.leftDownButton, &item.rightDownButton};
+  for (int i = 0; i < 4; ++i) {
+    Node* corner = cornerGroup->AddChild("Corner_" + std::to_string(i));
+    *slots[i] = corner;
+    const CornerAction action = def.corners[i];
+    auto* button = corner->AddComponent<SpriteAngleButton>();
+    button->lineSpriteArr = lines;
+    if (action == CornerAction::None) {
+      // Kept for the layout and for code that reaches a corner by name; nothing shows or takes taps.
+      corner->SetActive(false);
+      continue;
+    }
+    auto* r = corner->AddComponent<SpriteRenderer>();
+    r->sprite = LoadSprite(IconOf(action));
+    lines->buttonSpriteArr.push_back(r);
+    auto* box = corner->AddComponent<BoxCollider>();
+    const float px = r->sprite ? static_cast<float>(r->sprite->textureWidth()) : 96.0f;
+    item.cornerScale = def.cornerSize * 100 / px;
+    corner->localScale({item.cornerScale, item.cornerScale, 1});
+    box->size = {px / 100, px / 100, 0};
+    box->tiePriority = 1;
+    Ref<SpriteAngleButton> self(button);
+    switch (action) {
+      case CornerAction::Delete:
+        button->ButtonAction.AddListener([self] { if (self) self->OnClickDeleButtonDo(); });
+        break;
+      case CornerAction::Mirror:
+        button->ButtonAction.AddListener([self] { if (self) self->OnClickReverseXButton(); });
+        break;
+      case CornerAction::Top:
+        button->ButtonAction.AddListener([self] { if (self) self->OnClickLayerTopButton(); });
+        break;
+      case CornerAction::Scale:
+        corner->AddComponent<MyScale>();
+        break;
+      case CornerAction::Turn:
+        corner->AddComponent<TurnHandle>();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+Node* CornerOf(RoomItem& item, SpriteAngleType corner) {
+  switch (corner) {
+    case SpriteAngleType::左上:
+      return item.leftTopButton.get();
+    case SpriteAngleType::右上:
+      return item.rightTopButton.get();
+    case SpriteAngleType::左下:
+      return item.leftDownButton.get();
+    case SpriteAngleType::右下:
+      return item.rightDownButton.get();
+    default:
+      return nullptr;
+  }
+}

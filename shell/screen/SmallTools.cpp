@@ -1,0 +1,56 @@
+#include "shell/screen/SmallTools.h"
+
+#include "platform/host/android.h"
+#include "platform/core/routines.h"
+
+using namespace platform;
+
+SmallTools* SmallTools::_instance = nullptr;
+
+SmallTools::~SmallTools() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void SmallTools::Awake() {
+  _instance = this;
+}
+
+void SmallTools::OnApplicationFocus(bool hasFocus) {
+  if (hasFocus)
+    Return();
+  else
+    Leave();
+}
+
+void SmallTools::OnApplicationPause(bool paused) {
+  if (paused)
+    Leave();
+  else
+    Return();
+}
+
+void SmallTools::Leave() {
+  if (isAway) return;
+  isAway = true;
+  beforeTime = Time::realtimeSinceStartup();
+}
+
+void SmallTools::Return() {
+  if (!isAway) return;
+  isAway = false;
+  exitTime = static_cast<float>(Time::realtimeSinceStartup() - beforeTime);
+  if (backDelegate) {
+    auto call = std::move(backDelegate);
+    backDelegate = nullptr;
+    call(exitTime);
+  }
+}
+
+void SmallTools::ShowToast(const std::string& msg, int time) {
+  AndroidHelper::Call("showAndroidScreenToast", {msg, time});
+}
+
+void SmallTools::ShareSprite(const std::string& filePath, const std::string& title,
+                             const std::string& shareURL) {
+  AndroidHelper::Call("shareImage", {filePath, title, shareURL});
+}

@@ -1,0 +1,22 @@
+#include "shell/ui/ButtonSpriteChange.h"
+
+using namespace platform;
+
+void ButtonSpriteChange::Start() {
+  image = node()->GetComponent<Image>();
+  if (auto* button = node()->GetComponent<Button>()) button->onClick.AddListener([this] { OnClickButton(); });
+}
+
+void ButtonSpriteChange::OnClickButton() {
+  if (State) {
+    if (dta) dta->DOPlayForward();
+    if (bodyPos) Tweens::DOLocalMoveY(bodyPos.get(), 50, 0.2f);
+    if (image) image->sprite = shen;
+    State = false;
+  } else {
+    if (dta) dta->DOPlayBackwards();
+    if (bodyPos) Tweens::DOLocalMoveY(bodyPos.get(), 250, 0.2f);
+    if (image) image->sprite = suo;
+    State = true;
+  }
+}

@@ -1,0 +1,359 @@
+#include "shell/ui/UiArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+using namespace platform;
+
+namespace ui_art {
+namespace {
+
+float Cover(float d) {
+  return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
+
+// Signed distance to a rounded box centred at (cx, cy) with half size (hx, hy).
+float RoundBox(float x, float y, float cx, float cy, float hx, float hy, float r) {
+  float qx = std::abs(x - cx) - (hx - r), qy = std::abs(y - cy) - (hy - r);
+  float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+// Source-over of c with coverage a onto the pixel.
+void Blend(Picture& p, int x, int y, Color c, float a) {
+  if (a <= 0) return;
+  Color d = p.GetPixel(x, y);
+  float sa = c.a * a, da = d.a * (1 - sa), oa = sa + da;
+  if (oa <= 0) return;
+  p.SetPixel(x, y, {(c.r * sa + d.r * da) / oa, (c.g * sa + d.g * da) / oa, (c.b * sa + d.b * da) / oa, oa});
+}
+
+using Shape = std::function<float(float, float)>;  // signed distance at a pixel centre
+void Fill(Picture& p, const Shape& shape, Color c, float soften = 0) {
+  for (int y = 0; y < p.height(); ++y)
+    for (int x = 0; x < p.width(); ++x) {
+      float d = shape(x + 0.5f, y + 0.5f);
+      float a = soften > 0 ? std::clamp(0.5f - d / soften, 0.0f, 1.0f) * 0.5f : Cover(d);
+      Blend(p, x, y, c, a);
+    }
+}
+
+std::shared_ptr<Sprite> Make(const Picture& p, const std::string& name, float border = 0) {
+  auto sprite = Sprite::Create(Texture::FromPicture(p), Rect{0, 0, float(p.width()), float(p.height())},
+                               {0.5f, 0.5f}, 100.0f, name);
+  if (border > 0) sprite->border[0] = sprite->border[1] = sprite->border[2] = sprite->border[3] = border;
+  return sprite;
+}
+
+std::map<std::string, std::shared_ptr<Sprite>>& Cache() {
+  static std::map<std::string, std::shared_ptr<Sprite>> cache;
+  return cache;
+}
+
+std::string Key(const char* kind, Color c, int a, int b = 0, Color d = {}) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%s/%.3f,%.3f,%.3f,%.3f/%d/%d/%.3f,%.3f,%.3f,%.3f", kind, c.r, c.g, c.b, c.a,
+                a, b, d.r, d.g, d.b, d.a);
+  return buf;
+}
+
+template <class F>
+std::shared_ptr<Sprite> Cached(const std::string& key, F make) {
+  auto& cache = Cache();
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  return cache[key] = make();
+}
+
+}  // namespace
+
+Color Shade(Color c, float amount) {
+  return {c.r * (1 - amount), c.g * (1 - amount), c.b * (1 - amount), c.a};
+}
+
+// A rounded box of one colour over its soft shadow, on a square picture padded for the shadow; h is the
+// half size of the box and c the picture's centre.
+static Picture ShadowedBox(Color colour, int radius, int pad, float& h, float& c) {
+  const int size = radius * 2 + 8 + pad * 2;
+  Picture p(size, size);
+  h = (size - pad * 2) / 2.0f;
+  c = size / 2.0f;
+  Fill(
+      p, [&](float x, float y) { return RoundBox(x, y, c, c + 4, h, h, radius); },
+      {0.35f, 0.25f, 0.45f, 0.35f}, 8);
+  Fill(
+      p, [&](float x, float y) { return RoundBox(x, y, c, c, h, h, radius); }, colour);
+  return p;
+}
+
+std::shared_ptr<Sprite> Panel(Color fill, int radius) {
+  return Cached(Key("panel", fill, radius), [&] {
+    const int pad = 10;
+    float h, c;
+    Picture p = ShadowedBox(fill, radius, pad, h, c);
+    return Make(p, "panel", radius + pad);
+  });
+}
+
+std::shared_ptr<Sprite> RingPanel(Color fill, Color ring, int radius, int width) {
+  return Cached(Key("ringpanel", fill, radius, width, ring), [&] {
+    const int pad = 10;
+    float h, c;
+    Picture p = ShadowedBox(ring, radius, pad, h, c);
+    Fill(
+        p,
+        [&](float x, float y) {
+          return RoundBox(x, y, c, c, h - width, h - width, std::max(4, radius - width));
+        },
+        fill);
+    return Make(p, "ringpanel", radius + pad);
+  });
+}
+
+std::shared_ptr<Sprite> Pill(Color fill, int radius) {
+  return Cached(Key("pill", fill, radius), [&] {
+    const int size = radius * 2 + 8, edge = 6;
+    Picture p(size, size + edge);
+    float h = size / 2.0f;
+    Fill(
+        p, [&](float x, float y) { return RoundBox(x, y, h, h + edge, h, h, radius); }, Shade(fill, 0.22f));
+    Fill(
+        p, [&](float x, float y) { return RoundBox(x, y, h, h, h, h, radius); }, fill);
+    // A soft highlight along the top.
+    Fill(p,
+         [&](float x, float y) {
+           return RoundBox(x, y, h, radius * 0.45f, h - radius * 0.5f, radius * 0.18f, radius * 0.18f);
+         },
+         {1, 1, 1, 0.35f});
+    return Make(p, "pill", radius + 2);
+  });
+}
+
+std::shared_ptr<Sprite> Disc(int d, Color fill, Color ring, int ringWidth) {
+  return Cached(Key("disc", fill, d, ringWidth, ring), [&] {
+    Picture p(d, d);
+    float c = d / 2.0f;
+    auto circle = [c](float r) { return [c, r](float x, float y) { return std::hypot(x - c, y - c) - r; }; };
+    if (ringWidth > 0) Fill(p, circle(c - 1), ring);
+    Fill(p, circle(c - 1 - ringWidth), fill);
+    return Make(p, "disc");
+  });
+}
+
+std::shared_ptr<Sprite> Ring(int d, Color colour, int width) {
+  return Cached(Key("ring", colour, d, width), [&] {
+    Picture p(d, d);
+    const float c = d / 2.0f, middle = c - 1 - width / 2.0f;
+    Fill(
+        p, [&](float x, float y) { return std::abs(std::hypot(x - c, y - c) - middle) - width / 2.0f; },
+        colour);
+    return Make(p, "ring");
+  });
+}
+
+std::shared_ptr<Sprite> Padlock(int s) {
+  return Cached(Key("lock", kInk, s), [&] {
+    Picture p(s, s);
+    float c = s / 2.0f;
+    Fill(
+        p, [&](float x, float y) { return std::hypot(x - c, y - c) - (c - 1); }, kWhite);
+    float bw = s * 0.26f, bh = s * 0.2f, by = c + s * 0.1f;
+    // Shackle: a ring clipped to its upper half.
+    Fill(
+        p,
+        [&](float x, float y) {
+          float ring = std::abs(std::hypot(x - c, y - (by - bh * 0.6f)) - s * 0.15f) - s * 0.045f;
+          return y > by ? 1e9f : ring;
+        },
+        kInk);
+    Fill(
+        p, [&](float x, float y) { return RoundBox(x, y, c, by, bw, bh, s * 0.06f); }, kInk);
+    Fill(
+        p, [&](float x, float y) { return std::hypot(x - c, y - by) - s * 0.05f; }, kButter);
+    return Make(p, "lock");
+  });
+}
+
+std::shared_ptr<Sprite> NoTint(int s) {
+  return Cached(Key("notint", kInk, s), [&] {
+    Picture p(s, s);
+    float c = s / 2.0f, w = s * 0.06f;
+    Fill(
+        p, [&](float x, float y) { return std::abs(std::hypot(x - c, y - c) - (c - w - 2)) - w; }, kPink);
+    Fill(
+        p,
+        [&](float x, float y) {
+          float k = 0.70710678f, along = ((x - c) + (y - c)) * k, across = ((x - c) - (y - c)) * k;
+          return std::max(std::abs(across) - w, std::abs(along) - (c - w - 2));
+        },
+        kPink);
+    return Make(p, "notint");
+  });
+}
+
+std::shared_ptr<Sprite> Wash(Color top, Color bottom) {
+  return Cached(Key("wash", top, 0, 0, bottom), [&] {
+    Picture p(4, 256);
+    for (int y = 0; y < 256; ++y) {
+      float t = y / 255.0f;
+      Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
+              1};
+      for (int x = 0; x < 4; ++x) p.SetPixel(x, y, c);
+    }
+    return Make(p, "wash");
+  });
+}
+
+namespace {
+float Seg(float x, float y, float ax, float ay, float bx, float by, float r) {
+  float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+  float t = std::clamp((px * dx + py * dy) / std::max(dx * dx + dy * dy, 1e-6f), 0.0f, 1.0f);
+  return std::hypot(px - dx * t, py - dy * t) - r;
+}
+}  // namespace
+
+std::shared_ptr<Sprite> IconButton(Glyph glyph, int s) {
+  return Cached(Key("icon", kInk, s, static_cast<int>(glyph)), [&] {
+    Picture p(s, s + 8);
+    float c = s / 2.0f, R = c - 6, u = s / 132.0f, w = 7 * u;
+    auto at = [&](float fx, float fy) { return std::pair<float, float>{c + fx * u, c + fy * u}; };
+    Fill(
+        p, [&](float x, float y) { return std::hypot(x - c, y - c - 6) - R; }, {0.35f, 0.25f, 0.45f, 0.4f},
+        6);
+    Fill(
+        p, [&](float x, float y) { return std::hypot(x - c, y - c - 5) - R; }, Shade(kLilac, 0.1f));
+    Fill(
+        p, [&](float x, float y) { return std::hypot(x - c, y - c) - R; }, kWhite);
+    auto line = [&](float ax, float ay, float bx, float by, Color col, float width) {
+      auto [x0, y0] = at(ax, ay);
+      auto [x1, y1] = at(bx, by);
+      Fill(
+          p, [=](float x, float y) { return Seg(x, y, x0, y0, x1, y1, width); }, col);
+    };
+    switch (glyph) {
+      case Glyph::MusicOn:
+      case Glyph::MusicOff: {
+        auto [hx, hy] = at(-12, 24);
+        Fill(
+            p, [=](float x, float y) { return std::hypot((x - hx) / 1.3f, y - hy) - 12 * u; }, kInk);
+        auto [gx, gy] = at(26, 14);
+        Fill(
+            p, [=](float x, float y) { return std::hypot((x - gx) / 1.3f, y - gy) - 12 * u; }, kInk);
+        line(2, 24, 2, -28, kInk, 4.5f * u);
+        line(40, 14, 40, -38, kInk, 4.5f * u);
+        line(2, -28, 40, -38, kInk, 7 * u);
+        if (glyph == Glyph::MusicOff) line(-34, -34, 34, 34, kPink, w);
+        break;
+      }
+      case Glyph::Clear: {
+        // An eraser: a tilted bar, pink working end.
+        const float k = 0.70710678f;
+        auto box = [&](float off, float len) {
+          return [=](float x, float y) {
+            float rx = ((x - c) * k + (y - c) * k) / u, ry = ((x - c) * -k + (y - c) * k) / u;
+            return RoundBox(rx, ry, off, 0, len, 16, 6) * u;
+          };
+        };
+        Fill(p, box(0, 34), kInk);
+        Fill(p, box(-12, 20), kSky);
+        Fill(p, box(19, 13), kPink);
+        line(-30, 36, 30, 36, kInk, 3.5f * u);
+        break;
+      }
+      case Glyph::Reset: {
+        auto [ox, oy] = at(0, 0);
+        Fill(
+            p,
+            [=](float x, float y) {
+              float a = std::atan2(y - oy, x - ox);
+              float ring = std::abs(std::hypot(x - ox, y - oy) - 28 * u) - 5 * u;
+              return (a > -1.9f && a < -1.1f) ? 1e9f : ring;
+            },
+            kInk);
+        line(-12, -38, 4, -26, kInk, 5 * u);
+        line(-10, -14, 4, -26, kInk, 5 * u);
+        auto [dx, dy] = at(0, 0);
+        Fill(
+            p, [=](float x, float y) { return std::hypot(x - dx, y - dy) - 7 * u; }, kPink);
+        break;
+      }
+      case Glyph::Back:
+        line(-26, 0, 28, 0, kInk, w);
+        line(-26, 0, -4, -22, kInk, w);
+        line(-26, 0, -4, 22, kInk, w);
+        break;
+      case Glyph::Close:
+        line(-22, -22, 22, 22, kInk, w);
+        line(-22, 22, 22, -22, kInk, w);
+        break;
+      case Glyph::FoldDown:
+        line(-24, -10, 0, 14, kInk, w);
+        line(24, -10, 0, 14, kInk, w);
+        break;
+      case Glyph::FoldUp:
+        line(-24, 12, 0, -12, kInk, w);
+        line(24, 12, 0, -12, kInk, w);
+        break;
+      case Glyph::Undo:
+      case Glyph::Redo: {
+        // An arch with its head at one end pointing down: undo on the left, redo on the right.
+        const float side = glyph == Glyph::Undo ? -1.0f : 1.0f;
+        auto [ox, oy] = at(0, 10);
+        Fill(
+            p,
+            [=](float x, float y) {
+              float ring = std::abs(std::hypot(x - ox, y - oy) - 24 * u) - 4.5f * u;
+              return y > oy ? 1e9f : ring;
+            },
+            kInk);
+        line(side * 24, 10, side * 24, 14, kInk, 4.5f * u);
+        line(side * 24, 28, side * 38, 10, kInk, 4.5f * u);
+        line(side * 24, 28, side * 10, 10, kInk, 4.5f * u);
+        break;
+      }
+      case Glyph::Sparkle: {
+        // Two four-pointed stars: the big one pink, a small one beside it.
+        auto star = [&](float fx, float fy, float r, Color col) {
+          auto [sx, sy] = at(fx, fy);
+          Fill(
+              p,
+              [=](float x, float y) {
+                float dx = std::abs(x - sx) / (r * u), dy = std::abs(y - sy) / (r * u);
+                return (std::sqrt(dx) + std::sqrt(dy) - 1) * r * u * 0.5f;
+              },
+              col);
+        };
+        star(-6, 4, 36, kPink);
+        star(26, -24, 16, kSky);
+        break;
+      }
+    }
+    return Make(p, "icon");
+  });
+}
+
+std::shared_ptr<Sprite> Clear() {
+  return Cached("clear", [] { return Make(Picture(4, 4), "clear"); });
+}
+
+void RegisterBorders() {
+  for (const char* colour : {"butter", "grey", "lilac", "mint", "pink", "pink_pressed", "sky"})
+    SetSpriteBorder(std::string("UI/Button/") + colour, 48, 44, 48, 40);
+  for (const char* name : {"frame", "selected"})
+    SetSpriteBorder(std::string("UI/Cell/") + name, 40, 40, 40, 40);
+  for (const char* name : {"cream", "lilac", "pink", "white"})
+    SetSpriteBorder(std::string("UI/Panel/") + name, 40, 40, 40, 40);
+  SetSpriteBorder("UI/Panel/toast", 48, 48, 48, 48);
+  for (const char* name : {"bar_fill", "bar_track"})
+    SetSpriteBorder(std::string("UI/Loading/") + name, 24, 22, 24, 22);
+}
+
+std::shared_ptr<Sprite> Or(const std::string& path, std::shared_ptr<Sprite> fallback) {
+  auto sprite = LoadSprite(path);
+  return sprite ? sprite : fallback;
+}
+
+}  // namespace ui_art
