@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/Game.h"
@@ -45,9 +46,13 @@ int main(int argc, char** argv) {
   }
   Resources::SetRoot(resources);
 
-  std::string settings = options.settingsPath.empty() ? resources + "/settings.json" : options.settingsPath;
+  // The shipped settings with the administrator's and the player's overrides over them; --settings
+  // names the one file to use instead.
   try {
-    Settings::Load(settings);
+    if (options.settingsPath.empty())
+      Settings::LoadLayered(resources + "/settings.json", Settings::OverrideFiles());
+    else
+      Settings::Load(options.settingsPath);
   } catch (const SettingsError& e) {
     std::fprintf(stderr, "lumoria: %s\n", e.what());
     return 2;
@@ -57,7 +62,7 @@ int main(int argc, char** argv) {
   try {
     DataManager::CurrencyKey();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "lumoria: settings file %s: %s\n", settings.c_str(), e.what());
+    std::fprintf(stderr, "lumoria: settings file %s: %s\n", Settings::Origin().c_str(), e.what());
     return 2;
   }
 
@@ -76,7 +81,18 @@ int main(int argc, char** argv) {
 
   Engine& engine = Engine::Get();
   engine.Init(options);
-  StartPresentation(options);
+  try {
+    StartPresentation(options);
+  } catch (const NoWindowError& e) {
+    const bool no_display = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    std::fprintf(stderr, "lumoria: cannot open a window: %s (%suse --headless to run without one)\n", e.what(),
+                 no_display ? "neither DISPLAY nor WAYLAND_DISPLAY is set; " : "");
+    LogError() << "cannot open a window: " << e.what();
+    engine.Reset();
+    Prefs::Close();
+    LogCloseFile();
+    return 1;
+  }
   app::RegisterGame();
   SceneManager::LoadScene(app::kFirstScene);
   int code = 0;

@@ -6,16 +6,49 @@ set(LUMORIA_HOMEPAGE "https://lumoria.org" CACHE STRING
 set(DESKTOP_SRC ${CMAKE_SOURCE_DIR}/assets/desktop)
 set(DESKTOP_OUT ${CMAKE_BINARY_DIR}/desktop)
 
+# The release the metainfo names is the newest entry of the Debian changelog: its version (which must be
+# the project's) and its date.
+set(LUMORIA_CHANGELOG ${CMAKE_SOURCE_DIR}/packaging/debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${LUMORIA_CHANGELOG})
+file(STRINGS ${LUMORIA_CHANGELOG} changelog_head LIMIT_COUNT 1)
+file(STRINGS ${LUMORIA_CHANGELOG} changelog_trailer REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT changelog_head MATCHES "^lumoria \\(([^)]+)\\)"
+   OR NOT changelog_trailer MATCHES ">  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "${LUMORIA_CHANGELOG}: cannot read the newest entry's version and date")
+endif()
+string(REGEX MATCH "^lumoria \\(([^)]+)\\)" _ "${changelog_head}")
+set(LUMORIA_RELEASE_VERSION ${CMAKE_MATCH_1})
+string(REGEX MATCH ">  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) " _ "${changelog_trailer}")
+set(day ${CMAKE_MATCH_1})
+set(year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${CMAKE_MATCH_2} month)
+math(EXPR month "${month} + 1")
+if(month LESS 10)
+  set(month 0${month})
+endif()
+if(day LESS 10)
+  set(day 0${day})
+endif()
+set(LUMORIA_RELEASE_DATE ${year}-${month}-${day})
+if(NOT LUMORIA_RELEASE_VERSION STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "the changelog's newest entry is ${LUMORIA_RELEASE_VERSION}, the project ${PROJECT_VERSION}")
+endif()
+
 configure_file(${DESKTOP_SRC}/${LUMORIA_APP_ID}.metainfo.xml.in ${DESKTOP_OUT}/${LUMORIA_APP_ID}.metainfo.xml @ONLY)
 
 if(TARGET assetgen)
   add_custom_command(OUTPUT ${DESKTOP_OUT}/icons.stamp
     COMMAND assetgen --icon ${DESKTOP_SRC}/${LUMORIA_APP_ID}.svg --icon-name ${LUMORIA_APP_ID} --out ${DESKTOP_OUT}/icons
+    # The window's own icon, from the same drawing.
+    COMMAND ${CMAKE_COMMAND} -E copy ${DESKTOP_OUT}/icons/hicolor/128x128/apps/${LUMORIA_APP_ID}.png
+            ${CMAKE_BINARY_DIR}/Resources/icon.png
     COMMAND ${CMAKE_COMMAND} -E touch ${DESKTOP_OUT}/icons.stamp
     DEPENDS assetgen ${DESKTOP_SRC}/${LUMORIA_APP_ID}.svg
     COMMENT "Drawing the desktop icon"
     VERBATIM)
   add_custom_target(desktop_icons ALL DEPENDS ${DESKTOP_OUT}/icons.stamp)
+  add_dependencies(lumoria desktop_icons)
 endif()
 
 # The screenshots: the game's own "shot" command, headless, on a scratch data folder. They are taken
@@ -51,24 +84,14 @@ install(FILES ${DESKTOP_OUT}/${LUMORIA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_
 install(DIRECTORY ${DESKTOP_OUT}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons OPTIONAL)
 install(DIRECTORY ${DESKTOP_OUT}/screenshots/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lumoria/screenshots OPTIONAL)
 
-# `cmake --build build --target package`: build/lumoria_<version>_<arch>.deb, installing under /usr.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME lumoria)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "The Lumoria developers <hello@lumoria.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Dress up a paper doll and decorate her room")
-set(CPACK_PACKAGE_DESCRIPTION
-  "A relaxed dress-up and room-decoration game: outfits from category grids, hair tints, backdrops, rooms to furnish, save slots and pictures.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LUMORIA_HOMEPAGE})
-# The Debian 12 packages of the libraries it links (the package test checks this list against the
-# binary's own needs; dpkg-shlibdeps would find the same, at ten seconds a package).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libsdl2-2.0-0, libsdl2-image-2.0-0, \
-libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0, libcurl4, libssl3, libsqlite3-0")
-if(LUMORIA_SANITIZE)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libasan8, libubsan1")
+# `cmake --build build --target deb`: build/deb/lumoria_<version>_<arch>.deb and lumoria-data_<version>_all.deb
+# (packaging/build-deb: installs under /usr, the game in /usr/games).
+add_custom_target(deb
+  COMMAND ${CMAKE_SOURCE_DIR}/packaging/build-deb ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/deb
+  DEPENDS lumoria
+  COMMENT "Building the Debian packages"
+  VERBATIM)
+if(TARGET screenshots)
+  add_dependencies(deb screenshots desktop_icons resources settings_file)
 endif()
-set(CPACK_STRIP_FILES ON)
-include(CPack)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/lumoria.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

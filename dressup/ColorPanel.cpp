@@ -3,6 +3,7 @@
 #include <random>
 
 #include "dressup/ColorCircle.h"
+#include "platform/core/random.h"
 #include "platform/device/input.h"
 
 using namespace platform;
@@ -25,9 +26,10 @@ void ColorPanel::Start() {
 
 void ColorPanel::Update() {
   if (!Input::GetKeyDown(KeyCode::Space)) return;
-  static std::mt19937 random{std::random_device{}()};
   std::uniform_real_distribution<float> unit(0, 1);
-  SetColorPanel({unit(random), unit(random), unit(random), 1});
+  std::mt19937& random = platform::Random();
+  const float r = unit(random), g = unit(random), b = unit(random);
+  SetColorPanel({r, g, b, 1});
 }
 
 void ColorPanel::OnPointerDown(PointerEventData& e) {

@@ -33,6 +33,7 @@
 #include "dressup/Surprise.h"
 #include "dressup/TextSticker.h"
 #include "dressup/ToolColumn.h"
+#include "platform/core/random.h"
 #include "platform/io/log.h"
 #include "platform/io/resources.h"
 
@@ -286,8 +287,7 @@ void OutfitTools(Node* panel, Node* character) {
   sparkleImage->raycastTarget = false;
   Node* label = Box(surprise, "Label", {1, 0.5f}, {-16, 0}, {276, 100});
   AddText(label, "Surprise me", 40, ui_art::kWhite, TextAnchor::MiddleCenter, true);
-  auto random = std::make_shared<std::mt19937>(std::random_device{}());
-  surpriseButton->onClick.AddListener([random] { SurpriseMe(*random); });
+  surpriseButton->onClick.AddListener([] { SurpriseMe(platform::Random()); });
 
   auto arrow = [&](const char* name, Vec2 home, ui_art::Glyph glyph, const char* art) {
     Node* node = Box(panel, name, {0, 1}, home, kToolSize);

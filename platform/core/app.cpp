@@ -640,6 +640,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       return !out.empty();
     };
     auto& o = cl.options;
+    // A switch takes no value: "--headless=no" is an error, not a quiet yes.
+    if (has_inline && (arg == "--help" || arg == "--version" || arg == "--headless" || arg == "--fixed-step"))
+      return fail(arg + " takes no value");
     if (arg == "--help" || arg == "-h") {
       cl.exitCode = 0;
       cl.message = UsageText();

@@ -52,6 +52,7 @@ bool Append(const std::string& sink, const std::string& event, const std::string
   line << "{\"time\": " << now << ", \"event\": " << Quote(event) << ", \"params\": " << paramsJson << "}\n";
   std::string dir = Files::DataPath() + "/analytics";
   Files::CreateDirectory(dir);
+  Files::RotateIfFull(AnalyticsFile(sink));  // about 1 MiB per sink, one old copy kept
   std::ofstream out(AnalyticsFile(sink), std::ios::app | std::ios::binary);
   if (!out || !(out << line.str()) || !out.flush()) {
     LogWarning() << "analytics sink " << sink << " not written";

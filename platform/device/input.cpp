@@ -38,6 +38,7 @@ struct InputState {
   std::vector<bool> focus_events;
   std::vector<bool> pause_events;
   bool minimized = false;
+  bool text_input = false;
 };
 InputState S;
 
@@ -282,7 +283,8 @@ std::unique_ptr<EngineModule> MakeInputModule(SDL_Window* window, int logicalW, 
   S.window = window;
   S.width = logicalW;
   S.height = logicalH;
-  SDL_StartTextInput();
+  // SDL starts with text input on; it stays off until a field takes the keyboard.
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
   return std::make_unique<InputModule>();
 }
 
@@ -303,7 +305,21 @@ void Input::BeginFrame() {
   }
 }
 
+void Input::SetTextInput(bool on) {
+  if (S.text_input == on) return;
+  S.text_input = on;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (on)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+bool Input::textInputOn() {
+  return S.text_input;
+}
+
 void Input::Reset() {
+  SetTextInput(false);
   SDL_Window* w = S.window;
   int width = S.width, height = S.height;
   S = InputState();

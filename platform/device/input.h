@@ -47,6 +47,10 @@ class Input {
   static bool GetShortcutDown(KeyCode key, bool control, bool shift);
   // Text typed this frame (UTF-8).
   static const std::string& inputString();
+  // The system's text input (and with it an on-screen keyboard or an input method) is on only while a
+  // text field is being typed into; the event system switches it.
+  static void SetTextInput(bool on);
+  static bool textInputOn();
 
   // Whether touches are turned into pointer events (always on here; the flag is kept for callers).
   static bool simulateMouseWithTouches;

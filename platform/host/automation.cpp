@@ -1,7 +1,9 @@
 // The automation script runner and the scene dump (the one place that builds JSON with nlohmann).
 #include "platform/host/automation.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -11,6 +13,7 @@
 
 #include "platform/host/android.h"
 #include "platform/core/app.h"
+#include "platform/core/random.h"
 #include "platform/render/capture.h"
 #include "platform/io/files.h"
 #include "platform/device/input.h"
@@ -282,6 +285,14 @@ bool RunCommand(const std::string& line) {
     Arity(a, 1);
     RequireWritableTarget(a[1]);
     if (!WriteSceneDump(a[1])) throw ScriptError("cannot write " + a[1]);
+  } else if (cmd == "seed") {
+    Arity(a, 1);
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long seed = std::strtoull(a[1].c_str(), &end, 10);
+    if (a[1].empty() || a[1][0] == '-' || *end || errno || seed > 0xFFFFFFFFull)
+      throw ScriptError("not a seed: " + a[1]);
+    SeedRandom(std::uint32_t(seed));
   } else if (cmd == "quit") {
     Arity(a, 0);
     // As the window's close button does: pending saves finish first.

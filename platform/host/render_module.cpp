@@ -728,12 +728,10 @@ void StartPresentation(const EngineOptions& options) {
   }
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    LogError() << "cannot start video: " << SDL_GetError();
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    P.headless = true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(SDL_GetError());
-  }
+  // No display and no --headless: a game nobody can see must not run on; the caller says why and stops.
+  // (A driver the environment names, such as the tests' dummy, is taken as asked.)
+  if (!P.headless && !SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, OnScreenVideoDrivers().c_str());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw NoWindowError(SDL_GetError());
   IMG_Init(IMG_INIT_PNG);
   WindowPlacement opening;
   if (!P.headless) {
@@ -748,7 +746,8 @@ void StartPresentation(const EngineOptions& options) {
     const int x = open.centred ? int(SDL_WINDOWPOS_CENTERED) : open.placement.x;
     const int y = open.centred ? int(SDL_WINDOWPOS_CENTERED) : open.placement.y;
     P.window = SDL_CreateWindow("Lumoria", x, y, open.placement.width, open.placement.height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                    (open.placement.maximized ? SDL_WINDOW_MAXIMIZED : 0));
     opening = open.placement;
     if (P.window && !open.centred) SDL_GetWindowPosition(P.window, &opening.x, &opening.y);
     if (P.window) {
@@ -757,10 +756,11 @@ void StartPresentation(const EngineOptions& options) {
       if (!P.renderer) P.renderer = SDL_CreateRenderer(P.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!P.renderer) {
-      LogError() << "cannot open a window (" << SDL_GetError() << "); running headless";
+      const std::string why = SDL_GetError();
       if (P.window) SDL_DestroyWindow(P.window);
       P.window = nullptr;
-      P.headless = true;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      throw NoWindowError(why);
     }
   }
   if (P.headless) {

@@ -1,6 +1,7 @@
 #include "platform/host/window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include "platform/device/input.h"
 #include "platform/io/log.h"
 #include "platform/io/prefs.h"
+#include "platform/io/resources.h"
 #include "platform/render/render_backend.h"
 
 namespace platform {
@@ -19,6 +21,7 @@ constexpr const char* kY = "WindowY";
 constexpr const char* kWidth = "WindowWidth";
 constexpr const char* kHeight = "WindowHeight";
 constexpr const char* kFullScreen = "WindowFullScreen";
+constexpr const char* kMaximized = "WindowMaximized";
 
 // A window smaller than this could not be found again on the desktop, let alone played in.
 constexpr int kSmallest = 64;
@@ -39,6 +42,9 @@ Watch W;
 void Observe(SDL_Window* w) {
   WindowPlacement now = W.seen;
   now.fullScreen = IsFullScreen(w);
+  // Full screen over a maximised window keeps it maximised underneath; minimised keeps what it was.
+  const Uint32 flags = SDL_GetWindowFlags(w);
+  if (!now.fullScreen && !(flags & SDL_WINDOW_MINIMIZED)) now.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
   // Full screen keeps the windowed size and place to come back to.
   if (!now.fullScreen && !(SDL_GetWindowFlags(w) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) {
     SDL_GetWindowPosition(w, &now.x, &now.y);
@@ -88,10 +94,48 @@ class WindowModule : public EngineModule {
 
 }  // namespace
 
+std::string OnScreenVideoDrivers() {
+  std::string list;
+  for (int i = 0, n = SDL_GetNumVideoDrivers(); i < n; ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    list += (list.empty() ? "" : ",") + name;
+  }
+  return list;
+}
+
+namespace {
+bool icon_set = false;
+
+// The game's icon on the window's title bar and in the task switcher (the desktop entry's icon names
+// the same picture for the launcher).
+void SetIcon(SDL_Window* window) {
+  icon_set = false;
+  if (!window) return;
+  std::optional<std::string> file = Resources::Resolve("icon", {".png"});
+  if (!file) {
+    LogWarning() << "no window icon in the resources";
+    return;
+  }
+  if (SDL_Surface* icon = IMG_Load(file->c_str())) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+    icon_set = true;
+  } else {
+    LogWarning() << "cannot read the window icon " << *file << ": " << IMG_GetError();
+  }
+}
+}  // namespace
+
+bool Window::hasIcon() {
+  return exists() && icon_set;
+}
+
 std::unique_ptr<EngineModule> MakeWindowModule(const WindowPlacement& opening) {
   // Opened full screen, the window has not shown its windowed place yet: it is the one it opened with.
   W = Watch();
   W.seen = opening;
+  SetIcon(backend::NativeWindow());
   return std::make_unique<WindowModule>();
 }
 
@@ -134,6 +178,7 @@ std::optional<WindowPlacement> Window::Saved() {
   p.width = Prefs::GetInt(kWidth);
   p.height = Prefs::GetInt(kHeight);
   p.fullScreen = Prefs::GetInt(kFullScreen) != 0;
+  p.maximized = Prefs::GetInt(kMaximized) != 0;
   if (p.width < kSmallest || p.height < kSmallest || p.width > 16384 || p.height > 16384) return std::nullopt;
   return p;
 }
@@ -144,6 +189,7 @@ void Window::Save(const WindowPlacement& p) {
   Prefs::SetInt(kWidth, p.width);
   Prefs::SetInt(kHeight, p.height);
   Prefs::SetInt(kFullScreen, p.fullScreen ? 1 : 0);
+  Prefs::SetInt(kMaximized, p.maximized ? 1 : 0);
 }
 
 OpeningPlacement ChooseWindowPlacement(const std::optional<WindowPlacement>& saved, int width, int height,
@@ -180,6 +226,7 @@ OpeningPlacement ChooseWindowPlacement(const std::optional<WindowPlacement>& sav
   out.placement.width = w;
   out.placement.height = h;
   out.placement.fullScreen = saved && saved->fullScreen;
+  out.placement.maximized = saved && saved->maximized;
   return out;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/app.h"
@@ -14,6 +15,9 @@ struct WindowPlacement {
   // Position and size while not full screen, in desktop points.
   int x = 0, y = 0, width = 0, height = 0;
   bool fullScreen = false;
+  // Maximised by the player: it opens maximised again, and x, y, width and height are the place it
+  // comes back to when restored.
+  bool maximized = false;
   bool operator==(const WindowPlacement&) const = default;
 };
 
@@ -24,6 +28,8 @@ class Window {
   static WindowPlacement placement();
   static void SetFullScreen(bool value);
   static void ToggleFullScreen();
+  // Whether the window shows the game's icon (set from Resources/icon.png when the window opens).
+  static bool hasIcon();
   // The placement kept in the preferences from the last run, if any.
   static std::optional<WindowPlacement> Saved();
   static void Save(const WindowPlacement& placement);
@@ -43,6 +49,11 @@ struct OpeningPlacement {
 };
 OpeningPlacement ChooseWindowPlacement(const std::optional<WindowPlacement>& saved, int width, int height,
                                        const std::vector<DisplayArea>& displays);
+
+// The video drivers that put a window on a screen the player sees (x11, wayland, ...), comma-separated
+// for SDL's driver hint: without them SDL would fall back to an off-screen driver, and a game without a
+// display would run on unseen.
+std::string OnScreenVideoDrivers();
 
 // Internal: the module that watches the window and the two keys; added by StartPresentation with the
 // placement the window opened with.

@@ -162,7 +162,7 @@ bool Files::CreateDirectory(const std::string& path) {
   if (DirectoryExists(path)) return true;
   std::string parent = ParentOf(path);
   if (parent != path && !DirectoryExists(parent)) CreateDirectory(parent);
-  if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;  // less the umask
   return DirectoryExists(path);
 }
 
@@ -234,6 +234,34 @@ bool Files::IsWritableTarget(const std::string& path, std::string* why) {
   return false;
 }
 
+unsigned Files::NewFileMode() {
+  // Read once: umask(2) can only be read by setting it, which would race the writer threads; the
+  // kernel also shows it in /proc/self/status.
+  static const unsigned mode = [] {
+    unsigned mask = 0;
+    bool found = false;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+      char line[256];
+      while (!found && std::fgets(line, sizeof line, status))
+        found = std::sscanf(line, "Umask: %o", &mask) == 1;
+      std::fclose(status);
+    }
+    if (!found) {
+      mask = ::umask(022);
+      ::umask(mask);
+    }
+    return 0666u & ~mask;
+  }();
+  return mode;
+}
+
+bool Files::RotateIfFull(const std::string& path, std::size_t limit) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (static_cast<std::size_t>(info.st_size) < limit) return false;
+  return ::rename(path.c_str(), (path + ".1").c_str()) == 0;
+}
+
 bool Files::WriteAtomic(const std::string& path, std::string_view bytes) {
   const std::string folder = ParentOf(path);
   std::string temp = folder + "/." + BaseName(path) + ".tmp-XXXXXX";
@@ -242,7 +270,9 @@ bool Files::WriteAtomic(const std::string& path, std::string_view bytes) {
     LogError() << "cannot write " << path << ": " << std::strerror(errno);
     return false;
   }
-  bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  // mkostemp makes the file 0600; saves and pictures get what the player's umask allows, as any other
+  // program's files do.
+  bool ok = ::fchmod(fd, NewFileMode()) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
   int error = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;

@@ -44,6 +44,12 @@ class Files {
   // folder): readers see the old or the new content, never a mix. Returns false (and logs) on failure,
   // leaving the old file whole.
   static bool WriteAtomic(const std::string& path, std::string_view bytes);
+  // The mode a new file gets: 0666 less the process's umask, as open(2) would give it.
+  static unsigned NewFileMode();
+  // A log that has grown to `limit` bytes moves to path + ".1" (replacing the one there) and starts
+  // anew: one old copy is kept. True when it moved.
+  static constexpr std::size_t kRotateLimit = 1 << 20;
+  static bool RotateIfFull(const std::string& path, std::size_t limit = kRotateLimit);
   // Removes temporary files that a killed WriteAtomic left behind in folder and its subfolders down to
   // depth levels (links are not followed); only our own naming, and only files older than a minute, so a
   // write that another running copy has under way is left alone. Returns how many were removed.

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <string>
+
+#include "platform/io/files.h"
 
 namespace platform {
 namespace {
@@ -18,6 +21,8 @@ std::mutex& LogMutex() {
   return mutex;
 }
 std::FILE* log_file = nullptr;
+std::string log_path;
+std::size_t log_bytes = 0;  // in the file now; at Files::kRotateLimit it moves to lumoria.log.1
 bool quiet_stderr = false;
 
 const char* LevelName(LogLevel level) {
@@ -49,7 +54,7 @@ namespace {
 // Appends to a regular file only: a FIFO put in the log's place would block the start until some
 // reader came, and a device is no log.
 std::FILE* OpenLogFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
   if (fd < 0) return nullptr;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, O_APPEND) != 0) {
@@ -63,12 +68,16 @@ std::FILE* OpenLogFile(const std::string& path) {
 }  // namespace
 
 void LogOpenFile(const std::string& path) {
+  Files::RotateIfFull(path);
   std::FILE* file = OpenLogFile(path);
   {
     std::lock_guard lock(LogMutex());
     if (file) {
       if (log_file) std::fclose(log_file);
       log_file = file;
+      log_path = path;
+      struct stat info {};
+      log_bytes = ::fstat(::fileno(file), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
     }
   }
   if (!file) LogWarning() << "cannot open the log file " << path;
@@ -78,6 +87,7 @@ void LogCloseFile() {
   std::lock_guard lock(LogMutex());
   if (log_file) std::fclose(log_file);
   log_file = nullptr;
+  log_path.clear();
 }
 
 void LogLine(LogLevel level, std::string_view text) {
@@ -93,6 +103,13 @@ void LogLine(LogLevel level, std::string_view text) {
     std::fwrite(line.data(), 1, line.size(), log_file);
     // Flushed per line: the last lines before a crash are the ones worth reading.
     std::fflush(log_file);
+    log_bytes += line.size();
+    if (log_bytes >= Files::kRotateLimit) {
+      std::fclose(log_file);
+      Files::RotateIfFull(log_path);
+      log_file = OpenLogFile(log_path);
+      log_bytes = 0;
+    }
   }
 }
 

@@ -51,7 +51,10 @@ const std::string& Resources::Root() {
 std::string Resources::FindRoot(const std::string& exe_path) {
   const std::string exe_folder = FolderOf(exe_path);
   const std::string installed = LUMORIA_INSTALL_RESOURCES;
-  std::vector<std::string> candidates = {exe_folder + "/Resources"};
+  // Resources/ beside the executable is the build tree's (CMake leaves its cache there). Anywhere else,
+  // say a stray folder next to /usr/games, it is nothing the game put there and is never read.
+  std::vector<std::string> candidates;
+  if (Files::Exists(exe_folder + "/CMakeCache.txt")) candidates.push_back(exe_folder + "/Resources");
   if (!installed.empty() && installed.front() == '/') {
     candidates.push_back(installed);
   } else {

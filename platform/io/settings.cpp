@@ -1,6 +1,10 @@
 #include "platform/io/settings.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -43,6 +47,47 @@ void Settings::Load(const std::string& path) {
   std::optional<std::string> text = Files::Read(path, Files::kSettingsLimit, &why);
   if (!text) throw SettingsError("settings file " + path + " cannot be read: " + why);
   LoadFromText(*text, path);
+}
+
+namespace {
+json ParseObject(const std::string& path) {
+  std::string why;
+  std::optional<std::string> text = Files::Read(path, Files::kSettingsLimit, &why);
+  if (!text) throw SettingsError("settings file " + path + " cannot be read: " + why);
+  json parsed;
+  try {
+    parsed = json::parse(*text);
+  } catch (const json::exception& e) {
+    throw SettingsError("settings file " + path + " is not valid JSON: " + e.what());
+  }
+  if (!parsed.is_object()) throw SettingsError("settings file " + path + " does not hold a JSON object");
+  return parsed;
+}
+}  // namespace
+
+void Settings::LoadLayered(const std::string& shipped, const std::vector<std::string>& overrides) {
+  json values = ParseObject(shipped);
+  std::string origin = shipped;
+  for (const std::string& path : overrides) {
+    // Not there at all is the usual case; anything else that is there has to be a readable object.
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) continue;
+    values.merge_patch(ParseObject(path));
+    origin += " + " + path;
+  }
+  Values() = std::move(values);
+  OriginText() = origin;
+}
+
+std::vector<std::string> Settings::OverrideFiles() {
+  std::vector<std::string> files = {"/etc/lumoria/settings.json"};
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  if (config && config[0] == '/')
+    files.push_back(std::string(config) + "/lumoria/settings.json");
+  else if (home && home[0] == '/')
+    files.push_back(std::string(home) + "/.config/lumoria/settings.json");
+  return files;
 }
 
 void Settings::LoadFromText(const std::string& json_text, const std::string& origin) {

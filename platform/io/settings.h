@@ -1,8 +1,10 @@
-// Build settings (keys, hosts, ids, ad timings) from assets/settings.json or --settings FILE.
+// Build settings (keys, hosts, ids, ad timings) from assets/settings.json, with the administrator's and
+// the player's overrides over it, or from --settings FILE alone.
 #pragma once
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -11,9 +13,16 @@ class Settings {
   // Loads a settings file (a JSON object). Throws SettingsError naming the file when it is missing or
   // malformed.
   static void Load(const std::string& path);
+  // Loads the shipped file, then each override in turn over it: objects merge key by key (nested
+  // objects too), any other value replaces, null removes. An override that is not there is skipped; one
+  // that cannot be read or is no JSON object throws SettingsError naming it.
+  static void LoadLayered(const std::string& shipped, const std::vector<std::string>& overrides);
+  // The overrides, weakest first: the administrator's /etc/lumoria/settings.json, then the player's
+  // $XDG_CONFIG_HOME/lumoria/settings.json (~/.config when the variable is unset or not absolute).
+  static std::vector<std::string> OverrideFiles();
   // Replaces the settings with the given JSON object text (tests).
   static void LoadFromText(const std::string& json_text, const std::string& origin = "<text>");
-  // The file the settings came from.
+  // The file the settings came from (the files read, joined with " + ", after LoadLayered).
   static const std::string& Origin();
 
   // Values by dotted key ("ads.interstitialDelay"); the fallback when absent or of another type.

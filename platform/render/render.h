@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -223,7 +224,11 @@ int ScreenWidth();
 int ScreenHeight();
 
 // Opens the window (or the headless renderer) and adds the window, input, UI, tween, render and overlay
-// modules to the engine. Call after Engine::Init.
+// modules to the engine. Call after Engine::Init. Without --headless, a system that cannot show a window
+// (no display) throws NoWindowError with SDL's reason, and nothing is started.
+struct NoWindowError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 void StartPresentation(const EngineOptions& options);
 // Whether a presentation is up.
 bool PresentationStarted();

@@ -212,7 +212,7 @@ class RawImage : public Graphic {
 // A TrueType font at one size; glyphs it lacks come from the fallback fonts.
 class Font {
  public:
-  // "Font/NAME" resolves to "<Resources>/Font/NAME.ttf" (or .otf); file paths are taken as they are.
+  // "Font/NAME" resolves through FindFontFile (font_files.h); file paths are taken as they are.
   static std::shared_ptr<Font> Load(const std::string& pathOrResource);
   // The default font (DejaVu Sans).
   static std::shared_ptr<Font> Default();

@@ -174,11 +174,13 @@ InputField* EventSystem::focused() {
 }
 void EventSystem::SetFocus(InputField* field) {
   g_focus = field;
+  Input::SetTextInput(field != nullptr);
 }
 
 void EventSystem::Reset() {
   g_pointer = PointerState();
   g_focus.reset();
+  Input::SetTextInput(false);
 }
 
 void EventSystem::Process() {
@@ -263,6 +265,8 @@ void EventSystem::Process() {
       if (Input::GetKeyDown(KeyCode::Return)) f->DeactivateInputField();
     }
   }
+  // A field that went away while focused (its node destroyed or hidden) takes the text input with it.
+  Input::SetTextInput(g_focus.get() != nullptr);
 }
 
 namespace {

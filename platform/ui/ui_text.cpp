@@ -13,6 +13,7 @@
 #include "platform/render/render_backend.h"
 #include "platform/io/resources.h"
 #include "platform/core/routines.h"
+#include "platform/ui/font_files.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_internal.h"
 
@@ -37,22 +38,13 @@ TTF_Font* Open(const std::string& path, int px) {
   return f;
 }
 
-std::string FindFontFile(const std::string& resource, const char* systemPath) {
-  if (!Resources::Root().empty())
-    if (auto p = Resources::Resolve(resource, {".ttf", ".otf", ".ttc"})) return *p;
-  if (Files::Exists(systemPath)) return systemPath;
-  return "";
-}
-
 const std::vector<std::string>& FallbackFiles() {
   static std::vector<std::string> files;
   static std::string root_seen = "\x01";
   if (root_seen != Resources::Root()) {
     root_seen = Resources::Root();
     files.clear();
-    for (auto& f : {FindFontFile("Font/DroidSansFallbackFull",
-                                 "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"),
-                    FindFontFile("Font/DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")})
+    for (auto& f : {FindFontFile("Font/DroidSansFallbackFull"), FindFontFile("Font/DejaVuSans")})
       if (!f.empty()) files.push_back(f);
   }
   return files;
@@ -135,8 +127,8 @@ std::shared_ptr<Font> Font::Load(const std::string& pathOrResource) {
   if (Files::Exists(pathOrResource) && pathOrResource.find('/') != std::string::npos &&
       pathOrResource.find('.') != std::string::npos)
     file = pathOrResource;
-  else if (!Resources::Root().empty())
-    if (auto p = Resources::Resolve(pathOrResource, {".ttf", ".otf", ".ttc"})) file = *p;
+  else
+    file = FindFontFile(pathOrResource);
   if (file.empty()) return nullptr;
   auto f = std::make_shared<Font>();
   f->path_ = file;
@@ -148,7 +140,7 @@ std::shared_ptr<Font> Font::Load(const std::string& pathOrResource) {
 
 std::shared_ptr<Font> Font::Default() {
   static std::shared_ptr<Font> def;
-  std::string file = FindFontFile("Font/DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  std::string file = FindFontFile("Font/DejaVuSans");
   if (!def || def->path_ != file) {
     def = std::make_shared<Font>();
     def->path_ = file;

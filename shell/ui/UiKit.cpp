@@ -55,7 +55,6 @@ Button* AddButton(Node* node) {
 std::shared_ptr<Font> BoldFont() {
   static std::shared_ptr<Font> bold = [] {
     auto f = Font::Load("Font/DejaVuSans-Bold");
-    if (!f) f = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     return f ? f : Font::Default();
   }();
   return bold;

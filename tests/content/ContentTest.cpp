@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "dressup/TextSticker.h"
+#include "platform/io/resources.h"
 #include "platform/render/render.h"
+#include "platform/ui/font_files.h"
+#include "platform/ui/ui.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -313,12 +317,24 @@ TEST_F(Content, FirstRoomUsesCatalogueItems) {
   EXPECT_TRUE(wall && floor);
 }
 
-TEST_F(Content, FontsAndSoundsAreThere) {
-  for (const char* font :
-       {"Font/DroidSansFallbackFull.ttf", "Font/DejaVuSans-Bold.ttf", "Font/ComicNeue-Bold.otf",
-        "Font/LiberationSerif-BoldItalic.ttf", "Font/LiberationSans-Bold.ttf", "Font/ComicNeue-Italic.otf",
-        "Font/LiberationSans-BoldItalic.ttf", "Font/DejaVuSerif-BoldItalic.ttf", "Font/ComicNeue-Light.otf"})
-    EXPECT_GT(fs::file_size(kResources / font), 10000u) << font;
+// Every font the game asks for is a Debian font package's file, found where that package puts it; the
+// resources carry none of their own.
+TEST_F(Content, FontsComeFromTheFontPackagesAndSoundsAreThere) {
+  const std::string root_before = platform::Resources::Root();
+  platform::Resources::SetRoot(kResources.string());
+  std::vector<std::string> wanted = {"DejaVuSans", "DejaVuSans-Bold", "DroidSansFallbackFull"};
+  for (const auto& style : dressup::StickerStyles()) wanted.push_back(style.fontName.value_or(""));
+  for (const std::string& name : wanted) {
+    const std::string file = platform::FindFontFile("Font/" + name);
+    EXPECT_EQ(file.rfind("/usr/share/fonts/", 0), 0u) << name << " is at " << file;
+    ASSERT_FALSE(file.empty()) << name;
+    EXPECT_GT(fs::file_size(file), 10000u) << file;
+    auto font = platform::Font::Load("Font/" + name);
+    ASSERT_TRUE(font) << name;
+    EXPECT_EQ(font->filePath(), file);
+  }
+  platform::Resources::SetRoot(root_before);
+  EXPECT_FALSE(fs::exists(kResources / "Font")) << "no copies of the fonts in the resources";
   for (const char* wav : {"Audio/music.wav", "Audio/click.wav"}) {
     const std::string data = Slurp(kResources / wav);
     ASSERT_GT(data.size(), 44u) << wav;

@@ -24,6 +24,25 @@ std::vector<nlohmann::json> Lines(const std::string& path) {
   return out;
 }
 
+// A sink keeps to about a mebibyte: past it the file moves to <sink>.jsonl.1 and a fresh one begins,
+// every line whole in one file or the other.
+TEST(Analytics, ASinkRotatesAtAMebibyteKeepingOneOldCopy) {
+  testing_support::TempDir dir("analytics");
+  Files::SetDataPath(dir.path());
+  const std::string value(300, 'v');
+  int written = 0;
+  while (!Files::Exists(AnalyticsFile("events") + ".1")) {
+    ASSERT_TRUE(EventAnalytics::LogEvent("Filler", "text", value));
+    ASSERT_LT(++written, 10000) << "never rotated";
+  }
+  for (int i = 0; i < 10; ++i) EventAnalytics::LogEvent("After", "n", double(i));
+  auto old_lines = Lines(AnalyticsFile("events") + ".1");
+  auto new_lines = Lines(AnalyticsFile("events"));
+  EXPECT_EQ(int(old_lines.size() + new_lines.size()), written + 10);
+  EXPECT_EQ(new_lines.back()["event"], "After");
+  EXPECT_FALSE(Files::Exists(AnalyticsFile("events") + ".2"));
+}
+
 TEST(Analytics, EveryEventIsOneReadableJsonLineEvenWithOddValues) {
   testing_support::TempDir dir("analytics");
   Files::SetDataPath(dir.path());

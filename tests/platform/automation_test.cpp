@@ -11,6 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/random.h"
 #include "platform/render/capture.h"
 #include "platform/io/files.h"
 #include "platform/device/input.h"
@@ -153,6 +154,9 @@ TEST_F(AutomationTest, FailingCommandsStopWithTheLineNamed) {
       {"frames 1\n\nfly away\n", "test.script:3: unknown command fly"},
       {"key Hyper\n", "test.script:1: unknown key Hyper"},
       {"focus maybe\n", "test.script:1: focus takes lost or gained"},
+      {"seed -1\n", "test.script:1: not a seed: -1"},
+      {"seed 4294967296\n", "test.script:1: not a seed: 4294967296"},
+      {"seed 12abc\n", "test.script:1: not a seed: 12abc"},
       {"dump /nonexistent-dir/x/y.json\n", "test.script:1: cannot write"},
       // Nothing runs past an hour of game time.
       {"wait 1e9\n", "test.script:1: a wait of 1e9 seconds is more than an hour of game time"},
@@ -170,6 +174,21 @@ TEST_F(AutomationTest, FailingCommandsStopWithTheLineNamed) {
   long before = Time::frameCount();
   Run("frames 3\nquit\nframes 100\n", 0);
   EXPECT_EQ(Time::frameCount(), before + 3) << "quit ends the script";
+}
+
+// A script that fixes the seed draws the same chances on every run (the store screenshots rely on it).
+TEST_F(AutomationTest, SeedMakesTheGameChancesRepeat) {
+  auto draws = [] {
+    std::vector<std::uint32_t> out;
+    for (int i = 0; i < 4; ++i) out.push_back(platform::Random()());
+    return out;
+  };
+  Run("seed 7\n", 0);
+  const auto first = draws();
+  Run("seed 7\n", 0);
+  EXPECT_EQ(draws(), first);
+  Run("seed 8\n", 0);
+  EXPECT_NE(draws(), first);
 }
 
 TEST_F(AutomationTest, DumpAndShotWriteOnlyWhereNothingOrAPlainFileIs) {

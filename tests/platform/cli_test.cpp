@@ -1,9 +1,11 @@
 // The command line of the real binary and the option parser behind it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,8 @@ struct Outcome {
 };
 
 // Runs the built binary with arguments (no shell: each argument is quoted for popen's sh as a literal).
-Outcome RunBinary(const std::vector<std::string>& args) {
-  std::string command = "'" LUMORIA_BINARY "'";
+Outcome RunBinary(const std::vector<std::string>& args, const std::string& prefix = "") {
+  std::string command = prefix + " '" LUMORIA_BINARY "'";
   for (const auto& a : args) command += " '" + a + "'";
   command += " 2>&1";
   Outcome run;
@@ -52,12 +54,20 @@ TEST(CommandLine, ParsesOptionsAndRejectsWhatItDoesNotKnow) {
       {{"--script="}, 2},
       {{"--pictures-dir="}, 2},
       {{"--resources", ""}, 2},
+      // A switch takes no value, not even one that reads as a no.
+      {{"--headless=no"}, 2},
+      {{"--fixed-step=1"}, 2},
+      {{"--help=me"}, 2},
+      {{"--version=2"}, 2},
   };
   for (auto& c : cases) {
     std::vector<char*> argv{const_cast<char*>("lumoria")};
     for (auto& a : c.args) argv.push_back(a.data());
     CommandLine cl = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(cl.exitCode, c.exit) << c.args[0];
+    if (c.exit == 2) {
+      EXPECT_NE(cl.message.find("usage:"), std::string::npos) << c.args[0];
+    }
   }
   std::vector<std::string> args = {"lumoria", "--headless", "--screen=720x1280", "--script", "s.txt"};
   std::vector<char*> argv;
@@ -80,6 +90,20 @@ TEST(CommandLine, TheBinaryAnswersHelpVersionAndBadInput) {
   Outcome unknown = RunBinary({"--frobnicate"});
   EXPECT_EQ(unknown.code, 2);
   EXPECT_NE(unknown.out.find("usage:"), std::string::npos);
+  Outcome inline_value = RunBinary({"--headless=no"});
+  EXPECT_EQ(inline_value.code, 2);
+  EXPECT_NE(inline_value.out.find("--headless takes no value"), std::string::npos) << inline_value.out;
+}
+
+// Without a display to open a window on, and without --headless, the game says why and stops at once
+// rather than running on unseen.
+TEST(CommandLine, WithoutADisplayTheGameSaysWhyAndStops) {
+  testing_support::TempDir dir("cli");
+  Outcome run = RunBinary({"--data-dir", dir.path() + "/data", "--pictures-dir", dir.path() + "/pictures"},
+                          "timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(run.code, 1) << run.out;
+  EXPECT_NE(run.out.find("lumoria: cannot open a window: "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("--headless"), std::string::npos) << "it names the way out: " << run.out;
 }
 
 TEST(CommandLine, AMissingOrBrokenSettingsFileStopsWithItsName) {
@@ -89,6 +113,54 @@ TEST(CommandLine, AMissingOrBrokenSettingsFileStopsWithItsName) {
     Outcome run = RunBinary({"--headless", "--data-dir", dir.path(), "--settings", file});
     EXPECT_EQ(run.code, 2) << run.out;
     EXPECT_NE(run.out.find(file), std::string::npos) << run.out;
+  }
+}
+
+// Without --settings the player's own settings file lies over the shipped one; a broken one stops the
+// start with its name.
+TEST(CommandLine, ThePlayersSettingsFileIsReadOverTheShippedOne) {
+  testing_support::TempDir dir("cli");
+  const std::string file = dir.Write("config/lumoria/settings.json", "{ \"currencyKey\": ");
+  Outcome run = RunBinary({"--headless", "--data-dir", dir.path() + "/data", "--script", "/nonexistent"},
+                          "env XDG_CONFIG_HOME='" + dir.path() + "/config'");
+  EXPECT_EQ(run.code, 2) << run.out;
+  EXPECT_NE(run.out.find(file), std::string::npos) << run.out;
+}
+
+// What the game writes (pictures, the scene dump, the log, analytics and the folders it makes) gets the
+// modes the player's umask allows, as any other program's files do.
+TEST(CommandLine, WrittenFilesFollowTheUmask) {
+  for (unsigned mask : {027u, 002u}) {
+    testing_support::TempDir dir("cli");
+    const std::string data = dir.path() + "/data";
+    const std::string script = dir.Write("script.txt", "wait 2\nshot " + dir.path() + "/shot.png\ndump " +
+                                                           dir.path() + "/dump.json\nquit\n");
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "umask %03o;", mask);
+    Outcome run = RunBinary({"--headless", "--data-dir", data, "--pictures-dir", dir.path() + "/pictures",
+                             "--script", script},
+                            prefix);
+    ASSERT_EQ(run.code, 0) << run.out;
+    // Everything in the data folder (saves, the log, analytics) but the preferences store, whose modes
+    // are SQLite's.
+    std::vector<std::string> files = {dir.path() + "/shot.png", dir.path() + "/dump.json"};
+    std::vector<std::string> folders = {data};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+      if (entry.path().filename().string().rfind("prefs.sqlite", 0) == 0) continue;
+      (entry.is_directory() ? folders : files).push_back(entry.path().string());
+    }
+    for (const char* want : {"/lumoria.log", "/analytics", "/BodyJsonSave/TaoSave.json"})
+      EXPECT_TRUE(std::filesystem::exists(data + want)) << want << " was not written";
+    for (const std::string& file : files) {
+      struct stat st {};
+      ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
+      EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << file << " under " << prefix;
+    }
+    for (const std::string& folder : folders) {
+      struct stat st {};
+      ASSERT_EQ(::stat(folder.c_str(), &st), 0) << folder;
+      EXPECT_EQ(st.st_mode & 0777, 0777 & ~mask) << folder << " under " << prefix;
+    }
   }
 }
 

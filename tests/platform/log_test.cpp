@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/io/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -50,6 +51,33 @@ TEST(LogTest, LinesFromManyThreadsArriveWholeWithStampAndLevel) {
   for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, stamped)) << line;
   EXPECT_NE(lines[800].find(" ERROR last"), std::string::npos);
   EXPECT_NE(lines[801].find(" INFO again"), std::string::npos);
+}
+
+// The log keeps to about a mebibyte: past it the file moves to lumoria.log.1 (one old copy, the next move
+// replaces it) and a fresh one begins, while running and at the next start alike.
+TEST(LogTest, TheLogRotatesAtAMebibyteKeepingOneOldCopy) {
+  testing_support::TempDir dir("log");
+  const std::string path = dir.File("lumoria.log");
+  const std::string line(200, 'x');
+  platform::LogQuietStderr(true);
+  platform::LogOpenFile(path);
+  for (int i = 0; i < 6000; ++i) platform::Log() << "first " << line;  // about 1.4 MiB
+  platform::LogCloseFile();
+  struct stat info {};
+  ASSERT_EQ(::stat((path + ".1").c_str(), &info), 0) << "the full log moved aside";
+  EXPECT_GE(std::size_t(info.st_size), platform::Files::kRotateLimit);
+  EXPECT_LT(std::size_t(info.st_size), platform::Files::kRotateLimit + 1024);
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_LT(std::size_t(info.st_size), platform::Files::kRotateLimit / 2);
+  EXPECT_NE(Lines(path).back().find("first"), std::string::npos) << "the newest lines are in the log";
+
+  // A second fill replaces the old copy: never a .2.
+  platform::LogOpenFile(path);
+  for (int i = 0; i < 6000; ++i) platform::Log() << "second " << line;
+  platform::LogCloseFile();
+  platform::LogQuietStderr(false);
+  EXPECT_NE(Lines(path + ".1").back().find("second"), std::string::npos) << "the older copy was replaced";
+  EXPECT_NE(::access((path + ".2").c_str(), F_OK), 0);
 }
 
 // A FIFO or a device in the log's place is no log: the start must not wait for a reader of it.

@@ -74,13 +74,17 @@ TEST_F(ResourcesTest, BackgroundLoadNeverCompletesInTheFrameItWasAsked) {
   EXPECT_EQ(next->text(), "colours");
 }
 
-TEST_F(ResourcesTest, RootIsFoundBesideTheExecutableOrInTheInstalledTree) {
+TEST_F(ResourcesTest, RootIsFoundBesideTheExecutableInABuildTreeOrInTheInstalledTree) {
   TempDir tree("tree");
   tree.Write("build/lumoria", "");
+  tree.Write("build/CMakeCache.txt", "");
   tree.Write("build/Resources/total_room.json", "{}");
   tree.Write("usr/bin/lumoria", "");
+  // Beside an installed binary a Resources folder is a stranger's: the installed tree's is used.
+  tree.Write("usr/bin/Resources/total_room.json", "{}");
   tree.Write("usr/share/lumoria/Resources/total_room.json", "{}");
   tree.Write("bare/bin/lumoria", "");
+  tree.Write("bare/bin/Resources/total_room.json", "{}");
   EXPECT_EQ(Resources::FindRoot(tree.File("build/lumoria")),
             std::filesystem::canonical(tree.File("build/Resources")));
   EXPECT_EQ(Resources::FindRoot(tree.File("usr/bin/lumoria")),

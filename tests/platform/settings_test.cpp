@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -67,6 +71,67 @@ TEST(SettingsTest, MissingOrMalformedFileErrorsNameTheFile) {
     EXPECT_EQ(Settings::Int("kept"), 1) << "a failed load keeps what was there";
   }
   EXPECT_THROW(Settings::Load(dir.path()), SettingsError) << "a folder is not a settings file";
+}
+
+// The shipped file, the administrator's and the player's: each one over the one before, key by key.
+TEST(SettingsTest, OverridesLayerOverTheShippedFile) {
+  testing_support::TempDir dir("settings");
+  const std::string shipped = dir.Write("shipped.json", R"({"host": "http://shipped", "n": 1,
+      "ads": {"loadDelay": 2, "rewardedCountdown": 5}, "gone": true})");
+  const std::string admin = dir.Write("etc/settings.json", R"({"host": "http://admin", "ads": {"loadDelay": 9}})");
+  const std::string player = dir.Write("config/settings.json", R"({"host": "http://player", "gone": null})");
+  Settings::LoadLayered(shipped, {admin, player});
+  EXPECT_EQ(Settings::Text("host"), "http://player") << "the player's wins";
+  EXPECT_EQ(Settings::Int("ads.loadDelay"), 9) << "the administrator's wins over the shipped";
+  EXPECT_EQ(Settings::Int("ads.rewardedCountdown"), 5) << "a nested object merges, it is not replaced";
+  EXPECT_EQ(Settings::Int("n"), 1) << "what nobody overrides stays";
+  EXPECT_FALSE(Settings::Has("gone")) << "null takes a key away";
+  EXPECT_EQ(Settings::Origin(), shipped + " + " + admin + " + " + player);
+
+  // Overrides that are not there are skipped; one that is there but broken stops with its name.
+  Settings::LoadLayered(shipped, {dir.File("nowhere.json"), player});
+  EXPECT_EQ(Settings::Int("ads.loadDelay"), 2);
+  EXPECT_EQ(Settings::Text("host"), "http://player");
+  const std::string broken = dir.Write("broken.json", "[1]");
+  for (const std::string& bad : {broken, dir.path()}) {
+    try {
+      Settings::LoadLayered(shipped, {admin, bad});
+      ADD_FAILURE() << bad << " loaded";
+    } catch (const SettingsError& e) {
+      EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Settings::Text("host"), "http://player") << "a failed load keeps what was there";
+  }
+}
+
+TEST(SettingsTest, OverrideFilesAreTheSystemsThenThePlayers) {
+  struct Case {
+    const char* config;  // XDG_CONFIG_HOME, null: unset
+    const char* home;
+    const char* player;
+  } cases[] = {
+      {"/x/conf", "/home/p", "/x/conf/lumoria/settings.json"},
+      {nullptr, "/home/p", "/home/p/.config/lumoria/settings.json"},
+      {"relative", "/home/p", "/home/p/.config/lumoria/settings.json"},
+  };
+  const char* saved_config = std::getenv("XDG_CONFIG_HOME");
+  const char* saved_home = std::getenv("HOME");
+  const std::string keep_config = saved_config ? saved_config : "", keep_home = saved_home ? saved_home : "";
+  for (const Case& c : cases) {
+    if (c.config)
+      setenv("XDG_CONFIG_HOME", c.config, 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", c.home, 1);
+    EXPECT_EQ(Settings::OverrideFiles(),
+              (std::vector<std::string>{"/etc/lumoria/settings.json", c.player}))
+        << (c.config ? c.config : "unset");
+  }
+  if (saved_config)
+    setenv("XDG_CONFIG_HOME", keep_config.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
+  if (saved_home) setenv("HOME", keep_home.c_str(), 1);
 }
 
 }  // namespace

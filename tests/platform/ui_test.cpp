@@ -1,6 +1,7 @@
 // UI: hit-testing and clicks, canvas groups, buttons, toggles, scroll views, texts, rect conversions.
 #include "platform/ui/ui.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/device/input.h"
@@ -282,6 +283,28 @@ TEST_F(UiTest, TypingReachesTheFocusedInputField) {
   field->characterLimit = 4;
   field->text("abcdefg");
   EXPECT_EQ(field->text(), "abcd");
+}
+
+// The system's text input (an input method, an on-screen keyboard) is on only while a field is typed into.
+TEST_F(UiTest, TextInputIsOnOnlyWhileAFieldIsFocused) {
+  auto on = [] {
+    const bool sdl = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_IsTextInputActive() == SDL_TRUE : Input::textInputOn();
+    EXPECT_EQ(sdl, Input::textInputOn()) << "our flag and SDL's agree";
+    return Input::textInputOn();
+  };
+  Node* n = Panel(canvas, "Input", {0, 0}, {600, 100});
+  auto* field = n->AddComponent<InputField>();
+  Frames(1);
+  EXPECT_FALSE(on()) << "off at start";
+  Tap({0, 0});
+  EXPECT_TRUE(on()) << "a tap on the field";
+  Tap({0, 700});
+  EXPECT_FALSE(on()) << "a tap elsewhere ends the edit";
+  field->ActivateInputField();
+  EXPECT_TRUE(on());
+  n->SetActive(false);
+  Frames(1);
+  EXPECT_FALSE(on()) << "the focused field went away";
 }
 
 TEST_F(UiTest, MissingGlyphsComeFromTheFallbackFont) {

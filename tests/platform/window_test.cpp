@@ -13,7 +13,9 @@
 #include "platform/render/render_backend.h"
 #include "platform/core/routines.h"
 #include "platform/host/window.h"
+#include "platform/io/resources.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace lumoria_test {
 namespace {
@@ -42,6 +44,10 @@ TEST(WindowPlacementChoice, SavedPlacesStandWhileTheyCanStillBeReached) {
       {"title bar above the screen", WindowPlacement{100, -500, 800, 600, false}, one, true, {0, 0, 540, 960, false}},
       {"larger than the display now", WindowPlacement{0, 0, 3000, 2000, false}, one, false, {0, 0, 1920, 1080, false}},
       {"a short laptop shrinks the tall default", std::nullopt, {{0, 0, 1366, 700}}, true, {0, 0, 362, 644, false}},
+      {"maximised comes back", WindowPlacement{40, 50, 600, 700, false, true}, one, false,
+       {40, 50, 600, 700, false, true}},
+      {"maximised on a display that is gone: still maximised", WindowPlacement{2000, 50, 600, 700, false, true},
+       one, true, {0, 0, 540, 960, false, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -50,6 +56,7 @@ TEST(WindowPlacementChoice, SavedPlacesStandWhileTheyCanStillBeReached) {
     EXPECT_EQ(got.placement.width, c.want.width);
     EXPECT_EQ(got.placement.height, c.want.height);
     EXPECT_EQ(got.placement.fullScreen, c.want.fullScreen);
+    EXPECT_EQ(got.placement.maximized, c.want.maximized);
     if (!c.centred) {
       EXPECT_EQ(got.placement.x, c.want.x);
       EXPECT_EQ(got.placement.y, c.want.y);
@@ -120,15 +127,29 @@ TEST_F(DesktopWindow, SizePlaceAndFullScreenSurviveARestart) {
   Close();
 }
 
+// The window carries the game's icon, drawn with the desktop icon; without one in the resources it still
+// opens, plain.
+TEST_F(DesktopWindow, TheWindowHasTheGamesIcon) {
+  Open();
+  EXPECT_TRUE(Window::hasIcon()) << "no icon from " << platform::Resources::Root();
+  Close();
+  testing_support::TempDir empty("window");
+  platform::Resources::SetRoot(empty.path());
+  Open();
+  EXPECT_TRUE(Window::exists());
+  EXPECT_FALSE(Window::hasIcon());
+  Close();
+}
+
 TEST_F(DesktopWindow, AHeadlessRunLeavesTheSavedWindowAlone) {
-  Window::Save({5, 6, 700, 800, true});
+  Window::Save({5, 6, 700, 800, true, true});
   platform::Prefs::Close();
   platform::StartPresentation(options);  // headless
   LoadScene();
   platform::RunAutomationText("key f11\nframes 3\n", "test");
   EXPECT_FALSE(Window::exists());
   Close();
-  EXPECT_EQ(Window::Saved(), (WindowPlacement{5, 6, 700, 800, true}));
+  EXPECT_EQ(Window::Saved(), (WindowPlacement{5, 6, 700, 800, true, true}));
 }
 
 // Ctrl+Q and the window's close button quit as the exit panel does, once pending work is done.

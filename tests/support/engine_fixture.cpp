@@ -6,6 +6,7 @@
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/io/resources.h"
+#include "platform/ui/font_files.h"
 
 namespace lumoria_test {
 
@@ -54,15 +55,7 @@ void EngineFixture::Frames(int n) {
 }
 
 std::string EngineFixture::FontFile(const std::string& name) {
-  std::string built = std::string(LUMORIA_BUILD_DIR) + "/Resources/Font/" + name + ".ttf";
-  if (std::filesystem::exists(built)) return built;
-  for (const char* dir :
-       {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/droid/",
-        "/usr/share/fonts/truetype/liberation2/", "/usr/share/fonts/truetype/comic-neue/"}) {
-    std::string p = std::string(dir) + name + ".ttf";
-    if (std::filesystem::exists(p)) return p;
-  }
-  return "";
+  return platform::FindFontFile("Font/" + name);
 }
 
 std::shared_ptr<platform::Sprite> SolidSprite(int w, int h, platform::Color c, const std::string& name) {

@@ -1,4 +1,5 @@
-// assetgen: builds the game's Resources/ folder from assets/.
+// assetgen: builds the game's Resources/ folder from assets/. Fonts are not among them: the game takes
+// them from Debian's font packages (platform/ui/font_files.h).
 //
 //   assetgen --art assets/art --catalogue assets/Resources --out build/Resources [--cache FILE] [--jobs N]
 //   assetgen [--out build/Resources] --contact-sheet sheet.png
@@ -32,20 +33,6 @@ namespace fs = std::filesystem;
 using namespace assetgen;
 
 namespace {
-
-// Sticker styles and the CJK fallback; copied from the Debian font packages.
-const char* const kFonts[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf",
-    "/usr/share/fonts/opentype/comic-neue/ComicNeue-Italic.otf",
-    "/usr/share/fonts/truetype/liberation2/LiberationSerif-BoldItalic.ttf",
-    "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
-    "/usr/share/fonts/truetype/liberation2/LiberationSans-BoldItalic.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf",
-    "/usr/share/fonts/opentype/comic-neue/ComicNeue-Light.otf",
-    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-};
 
 const char* const kCatalogue[] = {"total_dressup.json", "total_room.json", "total_color.json",
                                   "total_suit.json", "RoomSaveInit.json"};
@@ -222,7 +209,6 @@ int main(int argc, char** argv) {
 
       int copied = 0;
       for (const char* name : kCatalogue) copied += CopyIfChanged(catalogue / name, out / name);
-      for (const char* font : kFonts) copied += CopyIfChanged(font, out / "Font" / fs::path(font).filename());
       if (known["Audio"] != kAudioVersion || !fs::exists(out / "Audio/music.wav") ||
           !fs::exists(out / "Audio/click.wav")) {
         WriteMusicLoop(out / "Audio/music.wav");
