@@ -1,13 +1,14 @@
 // A local stand-in for the time service, for tests and for playing offline.
 //
 //   timeserver [--port N] [--mode time|empty|garbage|short|hang] [--time MS] [--delay SECONDS]
-//              [--prefix XX] [--body TEXT]
+//              [--prefix XX] [--body TEXT] [--keep-serving]
 //
 // It listens on 127.0.0.1 only and answers GET /cgi-bin/gts/time5a.pr?a=2 with two leading characters
 // and the milliseconds since 1970 (now, or the --time given). It prints "port N" once it listens (N is
 // the chosen port with --port 0). Lines on standard input change it while it runs, each answered with
 // "ok" (or "error ..."): "mode M", "time MS" ("time now" for the clock), "delay SECONDS", "body TEXT".
-// It quits when standard input ends, or on SIGINT / SIGTERM.
+// It quits when standard input ends (unless --keep-serving: started in the background to play offline,
+// its input may be closed from the start), or on SIGINT / SIGTERM.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -40,6 +41,7 @@ struct Config {
 std::mutex config_mutex;
 Config config;
 std::atomic<bool> quitting{false};
+std::atomic<bool> keep_serving{false};
 
 constexpr const char* kPath = "/cgi-bin/gts/time5a.pr?a=2";
 
@@ -152,12 +154,12 @@ void ReadCommands() {
     if (line.empty()) continue;
     std::cout << Apply(line) << std::endl;
   }
-  quitting = true;
+  if (!keep_serving) quitting = true;
 }
 
 int Usage() {
   std::cerr << "usage: timeserver [--port N] [--mode time|empty|garbage|short|hang] [--time MS] "
-               "[--delay SECONDS] [--prefix XX] [--body TEXT]\n";
+               "[--delay SECONDS] [--prefix XX] [--body TEXT] [--keep-serving]\n";
   return 2;
 }
 
@@ -168,6 +170,10 @@ int main(int argc, char** argv) {
   try {
     for (int i = 1; i < argc; ++i) {
       const std::string a = argv[i];
+      if (a == "--keep-serving") {
+        keep_serving = true;
+        continue;
+      }
       if (i + 1 >= argc) return Usage();
       const std::string v = argv[++i];
       if (a == "--port") {
