@@ -53,8 +53,7 @@ void BM_RoomSlotWrite(benchmark::State& state) {
   platform::LogQuietStderr(true);
   Folder folder;
   const auto room = Room();
-  JsonManager::hooks.roomCurrentSaveJson = [&] { return room; };
-  for (auto _ : state) JsonManager::WriteRoomItemJson(2);
+  for (auto _ : state) JsonManager::WriteRoomItemJson(2, room);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(ToJsonList(room).size()));
 }
 BENCHMARK(BM_RoomSlotWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -63,10 +62,9 @@ void BM_RoomSlotWriteAndReadBack(benchmark::State& state) {
   platform::LogQuietStderr(true);
   Folder folder;
   const auto room = Room();
-  JsonManager::hooks.roomCurrentSaveJson = [&] { return room; };
   JsonManager::RoomList back;
   for (auto _ : state) {
-    JsonManager::WriteRoomItemJson(2);
+    JsonManager::WriteRoomItemJson(2, room);
     if (!JsonManager::ReadRoomItemJson(2, back) || back.size() != kObjects)
       state.SkipWithError("read back failed");
   }
