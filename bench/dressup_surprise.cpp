@@ -61,7 +61,8 @@ bool Wears(const dressup::SurpriseLook& look) {
 void TapLook(const dressup::SurpriseLook& look) {
   auto& conflicts = DataManager::Instance().BodyGridChongTu();
   for (std::int16_t slot : look.bare)
-    if (auto it = conflicts.find(slot); it != conflicts.end() && it->second) it->second->OnClickButton();
+    if (auto it = conflicts.find(slot); it != conflicts.end() && it->second)
+      it->second.As<BodySmallItem>()->OnClickButton();
   for (const auto& pick : look.picks)
     if (!pick.cell->selected()) pick.cell->OnClickButton();
   EventManager& hub = EventManager::Instance();
