@@ -8,6 +8,7 @@
 #include "economy/ShopButton.h"
 #include "platform/io/files.h"
 #include "tests/economy/economy_fixture.h"
+#include "tests/support/param_names.h"
 
 namespace lumoria_test {
 namespace {
@@ -76,8 +77,10 @@ TEST_P(BalanceAgainstPrice, BuysAtThePriceAndFallsShortOneBelowIt) {
   }
 }
 
+const char* const kBalanceNames[] = {"ExactlyThePriceBuys", "OneBelowThePriceFallsShort"};
 INSTANTIATE_TEST_SUITE_P(Economy, BalanceAgainstPrice,
-                         ::testing::Values(BalanceCase{60, true}, BalanceCase{59, false}));
+                         ::testing::Values(BalanceCase{60, true}, BalanceCase{59, false}),
+                         testing_support::CaseNames(kBalanceNames));
 
 using Purchase = EconomyScreen;
 

@@ -24,6 +24,7 @@
 #include "shell/screen/PlayerManager.h"
 #include "shell/screen/SmallTools.h"
 #include "tests/economy/economy_fixture.h"
+#include "tests/support/param_names.h"
 
 namespace lumoria_test {
 namespace {
@@ -127,8 +128,10 @@ TEST_P(SuitCurrency, ShowsItsIconAndChargesItsCurrency) {
   EXPECT_FALSE(BuySuit::_instance->shown());
 }
 
+const char* const kCurrencyNames[] = {"CoinSuit", "DiamondSuit"};
 INSTANTIATE_TEST_SUITE_P(Both, SuitCurrency,
-                         ::testing::Values(CurrencyCase{1, false, 300}, CurrencyCase{2, true, 40}));
+                         ::testing::Values(CurrencyCase{1, false, 300}, CurrencyCase{2, true, 40}),
+                         testing_support::CaseNames(kCurrencyNames));
 
 TEST_F(Suits, RepeatedBuyTapsChargeOnceAndAddTheMembersOnce) {
   const std::pair<int, int> cases[] = {{0, 1}, {1, 3}, {5, 5}, {12, 2}};  // frames apart, suit
@@ -220,7 +223,8 @@ TEST_P(SuitKilledMidPurchase, IsChargedAtTheNextStartOnlyWhenStored) {
   EXPECT_EQ(OwnedCount(2), stored ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredOrNot, SuitKilledMidPurchase, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(StoredOrNot, SuitKilledMidPurchase, ::testing::Bool(),
+                         testing_support::BoolNames("SuitStored", "SuitNotStored"));
 
 struct AwayCase {
   double seconds;
@@ -252,8 +256,10 @@ TEST_P(RateReward, ComesAfterMoreThanTwentySecondsAwayAndOnlyOnce) {
   EXPECT_EQ(Logged("PopularProduct_suit_13"), c.granted ? 1 : 0);
 }
 
+const char* const kAwayNames[] = {"Away20SecondsNoReward", "Away20AndAHalfSecondsRewarded", "Away3SecondsNoReward"};
 INSTANTIATE_TEST_SUITE_P(Edges, RateReward,
-                         ::testing::Values(AwayCase{20.0, false}, AwayCase{20.5, true}, AwayCase{3, false}));
+                         ::testing::Values(AwayCase{20.0, false}, AwayCase{20.5, true}, AwayCase{3, false}),
+                         testing_support::CaseNames(kAwayNames));
 
 TEST_F(Suits, RateRewardNeedsARealAbsence) {
   OpenShop();

@@ -10,6 +10,7 @@
 #include "saves/SaveButton.h"
 #include "shell/screen/BGCtr.h"
 #include "tests/saves/saves_fixture.h"
+#include "tests/support/param_names.h"
 
 namespace lumoria_test {
 namespace {
@@ -122,10 +123,13 @@ TEST_P(StoredSlotList, OpensTheNamedSlotsAndSellsTheNextOne) {
   }
 }
 
+const char* const kStoredListNames[] = {"AWordAmongTheNumbers", "ZeroSevenAndMinusOneAmongThem", "Empty",
+                                        "ANumberTooLarge", "SpacesSignsAndRepeats"};
 INSTANTIATE_TEST_SUITE_P(Saves, StoredSlotList,
                          ::testing::Values(StoredList{"2_x_3", {2, 3}, 4}, StoredList{"0_7_-1_2", {2}, 3},
                                            StoredList{"", {}, 2}, StoredList{"2_3_99999999999999", {2, 3}, 4},
-                                           StoredList{" 2_+3_3", {3}, 4}));
+                                           StoredList{" 2_+3_3", {3}, 4}),
+                         testing_support::CaseNames(kStoredListNames));
 
 class SaveWithRow : public OutfitSlots, public ::testing::WithParamInterface<bool> {};
 
@@ -169,7 +173,8 @@ TEST_P(SaveWithRow, WritesFilePictureAndSizeForTheSelectedSlot) {
   EXPECT_EQ(ids.size(), std::set<int>(ids.begin(), ids.end()).size()) << "nothing worn twice";
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, SaveWithRow, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(Saves, SaveWithRow, ::testing::Values(false, true),
+                         testing_support::BoolNames("RowOpen", "RowClosed"));
 
 TEST_F(OutfitSlots, SaveBeforeTheSlotsHaveStartedWritesNothing) {
   Boot(0.05);
@@ -202,7 +207,8 @@ TEST_P(RestoreBackground, RestoringShowsTheSavedBackgroundOrTheDefault) {
   EXPECT_EQ(BGCtr::_instance->CurrentBGJsonObject->dressupID, withBackground ? 301 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, RestoreBackground, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(Saves, RestoreBackground, ::testing::Values(false, true),
+                         testing_support::BoolNames("WithABackground", "WithoutABackground"));
 
 TEST_F(OutfitSlots, OnlyTheSelectedSlotsPreviewFollowsThePalette) {
   Prefs::SetString("LockBody", "2");
@@ -336,7 +342,8 @@ TEST_P(SaveAndSlotInOneFrame, NoSlotIsEmptiedByASaveDuringARestore) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, SaveAndSlotInOneFrame, ::testing::Values(true, false));
+INSTANTIATE_TEST_SUITE_P(Saves, SaveAndSlotInOneFrame, ::testing::Values(true, false),
+                         testing_support::BoolNames("SaveFirst", "SlotFirst"));
 
 }  // namespace
 }  // namespace lumoria_test

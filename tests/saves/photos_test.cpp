@@ -12,6 +12,7 @@
 #include "shell/screen/PlayerManager.h"
 #include "shell/screen/Tools.h"
 #include "tests/saves/saves_fixture.h"
+#include "tests/support/param_names.h"
 
 namespace lumoria_test {
 namespace {
@@ -103,9 +104,11 @@ TEST_P(PhotoSize, APhotoIsAPngOfTheButtonsSizeInThePicturesFolder) {
   EXPECT_EQ(StackSize(), 0u);
 }
 
+const char* const kShotNames[] = {"WholeBody", "Head"};
 INSTANTIATE_TEST_SUITE_P(Saves, PhotoSize,
                          ::testing::Values(Shot{saves::kBodyShotPath, 360, 640, "BodyBG"},
-                                           Shot{saves::kHeadShotPath, 360, 360, "TouBG"}));
+                                           Shot{saves::kHeadShotPath, 360, 360, "TouBG"}),
+                         testing_support::CaseNames(kShotNames));
 
 // An interface in front of the world (an advert's strip, say) is not part of her photograph.
 TEST_F(Photos, APhotoLeavesOutWhatIsDrawnInFrontOfTheWorld) {

@@ -13,6 +13,7 @@
 #include "shell/screen/BGCtr.h"
 #include "shell/pieces/RoomItem.h"
 #include "tests/saves/saves_fixture.h"
+#include "tests/support/param_names.h"
 
 namespace lumoria_test {
 namespace {
@@ -206,7 +207,8 @@ TEST_P(RoomSaveAndSlotInOneFrame, NoSlotIsEmptiedByASaveDuringARebuild) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, RoomSaveAndSlotInOneFrame, ::testing::Values(true, false));
+INSTANTIATE_TEST_SUITE_P(Saves, RoomSaveAndSlotInOneFrame, ::testing::Values(true, false),
+                         testing_support::BoolNames("SaveFirst", "SlotFirst"));
 
 // An outfit saved on the dress-up screen unlocks its character button in the room, with the picture
 // just taken; that picture comes into the room as a character.

@@ -9,6 +9,7 @@
 #include "shell/ui/PanelFader.h"
 #include "signin/Ports.h"
 #include "tests/signin/signin_fixture.h"
+#include "tests/support/param_names.h"
 
 namespace lumoria_test {
 namespace {
@@ -124,7 +125,12 @@ INSTANTIATE_TEST_SUITE_P(SignIn, Week,
                          ::testing::Values(WeekCase{-1, 0, 20, 0, 0}, WeekCase{0, 1, 0, 10, 1},
                                            WeekCase{1, 2, 20, 0, 2}, WeekCase{2, 3, 0, 20, 3},
                                            WeekCase{3, 4, 20, 0, 4}, WeekCase{4, 5, 20, 0, 5},
-                                           WeekCase{5, 6, 0, 100, 6}, WeekCase{6, 0, 20, 0, 0}));
+                                           WeekCase{5, 6, 0, 100, 6}, WeekCase{6, 0, 20, 0, 0}),
+                         [](const ::testing::TestParamInfo<WeekCase>& info) {
+                           const WeekCase& c = info.param;
+                           return (c.stored < 0 ? std::string("NeverSigned") : "AfterDay" + std::to_string(c.stored + 1)) +
+                                  "SignsDay" + std::to_string(c.index + 1);
+                         });
 
 TEST_F(SignInScreen, DaySevenThenTheNextNewDayStartsTheWeekAgain) {
   StoreSignIn(5, kYesterday);
@@ -253,6 +259,10 @@ TEST_P(StoredDay, OpensOnlyWhenAPartIsSmaller) {
   EXPECT_EQ(ButtonAt(kSigninPath)->interactable, c.opens);
 }
 
+const char* const kStoredDayNames[] = {
+    "StoredALaterMonthOpens",  "StoredALaterDayStaysShut",        "StoredEarlierTheSameDayStaysShut",
+    "StoredTheDayBeforeOpens", "StoredTheYearBeforeOpens",        "StoredInADottedFormOpens",
+    "StoredInAUsFormOpens",    "StoredNothingOpens"};
 INSTANTIATE_TEST_SUITE_P(
     SignIn, StoredDay,
     ::testing::Values(DayCase{"2026-03-01T10:00:00+00:00", Millis(2026y / 2 / 5), true},  // later month
@@ -262,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DayCase{"2026-12-31T23:00:00+00:00", Millis(2027y / 1 / 1, 0), true},
                       // Unreadable: another locale's form, or no date at all.
                       DayCase{"24.12.2026 09:15:30", kToday, true}, DayCase{"12/24/2026 9:15:30 AM", kToday, true},
-                      DayCase{"", kToday, true}));
+                      DayCase{"", kToday, true}),
+    testing_support::CaseNames(kStoredDayNames));
 
 TEST_F(SignInScreen, ADateInAnotherLocalesFormIsRewrittenInTheStoredForm) {
   StoreSignIn(2, "24.12.2026 09:15:30");
