@@ -44,13 +44,19 @@ file(GLOB game_deb ${WORK}/a/lumoria_*.deb)
 file(GLOB data_deb ${WORK}/a/lumoria-data_*.deb)
 
 # Lintian, offline, as a distribution's archive would run it: not one error or warning. Infos are shown
-# in the log but pass.
+# in the log but pass. A build without the distribution's flags (the sanitizer build) makes no package a
+# distribution would take: there lintian and the hardening checks are the plain build's to pass.
+if(NOT DISTRO_FLAGS)
+  message(STATUS "not built with the distribution's flags: lintian and the hardening checks skipped here")
+endif()
+if(DISTRO_FLAGS)
 execute_process(COMMAND ${lintian_path} --info --tag-display-limit 0 ${game_deb} ${data_deb}
   RESULT_VARIABLE lintian_rc OUTPUT_VARIABLE lintian_out ERROR_VARIABLE lintian_err)
 message(STATUS "lintian:\n${lintian_out}")
 string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" complaints "${lintian_out}")
 if(complaints OR NOT lintian_rc EQUAL 0)
   message(FATAL_ERROR "lintian (${lintian_rc}) finds errors or warnings:\n${lintian_out}\n${lintian_err}")
+endif()
 endif()
 
 # What dpkg -i would put in place, unpacked under a root of our own.
@@ -124,6 +130,7 @@ foreach(need ${needs} ${font_paths})
 endforeach()
 
 # The hardening a distribution asks for: full RELRO with bind-now, and fortified libc calls.
+if(DISTRO_FLAGS)
 run(${readelf_path} -d ${GAME})
 if(NOT run_out MATCHES "BIND_NOW" AND NOT run_out MATCHES "FLAGS_1[^\n]*NOW")
   message(FATAL_ERROR "the binary is not linked with -z now")
@@ -131,6 +138,7 @@ endif()
 run(${readelf_path} --dyn-syms -W ${GAME})
 if(NOT run_out MATCHES "__[a-z_]+_chk@")
   message(FATAL_ERROR "the binary calls no fortified libc function")
+endif()
 endif()
 
 # No font is carried inside: they belong to the font packages.
