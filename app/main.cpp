@@ -87,7 +87,6 @@ int main(int argc, char** argv) {
     const bool no_display = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
     std::fprintf(stderr, "lumoria: cannot open a window: %s (%suse --headless to run without one)\n", e.what(),
                  no_display ? "neither DISPLAY nor WAYLAND_DISPLAY is set; " : "");
-    LogError() << "cannot open a window: " << e.what();
     engine.Reset();
     Prefs::Close();
     LogCloseFile();
