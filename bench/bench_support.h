@@ -76,7 +76,7 @@ inline void BootGame(const std::string& dataDir, double settle = 2.5) {
 inline int RunGameBenchmarks(int argc, char** argv, std::string& dataDir, const std::string& name) {
   dataDir = (std::filesystem::temp_directory_path() / name).string();
   platform::Resources::SetRoot(std::string(LUMORIA_BUILD_DIR) + "/Resources");
-  platform::Settings::Load(platform::Resources::Root() + "/settings.json");
+  platform::Settings::Load(LUMORIA_OFFLINE_SETTINGS);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

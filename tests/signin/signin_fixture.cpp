@@ -42,7 +42,7 @@ void SignInScreen::TearDown() {
 }
 
 void SignInScreen::UseHost(const std::string& host) {
-  std::ifstream in(platform::Resources::Root() + "/settings.json");
+  std::ifstream in(LUMORIA_OFFLINE_SETTINGS);
   std::stringstream text;
   text << in.rdbuf();
   auto settings = nlohmann::json::parse(text.str());

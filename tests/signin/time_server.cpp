@@ -23,7 +23,7 @@ TimeServer::TimeServer(const std::vector<std::string>& args) {
   posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
   posix_spawn_file_actions_addclose(&actions, toChild[1]);
   posix_spawn_file_actions_addclose(&actions, fromChild[0]);
-  std::vector<std::string> all{LUMORIA_BUILD_DIR "/timeserver", "--port", "0"};
+  std::vector<std::string> all{LUMORIA_BUILD_DIR "/timeserver", "--port", "0", "--ntp-port", "0"};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
@@ -38,6 +38,13 @@ TimeServer::TimeServer(const std::vector<std::string>& args) {
   const std::string line = ReadLine(5000);
   if (line.rfind("port ", 0) != 0) throw std::runtime_error("the time server did not say its port: " + line);
   port_ = std::stoi(line.substr(5));
+  const std::string ntp = ReadLine(5000);
+  if (ntp.rfind("ntp ", 0) != 0) throw std::runtime_error("the time server did not say its NTP port: " + ntp);
+  ntpPort_ = std::stoi(ntp.substr(4));
+}
+
+std::string TimeServer::ntp() const {
+  return "127.0.0.1:" + std::to_string(ntpPort_);
 }
 
 TimeServer::~TimeServer() {

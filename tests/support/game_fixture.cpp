@@ -25,7 +25,7 @@ namespace lumoria_test {
 
 void GameFixture::SetUp() {
   EngineFixture::SetUp();
-  platform::Settings::Load(platform::Resources::Root() + "/settings.json");
+  platform::Settings::Load(LUMORIA_OFFLINE_SETTINGS);
   platform::Prefs::Open(dataDir + "/prefs.db");
   ResetGameState();
   if (signedInToday) SignInToday();
