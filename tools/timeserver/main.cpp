@@ -9,7 +9,8 @@
 // request), stratum0, leap3 (an unsynchronised clock), short (a cut-off packet) and silence. It prints
 // "port N" and then "ntp M" once it listens (the chosen ports with --port 0 / --ntp-port 0). Lines on
 // standard input change it while it runs, each answered with "ok" (or "error ..."): "mode M", "time MS"
-// ("time now" for the clock), "delay SECONDS", "body TEXT", "ntp MODE".
+// ("time now" for the clock), "delay SECONDS", "body TEXT", "status CODE" (of the HTTP time reply),
+// "ntp MODE".
 // It quits when standard input ends, or on SIGINT / SIGTERM.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -41,6 +42,7 @@ struct Config {
   std::string prefix = "t=";
   std::optional<std::string> body;  // exact reply, overriding the mode's
   NtpMode ntp = NtpMode::Good;
+  int status = 200;  // of the time reply: a proxy's 203 or a redirect carry the same body
 };
 
 std::mutex config_mutex;
@@ -173,7 +175,9 @@ void Serve(int fd) {
   } else {
     if (c.delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(c.delay));
     const std::string body = ours ? Reply(c) : "not found";
-    const std::string head = std::string(ours ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
+    const std::string status = ours ? "HTTP/1.1 " + std::to_string(c.status) + " Time" : "HTTP/1.1 404 Not Found";
+    const std::string location = ours && c.status / 100 == 3 ? "\r\nLocation: /elsewhere" : "";
+    const std::string head = status + location +
                              "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
                              "\r\nConnection: close\r\n\r\n";
     SendAll(fd, head + body);
@@ -199,6 +203,10 @@ std::string Apply(const std::string& line) {
       config.delay = std::stod(arg);
     } else if (word == "body") {
       config.body = arg;
+    } else if (word == "status") {
+      const int code = std::stoi(arg);
+      if (code < 100 || code > 599) return "error bad status " + arg;
+      config.status = code;
     } else if (word == "ntp") {
       auto mode = ParseNtpMode(arg);
       if (!mode) return "error unknown NTP mode " + arg;
