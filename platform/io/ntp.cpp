@@ -108,7 +108,13 @@ std::optional<std::int64_t> Ask(const NtpServer& server, Clock::time_point until
   }
 }
 
+std::atomic<int> in_flight{0};
+
 }  // namespace
+
+int NtpQuery::InFlight() {
+  return in_flight.load();
+}
 
 std::optional<NtpServer> ParseNtpServer(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -179,6 +185,7 @@ std::shared_ptr<NtpQuery> NtpQuery::Start(std::vector<std::string> servers, NtpL
   auto query = std::make_shared<NtpQuery>();
   query->deadline_ = Clock::now() + limits.total;
   // The thread holds the query, so an answer may land after the caller gave up on it.
+  ++in_flight;
   std::thread([query, servers = std::move(servers), limits]() mutable {
     query->Run(std::move(servers), limits);
   }).detach();
@@ -213,9 +220,12 @@ void NtpQuery::Run(std::vector<std::string> servers, NtpLimits limits) {
   } catch (const std::exception& e) {
     result.error = e.what();
   }
-  std::lock_guard lock(mutex_);
-  result_ = std::move(result);
-  done_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    result_ = std::move(result);
+    done_ = true;
+  }
+  --in_flight;
 }
 
 bool NtpQuery::isDone() const {

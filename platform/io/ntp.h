@@ -53,6 +53,8 @@ class NtpQuery {
     std::string error;                   // why there is no answer
   };
   Result result() const;
+  // Searches whose worker has not finished yet (any thread).
+  static int InFlight();
 
  private:
   void Run(std::vector<std::string> servers, NtpLimits limits);

@@ -195,6 +195,32 @@ class Worker {
   std::thread thread_;
 };
 
+}  // namespace
+
+std::string PercentEncode(std::string_view text, std::string_view keep) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '.' || c == '_' || c == '~' || (c && keep.find(char(c)) != std::string_view::npos);
+    if (plain) {
+      out += char(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string FileUrl(const std::string& absolutePath) {
+  return "file://" + PercentEncode(absolutePath, "/");
+}
+
+namespace {
+
 // Asked and not yet delivered; main thread only.
 int in_flight = 0;
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -17,6 +18,11 @@ struct WebLimits {
   std::size_t maxBytes = kDefaultMaxBytes;
   static constexpr std::size_t kDefaultMaxBytes = 1 << 20;
 };
+
+// text with every byte but letters, digits, "-._~" and those in keep written as %XX (RFC 3986).
+std::string PercentEncode(std::string_view text, std::string_view keep = "");
+// The "file://" address of an absolute path, each name in it percent-encoded.
+std::string FileUrl(const std::string& absolutePath);
 
 // One request. A routine can co_await it (see routines.h); code can also poll isDone().
 class WebRequest {

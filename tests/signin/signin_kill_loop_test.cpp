@@ -135,7 +135,7 @@ TEST(SignInKillLoop, ADayIsPaidExactlyOnceWhereverTheGameIsKilled) {
   const std::string settingsFile = root.Write("settings.json", settings.dump());
   const std::string tap = "tap Canvas/" + std::string(signin::kSigninPath) + "\n";
   // Taps on the sign-in button while the day comes in, then after it, then leaves.
-  std::string script = "wait 1.3\n";
+  std::string script = "wait 1.3\nsettle\n";
   for (int i = 0; i < 8; ++i) script += "frames 4\n" + tap;
   script += "frames 30\n" + tap + "frames 30\nquit\n";
   const std::string signIn = root.Write("signin.txt", script);
