@@ -94,6 +94,8 @@ struct FolderCase {
   bool relative;
 };
 
+void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.name; }
+
 class AwkwardFolders : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(AwkwardFolders, SavesRoomsAndPicturesWorkWhateverTheFoldersAreCalled) {

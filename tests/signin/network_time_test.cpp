@@ -32,6 +32,8 @@ struct NtpCase {
   const char* why;  // part of the reason for no answer
 };
 
+void PrintTo(const NtpCase& c, std::ostream* out) { *out << c.mode; }
+
 class NtpAnswers : public ::testing::TestWithParam<NtpCase> {};
 
 TEST_P(NtpAnswers, OnlyASaneReplyToOurRequestGivesTheTime) {
@@ -111,6 +113,8 @@ struct SourceCase {
   std::vector<std::string> http;  // commands to the time server's HTTP side; empty: no service set
   bool httpDay;                   // the day is the service's, not the NTP server's
 };
+
+void PrintTo(const SourceCase& c, std::ostream* out) { *out << c.name; }
 
 class TimeSources : public SignInScreen, public ::testing::WithParamInterface<SourceCase> {};
 
