@@ -19,6 +19,7 @@
 #include "platform/io/log.h"
 #include "platform/render/render_backend.h"
 
+#ifndef __EMSCRIPTEN__
 namespace platform {
 namespace {
 
@@ -191,3 +192,21 @@ std::unique_ptr<EngineModule> InstanceLock::MakeModule() {
 }
 
 }  // namespace platform
+#else
+namespace platform {
+
+// A browser page is one game of its own, with no folder another start could share.
+std::unique_ptr<InstanceLock> InstanceLock::Acquire(const std::string&, Outcome& outcome, std::string*) {
+  outcome = Outcome::Acquired;
+  return std::unique_ptr<InstanceLock>(new InstanceLock);
+}
+InstanceLock::~InstanceLock() = default;
+std::string InstanceLock::AskToComeForward(const std::string&) {
+  return "";
+}
+std::unique_ptr<EngineModule> InstanceLock::MakeModule() {
+  return std::make_unique<EngineModule>();
+}
+
+}  // namespace platform
+#endif

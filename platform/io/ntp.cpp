@@ -53,6 +53,13 @@ struct Socket {
 
 // One server within the time left; the answer or the reason for none.
 std::optional<std::int64_t> Ask(const NtpServer& server, Clock::time_point until, std::string& why) {
+#ifdef __EMSCRIPTEN__
+  // A browser page cannot send UDP: only the HTTP time service can answer there.
+  (void)server;
+  (void)until;
+  why = "no NTP from a browser";
+  return std::nullopt;
+#else
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_DGRAM;
@@ -106,6 +113,7 @@ std::optional<std::int64_t> Ask(const NtpServer& server, Clock::time_point until
     // A packet we cannot take is dropped; the real answer may still come.
     why = reason;
   }
+#endif
 }
 
 std::atomic<int> in_flight{0};

@@ -60,6 +60,16 @@ TEST(SettingsTest, DottedKeysAndTypeFallbacks) {
   EXPECT_FALSE(Settings::Has(""));
 }
 
+TEST(SettingsTest, TextListsTakeTheTextsOfAListOrOneText) {
+  Settings::LoadFromText(R"({"mixed": ["a", 1, "b", null, ["c"]], "one": "solo", "n": 3, "none": []})");
+  using List = std::vector<std::string>;
+  EXPECT_EQ(Settings::TextList("mixed"), (List{"a", "b"}));
+  EXPECT_EQ(Settings::TextList("one"), (List{"solo"}));
+  EXPECT_EQ(Settings::TextList("n"), List{});
+  EXPECT_EQ(Settings::TextList("none"), List{});
+  EXPECT_EQ(Settings::TextList("absent"), List{});
+}
+
 TEST(SettingsTest, MissingOrMalformedFileErrorsNameTheFile) {
   testing_support::TempDir dir("settings");
   Settings::LoadFromText(R"({"kept": 1})");
