@@ -142,11 +142,12 @@ TEST(CommandLine, WrittenFilesFollowTheUmask) {
                             prefix);
     ASSERT_EQ(run.code, 0) << run.out;
     // Everything in the data folder (saves, the log, analytics) but the preferences store, whose modes
-    // are SQLite's.
+    // are SQLite's, and the lock that keeps a second game off the folder, which is the game's alone.
     std::vector<std::string> files = {dir.path() + "/shot.png", dir.path() + "/dump.json"};
     std::vector<std::string> folders = {data};
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
-      if (entry.path().filename().string().rfind("prefs.sqlite", 0) == 0) continue;
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("prefs.sqlite", 0) == 0 || name == "lumoria.lock") continue;
       (entry.is_directory() ? folders : files).push_back(entry.path().string());
     }
     for (const char* want : {"/lumoria.log", "/analytics", "/BodyJsonSave/TaoSave.json"})

@@ -26,7 +26,7 @@ struct Started {
   int port = 0;
 };
 
-// Starts build/timeserver on a free port with standard input at /dev/null (closed from the start).
+// Starts build/timeserver on free ports with standard input at /dev/null (closed from the start).
 Started StartWithClosedInput(const std::vector<std::string>& extra) {
   int out[2];
   if (pipe(out) != 0) return {};
@@ -35,7 +35,7 @@ Started StartWithClosedInput(const std::vector<std::string>& extra) {
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::vector<std::string> all{LUMORIA_BUILD_DIR "/timeserver", "--port", "0"};
+  std::vector<std::string> all{LUMORIA_BUILD_DIR "/timeserver", "--port", "0", "--ntp-port", "0"};
   all.insert(all.end(), extra.begin(), extra.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
