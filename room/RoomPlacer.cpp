@@ -95,8 +95,7 @@ Node* PlaceObject(const RoomJsonObjectPtr& copy, Node* parent) {
   SpriteRenderer* image = item->MyImage();
   image->sprite = sprite;
   node->localPosition({copy->xPos, copy->yPos, 0});
-  if (Node* corner = item->leftTopButton.get())
-    if (auto* top = corner->GetComponent<SpriteAngleButton>()) top->OnClickLayerTopButton();
+  item->BringToTop();
   if (copy->layerIndex != 0) image->sortingOrder = copy->layerIndex;
   item->AutoSetPosAndScale();
   node->localScale({copy->myScale, copy->myScale, copy->myScale});
@@ -159,7 +158,10 @@ std::vector<RoomJsonObjectPtr> RoomCurrentSaveJson() {
 }
 
 void ClearRoomFunction(Node* ClearParent) {
-  for (RoomItem* item : PlacedObjects(ClearParent)) Destroy(item->node());
+  for (RoomItem* item : PlacedObjects(ClearParent)) {
+    RoomItem::LetGoOfFrame(item->node());
+    Destroy(item->node());
+  }
 }
 
 Node* AddCharacter(int slot, std::shared_ptr<Sprite> picture, Node* parent) {
@@ -226,6 +228,9 @@ void InstallRoomHooks() {
         item->selectsItselfOnStart = false;
         item->DisableLine();
       }
+    // Nothing was placed by the player: the next tap on an object picks it, and the one after that
+    // neither lets it go nor stops a drag.
+    if (MyRayCast::_instance) MyRayCast::_instance->PlayerManagerCtr = false;
   };
 }
 

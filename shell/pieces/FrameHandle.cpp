@@ -10,8 +10,10 @@ void FrameHandle::Awake() {
 }
 
 void FrameHandle::OnMouseDown() {
-  if (!TopTransform) TopTransform = FrameObjectOf(node());
+  // The frame moves between objects: take the one wearing it now.
+  TopTransform = FrameObjectOf(node());
   if (!TopTransform) return;
+  if (grabbed) grabbed(TopTransform.get());
   lockPos = TopTransform->localPosition();
   held_ = true;
   if (MyTouch::_instance) MyTouch::_instance->MoveItem = false;

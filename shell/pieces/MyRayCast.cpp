@@ -12,11 +12,15 @@ using namespace platform;
 MyRayCast* MyRayCast::_instance = nullptr;
 
 MyRayCast::~MyRayCast() {
-  if (_instance == this) _instance = nullptr;
+  if (_instance != this) return;
+  _instance = nullptr;
+  SetPointerPicker(nullptr);
 }
 
 void MyRayCast::Awake() {
   _instance = this;
+  // Presses on handles follow the same rule as taps.
+  SetPointerPicker([](const Ray& ray, RaycastHit& hit) { return PickRay(ray, hit); });
 }
 
 void MyRayCast::Update() {
@@ -24,8 +28,28 @@ void MyRayCast::Update() {
 }
 
 bool MyRayCast::Pick(Vec2 screen, RaycastHit& hit) {
-  // Physics breaks depth ties by collider priority (corner buttons) and then by the higher order.
-  return Physics::Raycast(ScreenPointToRay(screen), hit);
+  return PickRay(ScreenPointToRay(screen), hit);
+}
+
+bool MyRayCast::PickRay(const Ray& ray, RaycastHit& hit) {
+  // Nearest first; physics breaks depth ties by collider priority (corner buttons), then by the higher order.
+  const std::vector<RaycastHit> hits = Physics::RaycastAll(ray);
+  // The corners on show belong to the picked object and come first, above every object, even one drawn
+  // nearer over them; but never in the middle of their own object, which a tap there always means.
+  for (const RaycastHit& h : hits) {
+    if (!h.node()->GetComponent<SpriteAngleButton>()) continue;
+    Node* owner = FrameObjectOf(h.node());
+    RoomItem* item = owner ? owner->GetComponent<RoomItem>() : nullptr;
+    if (item && item->InCentreArea(h.point)) continue;
+    hit = h;
+    return true;
+  }
+  for (const RaycastHit& h : hits)
+    if (!h.node()->GetComponent<SpriteAngleButton>()) {
+      hit = h;
+      return true;
+    }
+  return false;
 }
 
 void MyRayCast::Remember(RoomItem* item) {
@@ -46,6 +70,14 @@ void MyRayCast::OnRay() {
   }
   DataManager& data = DataManager::Instance();
   RoomItem* tapped = hit->GetComponent<RoomItem>();
+  // The last tap was on the other screen (the room before the dress-up, or back): what is picked here
+  // counts as tapped last, so the selected sticker types at the first tap, as it did before the visit.
+  if (IsLive(beforeItem) && !beforeItem->node()->activeInHierarchy()) {
+    if (tapped && tapped->GetState())
+      Remember(tapped);
+    else
+      beforeItem.reset();
+  }
   if (IsLive(beforeItem)) {
     if (hit != beforeInfo.get() || PlayerManagerCtr) {
       beforeItem->DisableLine();

@@ -26,8 +26,10 @@ class MyRayCast : public platform::Component {
   // The node of the last remembered hit.
   platform::Node* beforeInfoNode() const { return beforeInfo.get(); }
 
-  // The collider under a screen point: nearest first; on a tie corner buttons, then the higher order.
+  // The collider under a screen point: the corners of the frame on show before anything else (outside
+  // the middle of their object), then the nearest; on a tie corner buttons, then the higher order.
   static bool Pick(platform::Vec2 screen, platform::RaycastHit& hit);
+  static bool PickRay(const platform::Ray& ray, platform::RaycastHit& hit);
 
  private:
   platform::Ref<platform::Node> beforeInfo;
