@@ -49,6 +49,10 @@ void FontItem::OnSelectedTap() {
   if (inputField && shown()) inputField->ActivateInputField();
 }
 
+void FontItem::EndTyping() {
+  if (inputField) inputField->DeactivateInputField();
+}
+
 void FontItem::ApplyFont(const FontJsonObejct& style) {
   if (fontText) fontText->font = AssetsManager::Instance().GetFontByName(style.fontName.value_or(""));
 }

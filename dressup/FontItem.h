@@ -28,6 +28,7 @@ class FontItem : public platform::Component, public IFrameSticker {
   void SetEnable(bool active) override;
   // A tap on the selected sticker opens its text for typing.
   void OnSelectedTap() override;
+  void EndTyping() override;
   // A style: its font, its angle and its text; the sticker stays where it is.
   void ChangeToSaveData(const FontJsonObejct& style);
   // A style with its place; the text stays.

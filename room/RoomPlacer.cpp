@@ -11,7 +11,11 @@
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/render/render.h"
+#include "room/RoomHistory.h"
+#include "shell/pieces/FrameHandle.h"
 #include "shell/pieces/MyRayCast.h"
+#include "shell/pieces/MyTouch.h"
+#include "shell/screen/SmallTools.h"
 #include "shell/pieces/RoomItem.h"
 #include "shell/pieces/SpriteAngleButton.h"
 
@@ -215,11 +219,57 @@ Node* RoomSaveImage(const RoomJsonObjectPtr& record, Node* target) {
   return node;
 }
 
+namespace {
+
+// A tap on a grid cell: one undo step; a second copy of an item lands a little below and right of the
+// last one instead of on top of it; a full category says so.
+void PlaceForPlayer(const RoomJsonObjectPtr& record) {
+  if (!record) return;
+  BeforeRoomChange();
+  RoomJsonObjectPtr r = record;
+  auto& parents = DataManager::Instance().RoomBodyEquipToTransform();
+  auto it = parents.find(record->categoryId);
+  Node* parent = it != parents.end() ? it->second.get() : nullptr;
+  const bool wallOrFloor =
+      record->categoryId == RoomEquipTypeID::墙面 || record->categoryId == RoomEquipTypeID::地板;
+  if (parent && !wallOrFloor) {
+    if (parent->childCount() >= record->repeatLimit && record->repeatLimit != 1) {
+      if (SmallTools::_instance)
+        SmallTools::_instance->ShowToast("This corner is full: " + std::to_string(record->repeatLimit) + " at most", 0);
+      return;
+    }
+    RoomItem* last = nullptr;
+    for (auto& child : parent->children())
+      if (auto* item = child->GetComponent<RoomItem>(); item && !child->destroyPending() && item->myRoomJsonObject &&
+                                                          item->myRoomJsonObject->dressupId == record->dressupId)
+        last = item;
+    if (last) {
+      r = record->Clone();
+      r->xPos = last->node()->localPosition().x + kCopyOffset;
+      r->yPos = last->node()->localPosition().y - kCopyOffset;
+    }
+  }
+  if (Node* placed = RoomChangeImage(r))
+    if (auto* item = placed->GetComponent<RoomItem>()) item->KeepOnScreen();
+}
+
+}  // namespace
+
 void InstallRoomHooks() {
-  PlayerManager::roomPlacer = [](const RoomJsonObjectPtr& record) { RoomChangeImage(record); };
+  PlayerManager::roomPlacer = PlaceForPlayer;
+  SpriteAngleButton::roomChange = [](Node*, SpriteAngleButton::RoomChange) { BeforeRoomChange(); };
+  FrameHandle::grabbed = [](Node*) { BeforeRoomChange(); };
+  MyTouch::moving = [](Node*) { BeforeRoomChange(); };
   auto& hooks = JsonManager::hooks;
-  hooks.clearRoom = [] { ClearRoomFunction(RoomTransform()); };
-  hooks.roomCurrentSaveJson = [] { return RoomCurrentSaveJson(); };
+  hooks.clearRoom = [] {
+    ClearRoomFunction(RoomTransform());
+    // A saved room comes in its place: its steps are not the player's.
+    if (RoomHistory::_instance) RoomHistory::_instance->Forget();
+  };
+  hooks.roomCurrentSaveJson = [] {
+    if (RoomHistory::_instance) RoomHistory::_instance->MarkSaved();
+    return RoomCurrentSaveJson();
+  };
   // A room laid out from records (the first room, a saved one) shows no selection frame: only what the
   // player places is selected at once.
   hooks.roomChangeImage = [](const RoomJsonObjectPtr& record) {
@@ -227,7 +277,10 @@ void InstallRoomHooks() {
       if (auto* item = node->GetComponent<RoomItem>()) {
         item->selectsItselfOnStart = false;
         item->DisableLine();
+        // Saved before objects were kept in view: bring a lost one back.
+        item->KeepOnScreen();
       }
+    if (RoomHistory::_instance) RoomHistory::_instance->SavedAfterThisFrame();
     // Nothing was placed by the player: the next tap on an object picks it, and the one after that
     // neither lets it go nor stops a drag.
     if (MyRayCast::_instance) MyRayCast::_instance->PlayerManagerCtr = false;

@@ -34,6 +34,8 @@ platform::Node* RoomSaveImage(const RoomJsonObjectPtr& jsonObject, platform::Nod
 platform::Node* RoomTransform();
 // The character picture URL of an outfit slot.
 std::string BodyPictureUrl(int slot);
+// How far a new copy of an item lands from the last one, right and down, in units.
+inline constexpr float kCopyOffset = 0.4f;
 // Points the scene controller and the catalogue loading at these routines.
 void InstallRoomHooks();
 

@@ -14,6 +14,7 @@
 #include "room/BodyzRoom.h"
 #include "room/ClearRoom.h"
 #include "room/RoomCreateBody.h"
+#include "room/RoomHistory.h"
 #include "room/RoomItemParent.h"
 #include "room/RoomScrollItem.h"
 #include "room/RoomSelectButton.h"
@@ -191,6 +192,12 @@ RoomScreen BuildRoomScreen(Scene& scene, Node* bgCanvas, Node* canvas, const std
       ->GetComponent<Button>()
       ->onClick.AddListener([switcher] { switcher->OnClickDressup(); });
   IconButton(out.ui, "Clear", {1, 1}, {-60, -230}, "UI/Icon/clear", ui_art::Glyph::Clear)->AddComponent<ClearRoom>();
+  // Undo and redo, as on the dress-up screen.
+  Node* undo = IconButton(out.ui, "Undo", {0, 1}, {40, -560}, "UI/Icon/undo", ui_art::Glyph::Undo);
+  Node* redo = IconButton(out.ui, "Redo", {0, 1}, {188, -560}, "UI/Icon/redo", ui_art::Glyph::Redo);
+  auto* history = control->AddComponent<RoomHistory>();
+  history->undoButton = undo->GetComponent<Button>();
+  history->redoButton = redo->GetComponent<Button>();
 
   out.roomButton = IconButton(canvas, "ToRoom", {1, 1}, {-60, -550}, "UI/Icon/home", ui_art::Glyph::Back);
   out.roomButton->GetComponent<Button>()->onClick.AddListener([switcher] { switcher->OnClickRoom(); });

@@ -52,6 +52,19 @@ bool MyRayCast::PickRay(const Ray& ray, RaycastHit& hit) {
   return false;
 }
 
+void MyRayCast::LetGoOfSticker() {
+  // A tap beside the sticker lets it go (a tap on empty room keeps a room object picked).
+  DataManager& data = DataManager::Instance();
+  Node* n = data.CurrentRaySelect.get();
+  RoomItem* item = n && !n->destroyPending() ? n->GetComponent<RoomItem>() : nullptr;
+  if (!item || !item->isSticker() || !n->activeInHierarchy()) return;
+  for (auto& c : n->components())
+    if (auto* sticker = dynamic_cast<IFrameSticker*>(c.get())) sticker->EndTyping();
+  item->DisableLine();
+  data.CurrentRaySelect.reset();
+  PlayerManagerCtr = false;
+}
+
 void MyRayCast::Remember(RoomItem* item) {
   beforeItem = item;
   beforeInfo = item ? item->node() : nullptr;
@@ -62,7 +75,10 @@ void MyRayCast::OnRay() {
   // A tap on a panel or a grid cell is the panel's: the room under it must not (de)select or delete.
   if (EventSystem::IsPointerOverGameObject(0)) return;
   RaycastHit hitInfo;
-  if (!Pick(Input::mousePosition(), hitInfo)) return;
+  if (!Pick(Input::mousePosition(), hitInfo)) {
+    LetGoOfSticker();
+    return;
+  }
   Node* hit = hitInfo.node();
   if (auto* corner = hit->GetComponent<SpriteAngleButton>()) {
     corner->ButtonAction.Invoke();

@@ -33,4 +33,5 @@ class MyRayCast : public platform::Component {
 
  private:
   platform::Ref<platform::Node> beforeInfo;
+  void LetGoOfSticker();
 };

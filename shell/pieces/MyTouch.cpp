@@ -41,8 +41,19 @@ void MyTouch::Drag() {
   Vec2 d = Input::GetTouch(0).deltaPosition;
   if (d.x == 0 && d.y == 0) return;
   Node* n = item->node();
+  if (moving) moving(n);
   // Along the screen: room objects are never turned, and a turned sticker follows the finger.
   n->localPosition(n->localPosition() + Vec3{d.x * MoveSpeed, d.y * MoveSpeed, 0});
+  item->KeepOnScreen();
+}
+
+void MyTouch::Nudge(float dx, float dy) {
+  RoomItem* item = Selected();
+  if (!item || !item->GetState()) return;
+  Node* n = item->node();
+  if (moving) moving(n);
+  n->localPosition(n->localPosition() + Vec3{dx, dy, 0});
+  item->KeepOnScreen();
 }
 
 void MyTouch::Wheel() {
@@ -56,6 +67,7 @@ void MyTouch::Wheel() {
     if (hit.node() == item->node() || hit.node()->IsChildOf(item->node())) over = true;
   if (!over) return;
   Node* n = item->node();
+  if (moving) moving(n);
   Vec3 s = n->localScale();
   const float step = wheel.y * kWheelScale;
   n->localScale({s.x + step, s.y + step, s.z + step});

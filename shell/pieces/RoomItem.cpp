@@ -216,6 +216,26 @@ void RoomItem::Mirror() {
   }
 }
 
+void RoomItem::KeepOnScreen() {
+  Camera* camera = Camera::main();
+  if (!camera || frameA_ <= 0 || frameB_ <= 0) return;
+  const Vec3 lo = camera->ScreenToWorldPoint({0, 0, 0});
+  const Vec3 hi = camera->ScreenToWorldPoint({float(ScreenWidth()), float(ScreenHeight()), 0});
+  const Vec3 s = node()->lossyScale();
+  const Vec3 centre = node()->TransformPoint(frameCentre());
+  const float hw = frameA_ / 200 * std::abs(s.x), hh = frameB_ / 200 * std::abs(s.y);
+  const float gx = std::min(kGrip, 2 * hw), gy = std::min(kGrip, 2 * hh);
+  float dx = 0, dy = 0;
+  if (centre.x + hw < lo.x + gx) dx = lo.x + gx - (centre.x + hw);
+  if (centre.x - hw > hi.x - gx) dx = hi.x - gx - (centre.x - hw);
+  if (centre.y + hh < lo.y + gy) dy = lo.y + gy - (centre.y + hh);
+  if (centre.y - hh > hi.y - gy) dy = hi.y - gy - (centre.y - hh);
+  if (dx == 0 && dy == 0) return;
+  // The room's parents are neither scaled nor turned: a world shift is a local one.
+  const Vec3 p = node()->localPosition();
+  node()->localPosition({p.x + dx, p.y + dy, p.z});
+}
+
 bool RoomItem::WearsFrame() const {
   const_cast<RoomItem*>(this)->FindParts();
   return drawTransform && showTransform && drawTransform->parent() == showTransform.get();

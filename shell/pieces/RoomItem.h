@@ -33,6 +33,8 @@ class RoomItem : public platform::Component {
   bool CanMove = true;
   // The object's own record (a copy, never the catalogue's).
   RoomJsonObjectPtr myRoomJsonObject;
+  // Which object this is, for the room's undo steps (an object brought back by an undo takes its old one).
+  int uid = ++uidCount_;
   // Whether the object makes itself the current selection on its first frame (new room objects do; the
   // sticker selects itself when it is shown).
   bool selectsItselfOnStart = true;
@@ -67,6 +69,10 @@ class RoomItem : public platform::Component {
   void BringToTop();
   // Mirrors the picture; a character turns about her frame's middle, and her frame goes with her.
   void Mirror();
+  // Moves the object back so that at least a grip of it (kGrip units, or all of it when it is smaller)
+  // stays on the screen: an object dragged away is never lost.
+  void KeepOnScreen();
+  static constexpr float kGrip = 0.8f;
   // Whether the object wears its frame now.
   bool WearsFrame() const;
   // Takes the frame off before the object is removed, so the shared frame outlives it.
@@ -99,6 +105,7 @@ class RoomItem : public platform::Component {
   void DumpFields(platform::FieldWriter& w) const override;
 
  private:
+  static inline int uidCount_ = 0;
   platform::Ref<platform::SpriteRenderer> myImage;
   platform::Ref<platform::BoxCollider> boxCollider;
   platform::Ref<platform::Node> showTransform;

@@ -134,6 +134,21 @@ void BuildSelectionFrame(Node& holders, RoomItem& item, const FrameDef& def) {
   PointAt(item, BuildFrameRig(*hidden, def));
 }
 
+std::vector<Node*> HideFramesForPicture() {
+  std::vector<Node*> hidden;
+  if (Scene* scene = SceneManager::active())
+    for (FrameRig* rig : scene->FindObjectsOfType<FrameRig>())
+      if (rig->node()->activeSelf()) {
+        rig->node()->SetActive(false);
+        hidden.push_back(rig->node());
+      }
+  return hidden;
+}
+
+void ShowFramesAgain(const std::vector<Node*>& frames) {
+  for (Node* n : frames) n->SetActive(true);
+}
+
 Node* CornerOf(RoomItem& item, SpriteAngleType corner) {
   switch (corner) {
     case SpriteAngleType::左上:

@@ -3,6 +3,8 @@
 // each object only keeps the two holders the frame moves between. The text sticker has a frame of its
 // own, parked in its own hidden holder.
 #pragma once
+#include <vector>
+
 #include "data/Enums.h"
 #include "platform/core/scene.h"
 
@@ -47,6 +49,15 @@ void AddFrameHolders(platform::Node& holders, RoomItem& item, FrameRig* rig);
 
 // A frame of the object's own, parked in its hidden holder (the sticker).
 void BuildSelectionFrame(platform::Node& holders, RoomItem& item, const FrameDef& def);
+
+// A picture shows what the player made, never a handle: hides every frame on show and gives back the
+// frames it hid, to be shown again once the picture is taken.
+std::vector<platform::Node*> HideFramesForPicture();
+void ShowFramesAgain(const std::vector<platform::Node*>& frames);
+
+// Marks a canvas that draws part of what the player made (the sticker's text): pictures keep it while
+// they leave out the menus in front.
+class InPictures : public platform::Component {};
 
 // The corner node of an object's frame by corner (none when it was left out).
 platform::Node* CornerOf(RoomItem& item, SpriteAngleType corner);
