@@ -219,8 +219,6 @@ Node* RoomSaveImage(const RoomJsonObjectPtr& record, Node* target) {
   return node;
 }
 
-namespace {
-
 // A tap on a grid cell: one undo step; a second copy of an item lands a little below and right of the
 // last one instead of on top of it; a full category says so.
 void PlaceForPlayer(const RoomJsonObjectPtr& record) {
@@ -253,38 +251,37 @@ void PlaceForPlayer(const RoomJsonObjectPtr& record) {
     if (auto* item = placed->GetComponent<RoomItem>()) item->KeepOnScreen();
 }
 
-}  // namespace
-
-void InstallRoomHooks() {
-  PlayerManager::roomPlacer = PlaceForPlayer;
+void InstallEditorHooks() {
   SpriteAngleButton::roomChange = [](Node*, SpriteAngleButton::RoomChange) { BeforeRoomChange(); };
   FrameHandle::grabbed = [](Node*) { BeforeRoomChange(); };
   MyTouch::moving = [](Node*) { BeforeRoomChange(); };
-  auto& hooks = JsonManager::hooks;
-  hooks.clearRoom = [] {
-    ClearRoomFunction(RoomTransform());
-    // A saved room comes in its place: its steps are not the player's.
-    if (RoomHistory::_instance) RoomHistory::_instance->Forget();
-  };
-  hooks.roomCurrentSaveJson = [] {
-    if (RoomHistory::_instance) RoomHistory::_instance->MarkSaved();
-    return RoomCurrentSaveJson();
-  };
-  // A room laid out from records (the first room, a saved one) shows no selection frame: only what the
-  // player places is selected at once.
-  hooks.roomChangeImage = [](const RoomJsonObjectPtr& record) {
-    if (Node* node = RoomChangeImage(record))
-      if (auto* item = node->GetComponent<RoomItem>()) {
-        item->selectsItselfOnStart = false;
-        item->DisableLine();
-        // Saved before objects were kept in view: bring a lost one back.
-        item->KeepOnScreen();
-      }
-    if (RoomHistory::_instance) RoomHistory::_instance->SavedAfterThisFrame();
-    // Nothing was placed by the player: the next tap on an object picks it, and the one after that
-    // neither lets it go nor stops a drag.
-    if (MyRayCast::_instance) MyRayCast::_instance->PlayerManagerCtr = false;
-  };
+}
+
+void ClearForRestore() {
+  ClearRoomFunction(RoomTransform());
+  // A saved room comes in its place: its steps are not the player's.
+  if (RoomHistory::_instance) RoomHistory::_instance->Forget();
+}
+
+std::vector<RoomJsonObjectPtr> SaveRoom() {
+  if (RoomHistory::_instance) RoomHistory::_instance->MarkSaved();
+  return RoomCurrentSaveJson();
+}
+
+// A room laid out from records (the first room, a saved one) shows no selection frame: only what the
+// player places is selected at once.
+void LayOutSaved(const RoomJsonObjectPtr& record) {
+  if (Node* node = RoomChangeImage(record))
+    if (auto* item = node->GetComponent<RoomItem>()) {
+      item->selectsItselfOnStart = false;
+      item->DisableLine();
+      // Saved before objects were kept in view: bring a lost one back.
+      item->KeepOnScreen();
+    }
+  if (RoomHistory::_instance) RoomHistory::_instance->SavedAfterThisFrame();
+  // Nothing was placed by the player: the next tap on an object picks it, and the one after that
+  // neither lets it go nor stops a drag.
+  if (MyRayCast::_instance) MyRayCast::_instance->PlayerManagerCtr = false;
 }
 
 }  // namespace room

@@ -193,8 +193,8 @@ RoomScreen BuildRoomScreen(Scene& scene, Node* bgCanvas, Node* canvas, const std
       ->onClick.AddListener([switcher] { switcher->OnClickDressup(); });
   IconButton(out.ui, "Clear", {1, 1}, {-60, -230}, "UI/Icon/clear", ui_art::Glyph::Clear)->AddComponent<ClearRoom>();
   // Undo and redo, as on the dress-up screen.
-  Node* undo = IconButton(out.ui, "Undo", {0, 1}, {40, -560}, "UI/Icon/undo", ui_art::Glyph::Undo);
-  Node* redo = IconButton(out.ui, "Redo", {0, 1}, {188, -560}, "UI/Icon/redo", ui_art::Glyph::Redo);
+  Node* undo = IconButton(out.ui, "Undo", {1, 1}, {-360, -230}, "UI/Icon/undo", ui_art::Glyph::Undo);
+  Node* redo = IconButton(out.ui, "Redo", {1, 1}, {-210, -230}, "UI/Icon/redo", ui_art::Glyph::Redo);
   auto* history = control->AddComponent<RoomHistory>();
   history->undoButton = undo->GetComponent<Button>();
   history->redoButton = redo->GetComponent<Button>();

@@ -24,7 +24,16 @@ void MyRayCast::Awake() {
 }
 
 void MyRayCast::Update() {
-  if (Input::GetMouseButtonDown(0)) OnRay();
+  if (Input::GetMouseButtonDown(0)) {
+    emptyPress_ = false;
+    OnRay();
+  }
+  if (emptyPress_ && Input::GetMouseButtonUp(0)) {
+    emptyPress_ = false;
+    const Vec2 up = Input::mousePosition();
+    const float dx = up.x - pressAt_.x, dy = up.y - pressAt_.y;
+    if (dx * dx + dy * dy <= kTapSlop * kTapSlop) LetGoOfSticker();
+  }
 }
 
 bool MyRayCast::Pick(Vec2 screen, RaycastHit& hit) {
@@ -76,7 +85,9 @@ void MyRayCast::OnRay() {
   if (EventSystem::IsPointerOverGameObject(0)) return;
   RaycastHit hitInfo;
   if (!Pick(Input::mousePosition(), hitInfo)) {
-    LetGoOfSticker();
+    // A tap beside the sticker lets it go once the finger comes up without a drag.
+    emptyPress_ = true;
+    pressAt_ = Input::mousePosition();
     return;
   }
   Node* hit = hitInfo.node();

@@ -34,4 +34,8 @@ class MyRayCast : public platform::Component {
  private:
   platform::Ref<platform::Node> beforeInfo;
   void LetGoOfSticker();
+  // A press on nothing, and where it went down: a tap there (not a drag) lets the sticker go.
+  bool emptyPress_ = false;
+  platform::Vec2 pressAt_;
+  static constexpr float kTapSlop = 12;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/JsonManager.h"
+#include "data/Ports.h"
 #include "dressup/FontItem.h"
 #include "platform/device/input.h"
 #include "platform/io/prefs.h"
@@ -38,7 +39,7 @@ class Editor : public RoomFixture {
   // As a saved room is laid out: not placed by the player.
   RoomItem* Restore(const RoomJsonObjectPtr& r) {
     const size_t before = Objects().size();
-    JsonManager::hooks.roomChangeImage(r);
+    data::ports.roomChangeImage(r);
     Script("frames 1\n");
     EXPECT_EQ(Objects().size(), before + 1);
     return Objects().empty() ? nullptr : Objects().back();
@@ -99,8 +100,8 @@ TEST_F(Editor, AfterARestoreTheFirstTapPicksAndTheSecondKeepsItForTheDrag) {
   // Clear wall between the clock and the window: a press there is no tap on anything.
   const Vec2 wall = ScreenOf({-0.6f, 6.2f, 0});
   ASSERT_EQ(PickedAt(wall), nullptr);
-  DragFrom(wall, 100, 0);
-  EXPECT_NEAR(Pos(picture).x, start.x + 0.5f, 1e-3) << "tap the picture, then drag it";
+  DragFrom(wall, -60, 0);
+  EXPECT_NEAR(Pos(picture).x, start.x - 0.3f, 1e-3) << "tap the picture, then drag it";
   // The same after a slot's room is brought back.
   EmptyRoom();
   RoomItem* sofa = Restore(At2(2201, 1.5f, 1));
