@@ -1,6 +1,7 @@
 // Reading this file tells every upward call in the game: each port of a lower layer and what answers it.
 #include "app/Wiring.h"
 
+#include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/JsonManager.h"
 #include "data/Ports.h"
@@ -23,6 +24,7 @@
 #include "room/RoomSwitch.h"
 #include "saves/Ports.h"
 #include "saves/SaveButton.h"
+#include "saves/SavesScreen.h"
 #include "services/SDKFaceBook.h"
 #include "services/Upltvmgr.h"
 #include "shell/Ports.h"
@@ -131,6 +133,16 @@ void WireSaves() {
   saves::ports.declineButton = DeclineButton;
   saves::ports.roomSaveImage = [](const RoomJsonObjectPtr& record, Node* container) { room::RoomSaveImage(record, container); };
   saves::ports.clearRoomObjects = room::ClearRoomFunction;
+  RoomSwitch::saveRoom = [] {
+    if (platform::Scene* scene = platform::SceneManager::active())
+      if (platform::Node* button = scene->Find(saves::kSaveRoomPath))
+        if (auto* save = button->GetComponent<SaveButton>()) {
+          // No slot picked yet: the room on show is the first slot's.
+          DataManager& store = DataManager::Instance();
+          if (store.SelectRoomSaveID < 1) store.SelectRoomSaveID = 1;
+          save->OnClickSaveRoom();
+        }
+  };
   saves::ports.outfitPictureSaved = [](int id) {
     if (BodyzRoom::_instance) BodyzRoom::_instance->UpdateBody(id);
   };

@@ -2,8 +2,13 @@
 
 #include "shell/screen/AudioManager.h"
 #include "shell/screen/Tools.h"
+#include "data/DataManager.h"
 #include "data/EventManager.h"
+#include "room/RoomHistory.h"
+#include "shell/ui/ConfirmPanel.h"
 #include "platform/core/routines.h"
+
+#include <string>
 
 using namespace platform;
 
@@ -42,7 +47,16 @@ void RoomSwitch::OnClickRoom() {
   switched_at_ = Time::time();
   Ref<RoomSwitch> self(this);
   EventManager::Instance().androidBack.push_back([self] {
-    if (self) self->ShowDressup();
+    if (!self) return;
+    if (self->AskBeforeLeaving()) {
+      // Still in the room: its way back stays beneath the question.
+      auto& stack = EventManager::Instance().androidBack;
+      stack.insert(stack.end() - 1, [self] {
+        if (self) self->OnClickDressup();
+      });
+      return;
+    }
+    self->ShowDressup();
   });
 }
 
@@ -51,8 +65,35 @@ void RoomSwitch::ShowDressup() {
   switched_at_ = Time::time();
 }
 
+bool RoomSwitch::AskBeforeLeaving() {
+  if (answered_ || !question || !saveRoom) return false;
+  // Until the player picks a room slot, the room on show is the first one's, which start-up laid out.
+  const int picked = DataManager::Instance().SelectRoomSaveID, slot = picked < 1 ? 1 : picked;
+  room::RoomHistory* history = room::RoomHistory::_instance;
+  if (slot < 1 || !history || !history->Unsaved()) return false;
+  Ref<RoomSwitch> self(this);
+  question->Ask("Save your room?", "Your changes are not in room " + std::to_string(slot) + " yet.", "Save",
+                "Don't save",
+                [self] {
+                  if (saveRoom) saveRoom();
+                  if (self) self->LeaveAnswered();
+                },
+                [self] {
+                  if (self) self->LeaveAnswered();
+                });
+  return true;
+}
+
+void RoomSwitch::LeaveAnswered() {
+  answered_ = true;
+  OnClickDressup();
+  answered_ = false;
+}
+
 void RoomSwitch::OnClickDressup() {
   if (switching() || !room_shown_) return;
+  if (question && question->asking()) return;
+  if (AskBeforeLeaving()) return;
   EventManager& events = EventManager::Instance();
   // The room's own entry lies beneath whatever was opened in the room; entries from before the room
   // stay. Each step removes one entry, so the loop ends.

@@ -10,9 +10,11 @@
 #include "data/Ports.h"
 #include "dressup/FontItem.h"
 #include "platform/device/input.h"
+#include "platform/io/files.h"
 #include "platform/io/prefs.h"
 #include "platform/ui/ui.h"
 #include "room/RoomHistory.h"
+#include "room/RoomSwitch.h"
 #include "room/RoomTemplates.h"
 #include "shell/pieces/MyRayCast.h"
 #include "shell/pieces/SelectionFrame.h"
@@ -324,6 +326,71 @@ TEST_F(Editor, ARoomOfAThousandObjectsBuildsAFewNodesEach) {
   int framed = 0;
   for (RoomItem* i : Objects()) framed += i->GetState();
   EXPECT_EQ(framed, 1) << "one frame, on the picked object only";
+}
+
+}  // namespace
+}  // namespace lumoria_test
+
+namespace lumoria_test {
+namespace {
+
+class Leaving : public RoomFixture {
+ protected:
+  void SetUp() override {
+    RoomFixture::SetUp();
+    Wait(1.5);  // the first room slot is current by now
+  }
+  bool Asking() { return At("Canvas/RoomQuestion")->GetComponent<platform::CanvasGroup>()->alpha > 0.5f; }
+  bool InRoom() { return RoomSwitch::_instance->roomShown(); }
+  void Change() {
+    auto lamp = Record(2503);
+    lamp->xPos = 1;
+    lamp->yPos = -1;
+    PlayerManager::Instance->RoomChangeImage(lamp);
+    Script("frames 1\n");
+  }
+  std::string SlotFile() { return platform::Files::DataPath() + "/BodyJsonSave/RoomSave1.json"; }
+};
+
+TEST_F(Leaving, UnsavedChangesAskWhetherToSaveThemIntoTheCurrentSlot) {
+  ASSERT_EQ(Store().SelectRoomSaveID, 1);
+  // Nothing changed: the way back just goes.
+  Switch(room::kDressupButtonPath);
+  EXPECT_FALSE(InRoom());
+  OpenRoom();
+  Change();
+  Switch(room::kDressupButtonPath);
+  EXPECT_TRUE(InRoom()) << "the room stays while the question is open";
+  EXPECT_TRUE(Asking());
+  const std::string before = platform::Files::Read(SlotFile()).value_or("");
+  Tap("Canvas/RoomQuestion/Card/No");
+  Wait(0.5);
+  EXPECT_FALSE(InRoom()) << "\"Don't save\" leaves";
+  EXPECT_EQ(platform::Files::Read(SlotFile()).value_or(""), before) << "and writes nothing";
+
+  // The back key asks too; the back key again takes the question away and stays.
+  OpenRoom();
+  Key("escape");
+  Wait(0.5);
+  EXPECT_TRUE(Asking()) << "the changes are still not saved";
+  Key("escape");
+  Wait(0.5);
+  EXPECT_FALSE(Asking());
+  EXPECT_TRUE(InRoom());
+  Key("escape");
+  Wait(0.5);
+  Tap("Canvas/RoomQuestion/Card/Yes");
+  Wait(1);
+  SettleRequests();
+  EXPECT_FALSE(InRoom()) << "\"Save\" leaves";
+  const std::string after = platform::Files::Read(SlotFile()).value_or("");
+  EXPECT_NE(after, before) << "and saves the room into its slot, though the room's buttons are gone";
+  EXPECT_NE(after.find("2503"), std::string::npos);
+  // Saved: the next way back does not ask.
+  OpenRoom();
+  Switch(room::kDressupButtonPath);
+  EXPECT_FALSE(InRoom());
+  EXPECT_FALSE(Asking());
 }
 
 }  // namespace
