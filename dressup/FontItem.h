@@ -40,6 +40,8 @@ class FontItem : public platform::Component, public IFrameSticker {
   platform::Ref<platform::Node> sticker_;
   platform::Ref<platform::BoxCollider> collider_;
   std::string laidOut_;
+  bool limitHooked_ = false;
+  void HookLimit();
   void ApplyFont(const FontJsonObejct& style);
   void Follow();
   void Relayout();

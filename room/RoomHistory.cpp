@@ -179,7 +179,7 @@ void RoomHistory::Apply(const State& state) {
     const bool picked = item->GetState();
     item->AutoSetPosAndScale();
     // A picked object keeps its place in front for picking.
-    if (picked) item->SetDepth(data.LayerMaxIndex);
+    if (picked) item->SetPickDepth();
   }
   if (BGCtr* bg = BGCtr::_instance) {
     if (bg->CurrentRoomBGJsonObject != state.wall) bg->ChangeRoomBG(state.wallSprite, state.wall);

@@ -37,7 +37,13 @@ void StartPictureLoad(RoomItem* item, int slot) {
   // that arrives after the object was removed is dropped by the weak handle.
   if (!PlayerManager::Instance) return;
   // A plain file only: a pipe or a link to a device would be read without end.
-  if (!Files::IsRegularFile(DataManager::BodyPngIOPath() + std::to_string(slot) + ".jpg")) return;
+  if (!Files::IsRegularFile(DataManager::BodyPngIOPath() + std::to_string(slot) + ".jpg")) {
+    // Said, and not left as an invisible character that takes taps: she can be picked once she shows.
+    LogError() << "no picture for the character of outfit slot " << slot;
+    if (BoxCollider* box = item->collider(); box && !(item->MyImage() && item->MyImage()->sprite))
+      box->enabled(false);
+    return;
+  }
   PlayerManager::Instance->StartCoroutine(PlayerManager::Instance->Load(
       BodyPictureUrl(slot), DataManager::wide, DataManager::height, Ref<RoomItem>(item)));
 }

@@ -75,7 +75,7 @@ void RoomItem::KeepCornerSize() {
 void RoomItem::ClampScale() {
   const float lo = isBody ? kBodyMinScale : kMinScale, hi = isBody ? kBodyMaxScale : kMaxScale;
   Vec3 s = node()->localScale();
-  node()->localScale({std::clamp(s.x, lo, hi), std::clamp(s.y, lo, hi), s.z});
+  node()->localScale({std::clamp(s.x, lo, hi), std::clamp(s.y, lo, hi), std::clamp(s.z, lo, hi)});
 }
 
 SpriteRenderer* RoomItem::MyImage() {
@@ -86,6 +86,15 @@ SpriteRenderer* RoomItem::MyImage() {
 
 void RoomItem::MyImage(SpriteRenderer* renderer) {
   myImage = renderer;
+}
+
+void RoomItem::SetPickDepth() {
+  // In front of every object for picking, the top one included (which has the top order's depth), while
+  // it keeps its own draw order.
+  const float top = DepthOf(DataManager::Instance().LayerMaxIndex);
+  Vec3 p = node()->localPosition();
+  // Half an order's step nearer (more for orders so large that a float step is coarser).
+  node()->localPosition({p.x, p.y, top - std::max(0.0005f, std::abs(top) * 1e-6f)});
 }
 
 void RoomItem::SetDepth(int order) {
@@ -224,7 +233,8 @@ void RoomItem::KeepOnScreen() {
   const Vec3 s = node()->lossyScale();
   const Vec3 centre = node()->TransformPoint(frameCentre());
   const float hw = frameA_ / 200 * std::abs(s.x), hh = frameB_ / 200 * std::abs(s.y);
-  const float gx = std::min(kGrip, 2 * hw), gy = std::min(kGrip, 2 * hh);
+  const float gx = whole_ ? std::min(2 * hw, hi.x - lo.x) : std::min(kGrip, 2 * hw);
+  const float gy = whole_ ? std::min(2 * hh, hi.y - lo.y) : std::min(kGrip, 2 * hh);
   float dx = 0, dy = 0;
   if (centre.x + hw < lo.x + gx) dx = lo.x + gx - (centre.x + hw);
   if (centre.x - hw > hi.x - gx) dx = hi.x - gx - (centre.x - hw);
@@ -252,6 +262,12 @@ void RoomItem::Wear() {
   LayFrame(frameA_, frameB_);
   KeepCornerSize();
   if (r->lines) r->lines->ApplyOrders();
+}
+
+void RoomItem::KeepWholeOnScreen() {
+  whole_ = true;
+  KeepOnScreen();
+  whole_ = false;
 }
 
 void RoomItem::Park() {
@@ -334,8 +350,7 @@ bool RoomItem::ReverseShow(Ref<Node>& tempTransform) {
     return false;
   }
   Wear();
-  // In front of every object for picking, while it keeps its own draw order.
-  if (MyImage()) SetDepth(DataManager::Instance().LayerMaxIndex);
+  if (MyImage()) SetPickDepth();
   tempTransform = node();
   return true;
 }
@@ -345,8 +360,11 @@ void RoomItem::SetBodyImage(std::shared_ptr<Sprite> sprite) {
   SpriteRenderer* image = MyImage();
   if (!image) return;
   image->sprite = std::move(sprite);
-  // Her frame and hit area follow the picture she shows.
-  if (isBody) AutoSetPosAndScale();
+  // Her frame and hit area follow the picture she shows; with a picture she can be picked again.
+  if (isBody) {
+    AutoSetPosAndScale();
+    if (BoxCollider* box = collider(); box && image->sprite) box->enabled(true);
+  }
 }
 
 void RoomItem::DumpFields(FieldWriter& w) const {

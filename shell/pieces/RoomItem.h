@@ -73,6 +73,11 @@ class RoomItem : public platform::Component {
   // stays on the screen: an object dragged away is never lost.
   void KeepOnScreen();
   static constexpr float kGrip = 0.8f;
+  // Keeps all of its frame on the screen, as far as it fits (the sticker, whose handles must stay in
+  // reach as its text grows).
+  void KeepWholeOnScreen();
+  // The picking depth of an object picked by a second tap: nearer than every object.
+  void SetPickDepth();
   // Whether the object wears its frame now.
   bool WearsFrame() const;
   // Takes the frame off before the object is removed, so the shared frame outlives it.
@@ -113,6 +118,7 @@ class RoomItem : public platform::Component {
   bool sticker_ = false;
   bool parts_found_ = false;
   float frameA_ = 0, frameB_ = 0;
+  bool whole_ = false;
   void FindParts();
   void Wear();
   void Park();

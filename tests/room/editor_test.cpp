@@ -395,3 +395,54 @@ TEST_F(Leaving, UnsavedChangesAskWhetherToSaveThemIntoTheCurrentSlot) {
 
 }  // namespace
 }  // namespace lumoria_test
+
+namespace lumoria_test {
+namespace {
+
+class EditorDetails : public Editor {};
+
+TEST_F(EditorDetails, AnObjectPickedBySecondTapIsHitOverTheTopObjectWhereTheyOverlap) {
+  EmptyRoom();
+  RoomItem* chair = Restore(At2(2204, -2.5f, -1));
+  RoomItem* bed = Restore(At2(2207, 0, -1));
+  ASSERT_EQ(bed->MyImage()->sortingOrder, Store().LayerMaxIndex) << "the bed is the top object";
+  // Side by side, the bed's left end over the chair's right side.
+  auto half = [](RoomItem* i) { return i->collider()->size.x / 2 * i->node()->localScale().x; };
+  const Vec3 c = chair->node()->position();
+  bed->node()->localPosition({c.x + half(chair) + half(bed) - 0.5f, c.y, bed->node()->localPosition().z});
+  const Vec3 overlap{c.x + half(chair) - 0.25f, c.y, 0};
+  const Vec3 chairOnly{c.x - half(chair) + 0.2f, c.y, 0};
+  ASSERT_TRUE(bed->collider()->ContainsWorldPoint({overlap.x, overlap.y}));
+  ASSERT_FALSE(bed->collider()->ContainsWorldPoint({chairOnly.x, chairOnly.y}));
+  TapWorld({bed->node()->position().x + half(bed) - 0.3f, c.y, 0});
+  TapWorld(chairOnly);
+  TapWorld(chairOnly);
+  ASSERT_TRUE(chair->GetState()) << "the second tap picks the chair";
+  TapWorld(overlap);
+  EXPECT_TRUE(chair->GetState()) << "a tap where the bed overlaps it still means the chair";
+  EXPECT_FALSE(bed->GetState());
+}
+
+TEST_F(EditorDetails, TheDepthScaleStaysWithinTheLimitsToo) {
+  EmptyRoom();
+  RoomItem* mug = Place(Record(2706));
+  mug->node()->localScale({0.6f, 0.6f, 7});
+  Script("frames 1\n");
+  EXPECT_FLOAT_EQ(mug->node()->localScale().z, 1.0f);
+}
+
+TEST_F(EditorDetails, ACharacterWithoutAPictureIsLoggedAndTakesNoTaps) {
+  EmptyRoom();
+  auto r = std::make_shared<RoomJsonObject>();
+  r->categoryId = RoomEquipTypeID::Body;
+  r->ratio = 5;  // no outfit was saved in slot 5
+  r->repeatLimit = 3;
+  r->myScale = 0.5f;
+  r->layerIndex = 900;
+  RoomItem* body = Place(r);
+  ASSERT_NE(body, nullptr);
+  EXPECT_FALSE(body->collider()->enabled()) << "nothing shows, so nothing takes a tap";
+}
+
+}  // namespace
+}  // namespace lumoria_test
