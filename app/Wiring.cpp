@@ -20,6 +20,8 @@
 #include "platform/core/scene.h"
 #include "platform/io/log.h"
 #include "room/BodyzRoom.h"
+#include "room/Ports.h"
+#include "room/RoomHistory.h"
 #include "room/RoomPlacer.h"
 #include "room/RoomSwitch.h"
 #include "saves/Ports.h"
@@ -75,7 +77,7 @@ void WireData() {
 void WireShell() {
   shell::ports.bodyWearer = dressup::WearItem;
   shell::ports.roomPlacer = room::PlaceForPlayer;
-  room::InstallEditorHooks();
+  shell::ports.roomChanging = [](Node*) { room::BeforeRoomChange(); };
   shell::ports.backKeyTaken = [] {
     Upltvmgr* ads = Upltvmgr::_instance;
     return ads && ads->ads && ads->ads->HandleBack();
@@ -133,7 +135,7 @@ void WireSaves() {
   saves::ports.declineButton = DeclineButton;
   saves::ports.roomSaveImage = [](const RoomJsonObjectPtr& record, Node* container) { room::RoomSaveImage(record, container); };
   saves::ports.clearRoomObjects = room::ClearRoomFunction;
-  RoomSwitch::saveRoom = [] {
+  room::ports.saveRoom = [] {
     if (platform::Scene* scene = platform::SceneManager::active())
       if (platform::Node* button = scene->Find(saves::kSaveRoomPath))
         if (auto* save = button->GetComponent<SaveButton>()) {
@@ -181,6 +183,7 @@ void ResetPorts() {
   dressup::ports = {};
   economy::ports = {};
   saves::ports = {};
+  room::ports = {};
   signin::ports = {};
 }
 

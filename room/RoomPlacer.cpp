@@ -12,9 +12,7 @@
 #include "platform/io/log.h"
 #include "platform/render/render.h"
 #include "room/RoomHistory.h"
-#include "shell/pieces/FrameHandle.h"
 #include "shell/pieces/MyRayCast.h"
-#include "shell/pieces/MyTouch.h"
 #include "shell/screen/SmallTools.h"
 #include "shell/pieces/RoomItem.h"
 #include "shell/pieces/SpriteAngleButton.h"
@@ -255,12 +253,6 @@ void PlaceForPlayer(const RoomJsonObjectPtr& record) {
   }
   if (Node* placed = RoomChangeImage(r))
     if (auto* item = placed->GetComponent<RoomItem>()) item->KeepOnScreen();
-}
-
-void InstallEditorHooks() {
-  SpriteAngleButton::roomChange = [](Node*, SpriteAngleButton::RoomChange) { BeforeRoomChange(); };
-  FrameHandle::grabbed = [](Node*) { BeforeRoomChange(); };
-  MyTouch::moving = [](Node*) { BeforeRoomChange(); };
 }
 
 void ClearForRestore() {

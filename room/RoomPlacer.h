@@ -45,7 +45,5 @@ void LayOutSaved(const RoomJsonObjectPtr& record);
 void ClearForRestore();
 // The records a room save stores; the room as it is counts as saved.
 std::vector<RoomJsonObjectPtr> SaveRoom();
-// Tells the room's history of the changes the frame's corners, handles and drags are about to make.
-void InstallEditorHooks();
 
 }  // namespace room

@@ -4,6 +4,7 @@
 #include "shell/screen/Tools.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
+#include "room/Ports.h"
 #include "room/RoomHistory.h"
 #include "shell/ui/ConfirmPanel.h"
 #include "platform/core/routines.h"
@@ -46,17 +47,10 @@ void RoomSwitch::OnClickRoom() {
   Show(true);
   switched_at_ = Time::time();
   Ref<RoomSwitch> self(this);
+  // The back key goes back at once, as it always has; nothing is lost by it (the room stays as it is,
+  // and the room's own way back asks about saving next time).
   EventManager::Instance().androidBack.push_back([self] {
-    if (!self) return;
-    if (self->AskBeforeLeaving()) {
-      // Still in the room: its way back stays beneath the question.
-      auto& stack = EventManager::Instance().androidBack;
-      stack.insert(stack.end() - 1, [self] {
-        if (self) self->OnClickDressup();
-      });
-      return;
-    }
-    self->ShowDressup();
+    if (self) self->ShowDressup();
   });
 }
 
@@ -66,7 +60,7 @@ void RoomSwitch::ShowDressup() {
 }
 
 bool RoomSwitch::AskBeforeLeaving() {
-  if (answered_ || !question || !saveRoom) return false;
+  if (answered_ || !question) return false;
   // Until the player picks a room slot, the room on show is the first one's, which start-up laid out.
   const int picked = DataManager::Instance().SelectRoomSaveID, slot = picked < 1 ? 1 : picked;
   room::RoomHistory* history = room::RoomHistory::_instance;
@@ -75,7 +69,7 @@ bool RoomSwitch::AskBeforeLeaving() {
   question->Ask("Save your room?", "Your changes are not in room " + std::to_string(slot) + " yet.", "Save",
                 "Don't save",
                 [self] {
-                  if (saveRoom) saveRoom();
+                  room::ports.saveRoom();
                   if (self) self->LeaveAnswered();
                 },
                 [self] {

@@ -32,8 +32,6 @@ class RoomSwitch : public platform::Component {
   bool roomShown() const { return room_shown_; }
   // Leaving the room with changes that are not saved asks whether to save them into the current slot.
   platform::Ref<ConfirmPanel> question;
-  // Saves the room into the current room slot (the saves install it).
-  static inline std::function<void()> saveRoom;
 
  private:
   void Show(bool room);

@@ -1,5 +1,6 @@
 #include "shell/pieces/FrameHandle.h"
 
+#include "shell/Ports.h"
 #include "shell/pieces/MyTouch.h"
 #include "shell/pieces/SpriteAngleButton.h"
 
@@ -13,7 +14,7 @@ void FrameHandle::OnMouseDown() {
   // The frame moves between objects: take the one wearing it now.
   TopTransform = FrameObjectOf(node());
   if (!TopTransform) return;
-  if (grabbed) grabbed(TopTransform.get());
+  shell::ports.roomChanging(TopTransform.get());
   lockPos = TopTransform->localPosition();
   held_ = true;
   if (MyTouch::_instance) MyTouch::_instance->MoveItem = false;

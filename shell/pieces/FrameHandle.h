@@ -1,15 +1,11 @@
 // Base of the frame's drag handles (scale, turn): while one is held its object stays where it was and
 // dragging does not move it; letting go (or the handle going away while held) gives dragging back.
 #pragma once
-#include <functional>
-
 #include "platform/ui/physics.h"
 #include "platform/core/scene.h"
 
 class FrameHandle : public platform::Component, public platform::IColliderPointerHandler {
  public:
-  // Told when a handle is taken hold of, before it changes its object (the room keeps an undo step).
-  static inline std::function<void(platform::Node* object)> grabbed;
 
   void Awake() override;
   void OnMouseDown() override;

@@ -2,8 +2,6 @@
 // object; while a scale handle is held the drag scales it instead. The wheel over the selected object
 // scales it too.
 #pragma once
-#include <functional>
-
 #include "platform/core/scene.h"
 
 class MyTouch : public platform::Component {
@@ -24,8 +22,7 @@ class MyTouch : public platform::Component {
   static constexpr float kWheelScale = 0.05f;
   // Moves the selected object by (dx, dy) units (the arrow keys), keeping a grip of it on the screen.
   void Nudge(float dx, float dy);
-  // Told before a drag, a nudge or the wheel changes an object (the room keeps an undo step).
-  static inline std::function<void(platform::Node* object)> moving;
+
 
  private:
   float MoveSpeed = 0.005f;

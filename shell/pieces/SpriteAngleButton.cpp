@@ -1,5 +1,6 @@
 #include "shell/pieces/SpriteAngleButton.h"
 
+#include "shell/Ports.h"
 #include "shell/pieces/FrameSticker.h"
 #include "shell/pieces/GetLineArr.h"
 #include "shell/pieces/RoomItem.h"
@@ -46,7 +47,7 @@ void SpriteAngleButton::OnClickDeleButtonDo() {
     sticker->SetEnable(false);
     return;
   }
-  if (roomChange) roomChange(top, RoomChange::Delete);
+  shell::ports.roomChanging(top);
   // The frame outlives the object it was on.
   RoomItem::LetGoOfFrame(top);
   Destroy(top);
@@ -56,7 +57,7 @@ void SpriteAngleButton::OnClickReverseXButton() {
   FindTop();
   Node* top = topTransform.get();
   if (!top) return;
-  if (roomChange) roomChange(top, RoomChange::Mirror);
+  shell::ports.roomChanging(top);
   if (auto* item = top->GetComponent<RoomItem>())
     item->Mirror();
   else if (SpriteRenderer* image = TopSprite.get())
@@ -69,7 +70,7 @@ void SpriteAngleButton::OnClickLayerTopButton() {
   Node* top = topTransform.get();
   // The sticker has no picture to reorder.
   if (!image || !top) return;
-  if (roomChange) roomChange(top, RoomChange::Top);
+  shell::ports.roomChanging(top);
   if (auto* item = top->GetComponent<RoomItem>()) {
     item->BringToTop();
   } else {

@@ -1,8 +1,6 @@
 // A corner button of a selection frame. Its action (delete, mirror, bring to the top, or nothing) is bound
 // when the frame is built; a tap on the corner runs it.
 #pragma once
-#include <functional>
-
 #include "platform/render/render.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
@@ -11,9 +9,6 @@ class GetLineArr;
 
 class SpriteAngleButton : public platform::Component {
  public:
-  // What a corner is about to change (told before the change, so the room can keep an undo step).
-  enum class RoomChange { Delete, Mirror, Top };
-  static inline std::function<void(platform::Node* object, RoomChange change)> roomChange;
 
   platform::UIEvent<> ButtonAction;
   platform::Ref<GetLineArr> lineSpriteArr;

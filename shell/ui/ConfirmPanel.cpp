@@ -1,7 +1,7 @@
 #include "shell/ui/ConfirmPanel.h"
 
 #include "data/EventManager.h"
-#include "shell/ui/PanelGate.h"
+#include "shell/ui/PanelFader.h"
 #include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 
@@ -14,16 +14,19 @@ ConfirmPanel* ConfirmPanel::Build(Node* canvas, const std::string& name) {
   group->alpha = 0;
   group->interactable = false;
   group->blocksRaycasts = false;
-  panel->AddComponent<PanelGate>();
   AddImage(panel, nullptr, {0.2f, 0.14f, 0.27f, 0.55f});
   auto* tween = panel->AddComponent<TweenAnimation>();
   tween->kind = TweenAnimation::Kind::Fade;
   tween->endValue = {1, 0, 0};
   tween->duration = 0.2f;
+  // A question wants the player's whole attention: what the top bar opens stays shut meanwhile.
+  auto* fader = panel->AddComponent<PanelFader>();
+  fader->modal = true;
   auto* self = panel->AddComponent<ConfirmPanel>();
   self->fade = tween;
 
   Node* card = Box(panel, "Card", {0.5f, 0.5f}, {0, 40}, {820, 560});
+  fader->card = card;
   AddImage(card, ui_art::Panel(ui_art::kWhite, 40), {1, 1, 1, 1}, true);
   self->title = AddText(Box(card, "Title", {0.5f, 1}, {0, -70}, {740, 90}), "", 56, ui_art::kInk,
                         TextAnchor::MiddleCenter, true);

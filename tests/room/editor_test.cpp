@@ -368,17 +368,22 @@ TEST_F(Leaving, UnsavedChangesAskWhetherToSaveThemIntoTheCurrentSlot) {
   EXPECT_FALSE(InRoom()) << "\"Don't save\" leaves";
   EXPECT_EQ(platform::Files::Read(SlotFile()).value_or(""), before) << "and writes nothing";
 
-  // The back key asks too; the back key again takes the question away and stays.
+  // The back key goes back at once, as it always did; the changes stay in the room.
   OpenRoom();
   Key("escape");
   Wait(0.5);
-  EXPECT_TRUE(Asking()) << "the changes are still not saved";
+  EXPECT_FALSE(InRoom());
+  EXPECT_FALSE(Asking());
+  OpenRoom();
+  // Asked again, the back key takes the question away unanswered and the room stays.
+  Switch(room::kDressupButtonPath);
+  ASSERT_TRUE(Asking()) << "the changes are still not saved";
   Key("escape");
   Wait(0.5);
   EXPECT_FALSE(Asking());
   EXPECT_TRUE(InRoom());
-  Key("escape");
-  Wait(0.5);
+  Switch(room::kDressupButtonPath);
+  ASSERT_TRUE(Asking());
   Tap("Canvas/RoomQuestion/Card/Yes");
   Wait(1);
   SettleRequests();
