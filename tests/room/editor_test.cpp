@@ -198,8 +198,6 @@ TEST_F(Editor, ThePickedObjectsCornersAreHitAboveANearerObject) {
   EmptyRoom();
   // Laid out as a restore does: the chair behind, the bed in front over the chair's top-right corner.
   RoomItem* chair = Restore(At2(2204, -1, -1));
-  Vec3 corner0 = Corner(chair, SpriteAngleType::右上)->position();
-  (void)corner0;
   RoomItem* bed = Restore(At2(2207, 1.2f, 0.8f));
   ASSERT_LT(chair->MyImage()->sortingOrder, bed->MyImage()->sortingOrder);
   TapAt(ScreenOf(chair->node()->TransformPoint({-0.5f, -0.5f, 0})));
