@@ -13,6 +13,7 @@
 #include "platform/device/input.h"
 #include "platform/io/log.h"
 #include "platform/io/settings.h"
+#include "platform/ui/ui.h"
 #include "shell/Ports.h"
 #include "shell/screen/EventContent.h"
 #include "shell/screen/FireBasemgr.h"
@@ -51,6 +52,11 @@ Routine PlayerManager::StartRoutine() {
 
 void PlayerManager::Update() {
   if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  // While the player types, Escape ends the typing and nothing else.
+  if (InputField* typing = EventSystem::focused()) {
+    typing->DeactivateInputField();
+    return;
+  }
   if (shell::ports.backKeyTaken()) return;
   EventManager::Instance().OnAndroidReturn();
 }
