@@ -24,6 +24,7 @@ namespace {
 struct Started {
   pid_t pid = -1;
   int port = 0;
+  int out = -1;  // its standard output, kept open to the end: a write to a closed pipe would end it
 };
 
 // Starts build/timeserver on free ports with standard input at /dev/null (closed from the start).
@@ -52,7 +53,7 @@ Started StartWithClosedInput(const std::vector<std::string>& extra) {
   char c;
   pollfd p{out[0], POLLIN, 0};
   while (text.find('\n') == std::string::npos && poll(&p, 1, 5000) > 0 && read(out[0], &c, 1) == 1) text += c;
-  close(out[0]);
+  s.out = out[0];
   if (text.rfind("port ", 0) == 0) s.port = std::stoi(text.substr(5));
   return s;
 }
@@ -114,6 +115,7 @@ TEST(KeepServing, TheServerOutlivesItsClosedInputOnlyWhenAsked) {
       kill(s.pid, SIGKILL);
       waitpid(s.pid, nullptr, 0);
     }
+    close(s.out);
   }
 }
 
