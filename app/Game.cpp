@@ -17,6 +17,7 @@
 #include "economy/PayController.h"
 #include "economy/WearAll.h"
 #include "platform/core/app.h"
+#include "platform/io/write_queue.h"
 #include "platform/core/scene.h"
 #include "room/BodyzRoom.h"
 #include "room/RoomPlacer.h"
@@ -58,6 +59,8 @@ void InstallSavesWiring() {
   // A save still under way (it writes a frame after the tap, or after a restore) is finished before
   // the game quits, however it is closed.
   platform::Engine::Get().AddQuitGuard([] {
+    // Pictures and outfit files still being encoded or written.
+    if (platform::WriteQueue::Busy()) return true;
     platform::Scene* scene = platform::SceneManager::active();
     if (!scene) return false;
     for (SaveButton* save : scene->FindObjectsOfType<SaveButton>())

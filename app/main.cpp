@@ -10,6 +10,7 @@
 #include "platform/core/app.h"
 #include "platform/host/automation.h"
 #include "platform/io/files.h"
+#include "platform/io/write_queue.h"
 #include "platform/io/log.h"
 #include "platform/io/prefs.h"
 #include "platform/render/render.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
     engine.Run();
   }
 
+  // The game leaves only once the pictures and saves it has under way are on disk.
+  WriteQueue::Stop();
   Log() << "quit";
   engine.Reset();
   Prefs::Close();

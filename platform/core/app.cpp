@@ -14,6 +14,7 @@
 
 #include "platform/core/engine_impl.h"
 #include "platform/io/log.h"
+#include "platform/io/write_queue.h"
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
 #include "platform/io/web.h"
@@ -88,6 +89,8 @@ void Engine::Init(const EngineOptions& options) {
 }
 
 void Engine::Reset() {
+  // Writes still under way end (and report) while the scene that asked for them is there.
+  WriteQueue::Stop();
   // The scene goes while the modules still run: what it holds (sound clips, textures) is freed by the
   // services that made it, not after they have closed.
   if (impl_->active_scene) {
@@ -215,6 +218,12 @@ void Engine::RunFrame() {
   wake_at_ = std::numeric_limits<double>::infinity();
   ++impl.frame;
   Resources::Pump(impl.frame);
+  // Finished background writes report back here. A fixed-step run is a replay: it waits for them, so
+  // every run of it sees each write end in the same frame.
+  if (options_.fixedStep && !WriteQueue::held())
+    WriteQueue::Drain();
+  else
+    WriteQueue::RunCompleted();
 
   // 1-2. Input and pointer events.
   for (auto& m : modules_) m->PollEvents();
