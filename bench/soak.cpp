@@ -106,12 +106,29 @@ int main(int argc, char** argv) {
   std::vector<Sample> curve;
   long presses = 0;
   double peak = 0;
+  std::string lastPressed;
+  auto nodes = [] {
+    long count = 0;
+    std::vector<Node*> todo;
+    if (Scene* scene = SceneManager::active())
+      for (auto& root : scene->roots()) todo.push_back(root.get());
+    while (!todo.empty()) {
+      Node* n = todo.back();
+      todo.pop_back();
+      ++count;
+      for (auto& child : n->children()) todo.push_back(child.get());
+    }
+    return count;
+  };
   auto sample = [&] {
     const double minute = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60;
     const double mb = ResidentMb();
     peak = std::max(peak, mb);
     curve.push_back({minute, mb, Time::time(), presses});
-    std::printf("%6.1f min  %7.1f MB  %9.0f s of play  %7ld presses\n", minute, mb, Time::time(), presses);
+    std::printf("%6.1f min  %7.1f MB  %9.0f s of play  %7ld presses  textures: %d live, %d resident, %.1f MB of "
+                "files; %ld nodes; last press %s\n",
+                minute, mb, Time::time(), presses, Texture::LiveCount(), Texture::ResidentCount(),
+                double(Texture::ResidentFileBytes()) / (1 << 20), nodes(), lastPressed.c_str());
     std::fflush(stdout);
   };
   while (std::chrono::steady_clock::now() < end) {
@@ -128,7 +145,11 @@ int main(int argc, char** argv) {
       Input::InjectKey(KeyCode::Escape, false);
     } else {
       std::vector<Node*> buttons = Pressable();
-      if (!buttons.empty()) Press(buttons[random() % buttons.size()], engine);
+      if (!buttons.empty()) {
+        Node* button = buttons[random() % buttons.size()];
+        lastPressed = button->parent() ? button->parent()->name() + "/" + button->name() : button->name();
+        Press(button, engine);
+      }
     }
     ++presses;
     engine.RunFrames(1 + int(random() % 30));

@@ -241,9 +241,16 @@ Routine jietu::Load(std::string path, int x, int y, Ref<Image> targetImage) {
 }
 
 Routine jietu::ShowResult(std::string url, int x, int y, Ref<Image> targetImage) {
-  auto shown = targetImage ? targetImage->sprite : nullptr;
-  co_await StartCoroutine(Load(url, x, y, targetImage));
-  if (!Body || !targetImage || targetImage->sprite == shown) co_return;
+  // Shown only once the picture is in: the same picture twice is the same sprite, so the sprite's
+  // change cannot tell.
+  auto loaded = std::make_shared<bool>(false);
+  co_await StartCoroutine(PlayerManager::LoadPicture(url, x, y, [targetImage, loaded](std::shared_ptr<Sprite> sprite) {
+    if (Image* image = targetImage.get()) {
+      image->sprite = std::move(sprite);
+      *loaded = true;
+    }
+  }));
+  if (!Body || !targetImage || !*loaded) co_return;
   // Parking does not close it: a panel still open keeps its one entry on the back-key stack.
   const bool wasOpen = Body->activeSelf();
   Body->localPosition({0, 0, 0});

@@ -70,7 +70,14 @@ std::unordered_map<uint64_t, Texture*>& BySerial() {
   return textures;
 }
 uint64_t g_next_serial = 0;
-size_t g_budget = size_t(160) << 20;
+// Resident file textures and decoded pictures waiting for their upload, together: a few screens' worth,
+// so that hours of play through every screen stay flat.
+size_t g_budget = size_t(96) << 20;
+size_t g_decoded_bytes = 0;  // decoded pictures waiting for their upload
+size_t SurfaceBytes(void* surface) {
+  auto* s = static_cast<SDL_Surface*>(surface);
+  return s ? size_t(s->h) * size_t(s->pitch) : 0;
+}
 size_t g_file_bytes = 0;  // renderer memory of resident file textures
 }  // namespace
 
@@ -199,7 +206,10 @@ Texture::Texture() : serial_(++g_next_serial) {}
 
 Texture::~Texture() {
   Evict();
-  if (decoded_) SDL_FreeSurface(static_cast<SDL_Surface*>(decoded_));
+  if (decoded_) {
+    g_decoded_bytes -= std::min(g_decoded_bytes, SurfaceBytes(decoded_));
+    SDL_FreeSurface(static_cast<SDL_Surface*>(decoded_));
+  }
   backend::UnregisterTexture(this);
 }
 
@@ -317,6 +327,7 @@ void* Texture::native(long frame) {
       if (decoded_) {
         // Decoded on the worker: only the upload is left for the frame.
         auto* surface = static_cast<SDL_Surface*>(decoded_);
+        g_decoded_bytes -= std::min(g_decoded_bytes, SurfaceBytes(surface));
         decoded_ = nullptr;
         tex = SDL_CreateTextureFromSurface(r, surface);
         SDL_FreeSurface(surface);
@@ -352,7 +363,7 @@ void* Texture::native(long frame) {
     native_ = tex;
     if (kind_ == Kind::File) {
       g_file_bytes += residentBytes();
-      if (g_file_bytes > g_budget) backend::EvictToBudget(frame);
+      if (g_file_bytes + g_decoded_bytes > g_budget) backend::EvictToBudget(frame);
     }
   }
   if (kind_ == Kind::Pixels && dirty_) {
@@ -504,9 +515,12 @@ bool backend::CollectDecoded() {
       continue;
     }
     t->decoded_ = surface;
+    g_decoded_bytes += SurfaceBytes(surface);
     t->decodeAsked_ = false;
     any = true;
   }
+  // Pictures decoded ahead of need count against the budget like resident ones.
+  if (any && g_file_bytes + g_decoded_bytes > g_budget) EvictToBudget(Time::frameCount());
   return any;
 }
 
@@ -515,6 +529,7 @@ void backend::StopDecoder() {
   for (auto* t : Registry()) {
     if (t->decoded_) SDL_FreeSurface(static_cast<SDL_Surface*>(t->decoded_));
     t->decoded_ = nullptr;
+    g_decoded_bytes = 0;
     t->decodeAsked_ = false;
   }
 }
@@ -531,19 +546,25 @@ size_t Texture::ResidentFileBytes() {
 }
 
 void backend::EvictToBudget(long frame) {
-  if (g_file_bytes <= g_budget) return;
+  if (g_file_bytes + g_decoded_bytes <= g_budget) return;
   // Only file textures can come back by themselves; the others hold pixels nobody else has. What this
   // frame draws stays, whatever it costs.
   std::vector<Texture*> candidates;
   for (auto* t : Registry())
-    if (t->kind() == Texture::Kind::File && t->resident() && t->lastDrawnFrame() < frame)
+    if (t->kind() == Texture::Kind::File && (t->resident() || t->decoded_) && t->lastDrawnFrame() < frame)
       candidates.push_back(t);
   std::sort(candidates.begin(), candidates.end(), [](Texture* a, Texture* b) {
     return a->lastDrawnFrame() != b->lastDrawnFrame() ? a->lastDrawnFrame() < b->lastDrawnFrame()
                                                       : a->serial() < b->serial();
   });
   for (Texture* t : candidates) {
-    if (g_file_bytes <= g_budget) break;
+    if (g_file_bytes + g_decoded_bytes <= g_budget) break;
+    if (t->decoded_) {
+      g_decoded_bytes -= std::min(g_decoded_bytes, SurfaceBytes(t->decoded_));
+      SDL_FreeSurface(static_cast<SDL_Surface*>(t->decoded_));
+      t->decoded_ = nullptr;
+      t->decodeAsked_ = false;
+    }
     t->Evict();
   }
 }

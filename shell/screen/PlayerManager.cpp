@@ -1,5 +1,11 @@
 #include "shell/screen/PlayerManager.h"
 
+#include <cstdint>
+
+#include <tuple>
+
+#include <map>
+
 #include <algorithm>
 #include <string>
 
@@ -102,10 +108,27 @@ Routine PlayerManager::LoadPicture(std::string path, int x, int y,
 }
 
 std::shared_ptr<Sprite> PlayerManager::PictureSprite(const std::string& bytes, int x, int y) {
+  // The same picture shown many times (a saved character placed again and again, the chooser's button)
+  // is one texture while any of them shows it, not a screen-sized copy each.
+  struct Key {
+    std::uint64_t hash;
+    std::size_t size;
+    int x, y;
+    bool operator<(const Key& o) const { return std::tie(hash, size, x, y) < std::tie(o.hash, o.size, o.x, o.y); }
+  };
+  static std::map<Key, std::weak_ptr<Sprite>> shown;
+  std::uint64_t hash = 1469598103934665603ull;
+  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  const Key key{hash, bytes.size(), x, y};
+  if (auto it = shown.find(key); it != shown.end())
+    if (auto sprite = it->second.lock()) return sprite;
+  for (auto it = shown.begin(); it != shown.end();) it = it->second.expired() ? shown.erase(it) : std::next(it);
   Picture picture = Picture::Decode(bytes);
   if (picture.empty()) return nullptr;
   Rect rect{0, 0, float(std::min(x, picture.width())), float(std::min(y, picture.height()))};
-  return Sprite::Create(Texture::FromPicture(picture), rect, {0, 0}, 100.0f, "body");
+  auto sprite = Sprite::Create(Texture::FromPicture(picture), rect, {0, 0}, 100.0f, "body");
+  shown[key] = sprite;
+  return sprite;
 }
 
 void PlayerManager::ExitGame() {
