@@ -11,7 +11,8 @@
 #include "platform/io/write_queue.h"
 #include "platform/ui/ui.h"
 #include "saves/RoomSaveItem.h"
-#include "saves/SaveHooks.h"
+#include "saves/SavesScreen.h"
+#include "saves/Ports.h"
 #include "saves/SaveItem.h"
 #include "saves/SavePreview.h"
 #include "saves/SelectBodySave.h"
@@ -87,7 +88,7 @@ Routine SaveButton::WaitClear(int n) {
   try {
     // The new outfit is slot n's for every reader at once (its preview starts taking it on); its file is
     // written after its picture.
-    staged = JsonManager::StageBodyItemJson(n);
+    staged = JsonManager::StageBodyItemJson(n, saves::OutfitToSave());
   } catch (const std::exception& e) {
     LogError() << e.what();
     if (SmallTools::_instance) SmallTools::_instance->ShowToast("The outfit could not be saved", 0);
@@ -119,7 +120,7 @@ Routine SaveButton::WaitClear(int n) {
                    });
   WaitUntil onDisk{[written] { return *written >= 0; }};
   co_await onDisk;
-  if (*written && outfitPictureSaved) outfitPictureSaved(n);
+  if (*written) saves::ports.outfitPictureSaved(n);
 }
 
 Routine SaveButton::MendSlotPictures() {
@@ -152,10 +153,8 @@ Routine SaveButton::MendSlotPictures() {
     if (jietu::_instance && cameras[n - 1])
       jietu::_instance->CaptureCamera(cameras[n - 1].get(), rta, CameraType::SaveBody, nullptr, n);
     if (closed && BodySaveGroup) BodySaveGroup->SetActive(false);
-    if (outfitPictureSaved) {
-      auto fn = outfitPictureSaved;
-      WriteQueue::Post([] { return true; }, [fn, n](bool) { fn(n); });
-    }
+    // The room's character buttons show the mended picture once it is written.
+    WriteQueue::Post([] { return true; }, [n](bool) { saves::ports.outfitPictureSaved(n); });
   }
 }
 
@@ -169,7 +168,7 @@ void SaveButton::OnClickSaveRoom() {
   }
   if (savingRoom_) return;
   // The old preview goes first, so that its objects no longer count against the placement limits.
-  if (saves::hooks.clearRoomObjects) saves::hooks.clearRoomObjects(it->second.get());
+  saves::ports.clearRoomObjects(it->second.get());
   savingRoom_ = true;
   StartCoroutine(SaveRoom(n));
   FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_Save_Room, FireBaseEventType::Once);
@@ -186,7 +185,7 @@ Routine SaveButton::SaveRoom(int n) {
     co_await rebuilt;
   }
   try {
-    JsonManager::WriteRoomItemJson(n);
+    JsonManager::WriteRoomItemJson(n, saves::RoomToSave());
     if (SmallTools::_instance) SmallTools::_instance->ShowToast("Room saved", 0);
   } catch (const SaveFileError& e) {
     LogError() << e.what();

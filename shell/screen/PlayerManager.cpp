@@ -19,6 +19,7 @@
 #include "platform/device/input.h"
 #include "platform/io/log.h"
 #include "platform/io/settings.h"
+#include "shell/Ports.h"
 #include "shell/screen/EventContent.h"
 #include "shell/screen/FireBasemgr.h"
 
@@ -32,7 +33,6 @@ PlayerManager::~PlayerManager() {
     EventManager& hub = EventManager::Instance();
     hub.OnClickEvent.Unsubscribe(this, &PlayerManager::ChangeBodyImage);
     hub.RoomOnClickEvent.Unsubscribe(this, &PlayerManager::RoomChangeImage);
-    hub.exitPanelOpener = nullptr;
   }
 }
 
@@ -41,7 +41,6 @@ void PlayerManager::Awake() {
   EventManager& hub = EventManager::Instance();
   hub.OnClickEvent.Subscribe(this, &PlayerManager::ChangeBodyImage);
   hub.RoomOnClickEvent.Subscribe(this, &PlayerManager::RoomChangeImage);
-  hub.exitPanelOpener = [this] { PlayExitPanel(); };
   Input::simulateMouseWithTouches = true;
 }
 
@@ -58,7 +57,7 @@ Routine PlayerManager::StartRoutine() {
 
 void PlayerManager::Update() {
   if (!Input::GetKeyDown(KeyCode::Escape)) return;
-  if (backKeyTaken && backKeyTaken()) return;
+  if (shell::ports.backKeyTaken()) return;
   EventManager::Instance().OnAndroidReturn();
 }
 
@@ -69,20 +68,11 @@ void PlayerManager::PlayExitPanel() {
 void PlayerManager::ChangeBodyImage(BodyJsonObjectPtr J, Node* T, bool isClone) {
   if (!J || !T) return;
   if (J->BigEquipTypeID != BigEquipTypeID::背景) ChildCount = T->childCount();
-  if (bodyWearer)
-    bodyWearer(J, T, isClone);
-  else
-    LogWarning() << "no wearer for dress-up item " << J->dressupID;
-}
-
-const std::vector<BodyJsonObjectPtr>& PlayerManager::BodyCurrentSaveJson() {
-  bodyCurrentSaveJson.clear();
-  if (outfitCollector && PlayerTransform) outfitCollector(PlayerTransform.get(), bodyCurrentSaveJson);
-  return bodyCurrentSaveJson;
+  shell::ports.bodyWearer(J, T, isClone);
 }
 
 void PlayerManager::RoomChangeImage(RoomJsonObjectPtr jsonObject) {
-  if (roomPlacer) roomPlacer(jsonObject);
+  shell::ports.roomPlacer(jsonObject);
 }
 
 Routine PlayerManager::Load(std::string path, int x, int y, Ref<RoomItem> targetImage) {
