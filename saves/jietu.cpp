@@ -244,12 +244,15 @@ Routine jietu::ShowResult(std::string url, int x, int y, Ref<Image> targetImage)
   // Shown only once the picture is in: the same picture twice is the same sprite, so the sprite's
   // change cannot tell.
   auto loaded = std::make_shared<bool>(false);
-  co_await StartCoroutine(PlayerManager::LoadPicture(url, x, y, [targetImage, loaded](std::shared_ptr<Sprite> sprite) {
+  // Named, not a temporary: g++ 12 destroys a temporary with captures in an awaited expression twice.
+  std::function<void(std::shared_ptr<Sprite>)> show = [targetImage, loaded](std::shared_ptr<Sprite> sprite) {
     if (Image* image = targetImage.get()) {
       image->sprite = std::move(sprite);
       *loaded = true;
     }
-  }));
+  };
+  RoutineHandle loading = StartCoroutine(PlayerManager::LoadPicture(url, x, y, show));
+  co_await loading;
   if (!Body || !targetImage || !*loaded) co_return;
   // Parking does not close it: a panel still open keeps its one entry on the back-key stack.
   const bool wasOpen = Body->activeSelf();
