@@ -110,8 +110,8 @@ Picture jietu::CaptureCamera(Camera* camera, int renderWidth, int renderHeight, 
     case CameraType::Body:
       if (Body) Body->localPosition(kParked);
       ShowJieBody();
-      PostPhoto(picture, [self, W, H](const std::string& path) {
-        if (jietu* j = self.get()) j->StartCoroutine(j->ShowResult(FileUrl(path), W, H, j->BodyImage));
+      PostPhoto(picture, [self, W, H](const Picture& written) {
+        if (jietu* j = self.get()) j->ShowResult(written, W, H, j->BodyImage);
         FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_St_Body, FireBaseEventType::Once);
       });
       if (Tools::_instance) Tools::_instance->ResetColor();
@@ -119,13 +119,13 @@ Picture jietu::CaptureCamera(Camera* camera, int renderWidth, int renderHeight, 
     case CameraType::Head:
       if (Body) Body->localPosition(kParked);
       DisJieTou();
-      PostPhoto(picture, [self, W](const std::string& path) {
-        if (jietu* j = self.get()) j->StartCoroutine(j->ShowResult(FileUrl(path), W, W, j->TouImage));
+      PostPhoto(picture, [self, W](const Picture& written) {
+        if (jietu* j = self.get()) j->ShowResult(written, W, W, j->TouImage);
         FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_St_Head, FireBaseEventType::Once);
       });
       break;
     case CameraType::Room:
-      PostPhoto(picture, [](const std::string&) {
+      PostPhoto(picture, [](const Picture&) {
         if (SmallTools::_instance) SmallTools::_instance->ShowToast("Picture saved to your Pictures folder", 0);
         FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_St_Room, FireBaseEventType::Once);
       });
@@ -158,7 +158,7 @@ std::optional<std::string> jietu::SlotPictureStampOf(const std::string& path) {
 
 // A photograph: a new file in the pictures folder that never replaces an earlier one (nor one still being
 // written). Only a file that was written becomes the picture to share and is announced to the gallery.
-void jietu::PostPhoto(const Picture& picture, std::function<void(const std::string&)> written) {
+void jietu::PostPhoto(const Picture& taken, std::function<void(const Picture&)> written) {
   const std::string folder = Files::PicturesPath();
   Files::CreateDirectory(folder);
   const std::string stem = CameraFileStem(now ? now() : LocalNow());
@@ -167,12 +167,13 @@ void jietu::PostPhoto(const Picture& picture, std::function<void(const std::stri
     path = folder + "/" + stem + "_" + std::to_string(n) + ".png";
   pendingPhotos_.insert(path);
   Ref<jietu> self(this);
+  auto picture = std::make_shared<const Picture>(taken);
   WriteQueue::Post(
       [picture, path] {
-        const std::string bytes = Capture::EncodeToPNG(picture);
+        const std::string bytes = Capture::EncodeToPNG(*picture);
         return !bytes.empty() && Files::WriteAtomic(path, bytes);
       },
-      [self, path, written = std::move(written)](bool ok) {
+      [self, path, picture, written = std::move(written)](bool ok) {
         jietu* j = self.get();
         if (j) j->pendingPhotos_.erase(path);
         if (!ok) {
@@ -182,11 +183,11 @@ void jietu::PostPhoto(const Picture& picture, std::function<void(const std::stri
         if (j) j->scrPathName = path;
         DataManager::Instance().currentScreenPath = path;
         MediaScanner::ScanFile(path);
-        if (written) written(path);
+        if (written) written(*picture);
       });
 }
 
-void jietu::PostSlotPicture(const Picture& picture, int id) {
+void jietu::PostSlotPicture(const Picture& taken, int id) {
   if (id < 1) {
     LogError() << "no outfit slot " << id << " to keep a picture for";
     return;
@@ -196,9 +197,10 @@ void jietu::PostSlotPicture(const Picture& picture, int id) {
   // The picture names the outfit it shows, so that a start can tell a picture left from another save.
   const std::string stamp = SlotPictureStamp(JsonManager::BodyItemText(id).value_or(""));
   Ref<jietu> self(this);
+  auto picture = std::make_shared<const Picture>(taken);
   WriteQueue::Post(
       [picture, path, stamp] {
-        const std::string bytes = Capture::WithPngText(Capture::EncodeToPNG(picture), kStampKeyword, stamp);
+        const std::string bytes = Capture::WithPngText(Capture::EncodeToPNG(*picture), kStampKeyword, stamp);
         // Replaced whole: an interrupted save leaves the previous picture as it was.
         return bytes.size() > stamp.size() && Files::WriteAtomic(path, bytes);
       },
@@ -240,20 +242,13 @@ Routine jietu::Load(std::string path, int x, int y, Ref<Image> targetImage) {
   });
 }
 
-Routine jietu::ShowResult(std::string url, int x, int y, Ref<Image> targetImage) {
-  // Shown only once the picture is in: the same picture twice is the same sprite, so the sprite's
-  // change cannot tell.
-  auto loaded = std::make_shared<bool>(false);
-  // Named, not a temporary: g++ 12 destroys a temporary with captures in an awaited expression twice.
-  std::function<void(std::shared_ptr<Sprite>)> show = [targetImage, loaded](std::shared_ptr<Sprite> sprite) {
-    if (Image* image = targetImage.get()) {
-      image->sprite = std::move(sprite);
-      *loaded = true;
-    }
-  };
-  RoutineHandle loading = StartCoroutine(PlayerManager::LoadPicture(url, x, y, show));
-  co_await loading;
-  if (!Body || !targetImage || !*loaded) co_return;
+void jietu::ShowResult(const Picture& picture, int x, int y, Ref<Image> targetImage) {
+  Image* image = targetImage.get();
+  if (!Body || !image) return;
+  // The pixels just written, as the file holds them: no second decode of the file in a frame.
+  const Rect rect{0, 0, float(std::min(x, picture.width())), float(std::min(y, picture.height()))};
+  image->sprite = Sprite::Create(Texture::FromPicture(picture), rect, {0, 0}, 100.0f, "body");
+  if (!image->sprite) return;
   // Parking does not close it: a panel still open keeps its one entry on the back-key stack.
   const bool wasOpen = Body->activeSelf();
   Body->localPosition({0, 0, 0});

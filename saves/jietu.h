@@ -76,11 +76,12 @@ class jietu : public platform::Component {
 
  private:
   // Encodes and writes on the write queue; written runs on the main thread once the file is there.
-  void PostPhoto(const platform::Picture& picture, std::function<void(const std::string& path)> written);
+  void PostPhoto(const platform::Picture& picture, std::function<void(const platform::Picture& written)> written);
   void PostSlotPicture(const platform::Picture& picture, int id);
   std::set<std::string> pendingPhotos_;
   platform::Routine Flash();
-  platform::Routine ShowResult(std::string url, int x, int y, platform::Ref<platform::Image> targetImage);
+  // Puts the picture just written into the result panel (at most x by y pixels of it) and opens it.
+  void ShowResult(const platform::Picture& picture, int x, int y, platform::Ref<platform::Image> targetImage);
   std::string scrPathName;
   platform::RoutineHandle flash_;
 };
