@@ -1,6 +1,6 @@
 // Memory under long play: the game headless, drawing every frame, tapped at random for a given time
 // (20 minutes unless --minutes says otherwise) on whatever button is in view (the exit panel's Quit
-// aside), with the back key now and then. Every half minute of wall time it prints the resident set
+// aside; a row of like buttons counts as one choice), with the back key now and then. Every half minute of wall time it prints the resident set
 // size; at the end the whole curve, and it exits 1 when the peak went over the ceiling (300 MB).
 //   bench_soak [--minutes N] [--ceiling-mb M] [--seed S]
 #include <unistd.h>
@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -146,7 +148,12 @@ int main(int argc, char** argv) {
     } else {
       std::vector<Node*> buttons = Pressable();
       if (!buttons.empty()) {
-        Node* button = buttons[random() % buttons.size()];
+        // A row of forty colours is one choice among the others, not forty: first a group of buttons
+        // (those under one parent), then one of them, so play goes round every screen.
+        std::map<Node*, std::vector<Node*>> groups;
+        for (Node* b : buttons) groups[b->parent()].push_back(b);
+        auto group = std::next(groups.begin(), long(random() % groups.size()));
+        Node* button = group->second[random() % group->second.size()];
         lastPressed = button->parent() ? button->parent()->name() + "/" + button->name() : button->name();
         Press(button, engine);
       }
