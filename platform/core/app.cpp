@@ -1,6 +1,9 @@
 #include "platform/core/app.h"
 
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +85,16 @@ Engine::Engine() : impl_(std::make_unique<Impl>()) {}
 Engine::~Engine() = default;
 
 void Engine::Init(const EngineOptions& options) {
+#ifdef __GLIBC__
+  // Pictures come and go in screen-sized buffers: with a fixed threshold they are mapped and given back
+  // to the system when freed, instead of raising the heap's high-water mark for good.
+  static const bool tuned = [] {
+    mallopt(M_MMAP_THRESHOLD, 512 << 10);
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
+    return true;
+  }();
+  (void)tuned;
+#endif
   options_ = options;
   impl_->start = impl_->last_frame = std::chrono::steady_clock::now();
   quit_ = false;
