@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
       }
     }
     ++presses;
-    engine.RunFrames(1 + int(random() % 30));
+    engine.RunFrames(1 + int(random() % 8));
     if (engine.quitting()) {
       std::fprintf(stderr, "the game began to quit during play\n");
       return 2;
