@@ -141,7 +141,11 @@ int main(int argc, char** argv) {
       std::error_code ec;
       std::filesystem::remove_all(dataDir + "/pictures", ec);
     }
-    if (random() % 10 == 0) {
+    // The back key on the exit panel leaves the game: not pressed while it shows.
+    Node* exitPanel = SceneManager::active() ? SceneManager::active()->Find("Canvas/ExitPanel") : nullptr;
+    auto* exitGroup = exitPanel ? exitPanel->GetComponent<CanvasGroup>() : nullptr;
+    const bool exitShown = exitGroup && exitPanel->activeInHierarchy() && exitGroup->alpha > 0;
+    if (!exitShown && random() % 10 == 0) {
       Input::InjectKey(KeyCode::Escape, true);
       engine.RunFrame();
       Input::InjectKey(KeyCode::Escape, false);
