@@ -46,11 +46,15 @@ bool UnderQuit(Node* node) {
   return false;
 }
 
-// Buttons a finger could press now: in view, interactable, not the one that ends the game.
+// Buttons a finger could press now: in view, interactable, not the one that ends the game nor one whose
+// middle lies under it (a tap there would land on it).
 std::vector<Node*> Pressable() {
   std::vector<Node*> out;
   Scene* scene = SceneManager::active();
   if (!scene) return out;
+  Rect quit{};
+  if (Node* q = scene->Find("Canvas/ExitPanel/Card/Quit"); q && q->activeInHierarchy())
+    if (auto* rect = q->GetComponent<RectTransform>()) quit = rect->screenRect();
   for (Button* button : scene->FindObjectsOfType<Button>()) {
     Node* node = button->node();
     if (!button->interactable || !node->activeInHierarchy() || UnderQuit(node)) continue;
@@ -59,6 +63,7 @@ std::vector<Node*> Pressable() {
     const Rect r = rect->screenRect();
     const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
     if (cx < 0 || cy < 0 || cx >= float(ScreenWidth()) || cy >= float(ScreenHeight())) continue;
+    if (quit.Contains({cx, cy})) continue;
     out.push_back(node);
   }
   return out;
