@@ -67,23 +67,6 @@ std::string jietu::FreeCameraPath(const std::string& folder, const std::string& 
   return path;
 }
 
-std::string jietu::FileUrl(const std::string& path) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (unsigned char c : path) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
-    if (plain) {
-      url += char(c);
-    } else {
-      url += '%';
-      url += hex[c >> 4];
-      url += hex[c & 15];
-    }
-  }
-  return url;
-}
-
 Picture jietu::CaptureCamera(Camera* camera, RectInt rect, CameraType cameraType, Node* DisUI, int id) {
   return CaptureCamera(camera, rect.width, rect.height, rect, cameraType, DisUI, id);
 }

@@ -53,7 +53,7 @@ class jietu : public platform::Component {
   // Result panel: the body frame on and the head frame off, or the other way round.
   void ShowJieBody();
   void DisJieTou();
-  // Loads a picture file ("file://" URL) into a UI image as a sprite of x by y pixels at most.
+  // Loads a picture file (by its path) into a UI image as a sprite of x by y pixels at most.
   platform::Routine Load(std::string path, int x, int y, platform::Ref<platform::Image> targetImage);
 
   // The file the last capture wrote ("" until one was written).
@@ -64,8 +64,6 @@ class jietu : public platform::Component {
   // The first free name for the stem in folder: stem + ".png", else stem + "_1.png", "_2.png", ...
   // A name held by anything at all (a file, a folder, a dangling link) is taken.
   static std::string FreeCameraPath(const std::string& folder, const std::string& stem);
-  // "file://" URL of a path, with the characters a URL cannot hold percent-escaped.
-  static std::string FileUrl(const std::string& path);
   // True while a photograph is still being written or its flash is on: a camera press then takes none.
   bool busy() const;
   // An outfit picture carries, as a PNG text under this keyword, the stamp of the outfit file it shows.

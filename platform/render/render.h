@@ -12,6 +12,7 @@
 
 #include "platform/core/app.h"
 #include "platform/core/scene.h"
+#include "platform/io/files.h"
 
 namespace platform {
 
@@ -42,7 +43,7 @@ class Picture {
   static constexpr long long kMaxPixels = 4096LL * 4096;
   static constexpr int kMaxSide = 8192;
   // A picture file larger than this is refused from its size, before any of it is read.
-  static constexpr std::size_t kFileLimit = 64 << 20;
+  static constexpr std::size_t kFileLimit = Files::kPictureLimit;
   // The size a PNG or JPEG declares in its header; false for anything else or a header cut short.
   static bool HeaderSize(std::string_view bytes, int& width, int& height);
   // Whether a picture of that size may be decoded; why, when given, receives the reason it may not.
@@ -170,7 +171,7 @@ class Sprite {
 std::shared_ptr<Sprite> LoadSprite(const std::string& resourcePath);
 // A sprite of a picture file anywhere (slot pictures in the data folder); none when unreadable.
 std::shared_ptr<Sprite> LoadSpriteFromFile(const std::string& filePath, Vec2 pivot = {0.5f, 0.5f});
-// A sprite of encoded bytes (a "file://" web response); none when they do not decode.
+// A sprite of encoded bytes (a picture file read whole); none when they do not decode.
 std::shared_ptr<Sprite> SpriteFromBytes(const std::string& bytes, Rect rect, Vec2 pivot,
                                         const std::string& name = "");
 // Nine-slice borders for sprites loaded by path (left, bottom, right, top), applied on load.

@@ -93,8 +93,12 @@ TEST(Analytics, ASinkThatIsNotARegularFileIsSkippedWithOneLogLine) {
     LogCloseFile();
 
     EXPECT_EQ(Count(Slurp(dir.path() + "/game.log"), "analytics sink events skipped"), 1);
-    if (squatter == Squatter::DanglingLink) EXPECT_FALSE(std::filesystem::exists(elsewhere));
-    if (squatter == Squatter::LinkToAFile) EXPECT_EQ(Slurp(elsewhere), "not analytics\n");
+    if (squatter == Squatter::DanglingLink) {
+      EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    }
+    if (squatter == Squatter::LinkToAFile) {
+      EXPECT_EQ(Slurp(elsewhere), "not analytics\n");
+    }
     EXPECT_EQ(Lines(AnalyticsFile("attribution")).size(), 1u);
   }
 }

@@ -251,8 +251,12 @@ TEST_F(PrefsTest, ASideFileThatIsNoRegularFileIsMovedAside) {
       std::filesystem::create_directories(folder);
       const std::string path = folder + "/prefs.sqlite", side = path + suffix;
       const std::string pointee = folder + "/pointee";
-      if (squatter == Squatter::Fifo) ASSERT_EQ(::mkfifo(side.c_str(), 0600), 0);
-      if (squatter == Squatter::DanglingLink) ASSERT_EQ(::symlink(pointee.c_str(), side.c_str()), 0);
+      if (squatter == Squatter::Fifo) {
+        ASSERT_EQ(::mkfifo(side.c_str(), 0600), 0);
+      }
+      if (squatter == Squatter::DanglingLink) {
+        ASSERT_EQ(::symlink(pointee.c_str(), side.c_str()), 0);
+      }
       if (squatter == Squatter::Folder) std::filesystem::create_directory(side);
       Prefs::Open(path);
       Prefs::SetInt("Coin", 34);
