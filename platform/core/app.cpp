@@ -1,6 +1,9 @@
 #include "platform/core/app.h"
 
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 
 #include "platform/core/engine_impl.h"
 #include "platform/io/log.h"
+#include "platform/io/write_queue.h"
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
 #include "platform/io/web.h"
@@ -81,6 +85,16 @@ Engine::Engine() : impl_(std::make_unique<Impl>()) {}
 Engine::~Engine() = default;
 
 void Engine::Init(const EngineOptions& options) {
+#ifdef __GLIBC__
+  // Pictures come and go in screen-sized buffers: with a fixed threshold they are mapped and given back
+  // to the system when freed, instead of raising the heap's high-water mark for good.
+  static const bool tuned = [] {
+    mallopt(M_MMAP_THRESHOLD, 512 << 10);
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
+    return true;
+  }();
+  (void)tuned;
+#endif
   options_ = options;
   impl_->start = impl_->last_frame = std::chrono::steady_clock::now();
   quit_ = false;
@@ -88,6 +102,8 @@ void Engine::Init(const EngineOptions& options) {
 }
 
 void Engine::Reset() {
+  // Writes still under way end (and report) while the scene that asked for them is there.
+  WriteQueue::Stop();
   // The scene goes while the modules still run: what it holds (sound clips, textures) is freed by the
   // services that made it, not after they have closed.
   if (impl_->active_scene) {
@@ -215,6 +231,12 @@ void Engine::RunFrame() {
   wake_at_ = std::numeric_limits<double>::infinity();
   ++impl.frame;
   Resources::Pump(impl.frame);
+  // Finished background writes report back here. A fixed-step run is a replay: it waits for them, so
+  // every run of it sees each write end in the same frame.
+  if (options_.fixedStep && !WriteQueue::held())
+    WriteQueue::Drain();
+  else
+    WriteQueue::RunCompleted();
 
   // 1-2. Input and pointer events.
   for (auto& m : modules_) m->PollEvents();
