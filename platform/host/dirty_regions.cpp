@@ -1,0 +1,263 @@
+// Which parts of the screen a frame changed, found by comparing its list of drawing operations with the
+// list the screen shows, and the redraw of just those parts into the kept frame.
+//
+// A pixel outside every changed operation's box is made by the same operations, in the same order and
+// under the same clips, in both frames, so it keeps its colour. The one catch is the software renderer's
+// stretched copies: clipping one moves its sampling grid, so a stretched picture cut by a region would
+// not match the same picture drawn whole. A region grows over such a picture instead, unless the part
+// drawn is flat along the stretch (a plain fill, the middle of a panel), which no sampling can change.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "platform/host/presentation.h"
+
+namespace platform::host {
+
+namespace {
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
+  return out;
+}
+
+bool Empty(const SDL_Rect& r) {
+  return r.w <= 0 || r.h <= 0;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  if (Empty(a)) return b;
+  if (Empty(b)) return a;
+  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+long Area(const SDL_Rect& r) {
+  return Empty(r) ? 0 : long(r.w) * r.h;
+}
+
+// The pixels an operation can touch, with a pixel to spare for rounding.
+SDL_Rect BoxOf(const Cmd& c, const SDL_Rect& screen) {
+  if (c.kind == Cmd::Clear) return screen;
+  float x0 = c.dst.x, y0 = c.dst.y, x1 = c.dst.x + c.dst.w, y1 = c.dst.y + c.dst.h;
+  if (c.kind == Cmd::Copy && c.angle != 0) {
+    // Turned about its middle.
+    float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+    double a = c.angle * M_PI / 180.0;
+    float hw = c.dst.w * 0.5f, hh = c.dst.h * 0.5f;
+    float ex = float(std::abs(hw * std::cos(a)) + std::abs(hh * std::sin(a)));
+    float ey = float(std::abs(hw * std::sin(a)) + std::abs(hh * std::cos(a)));
+    x0 = cx - ex, x1 = cx + ex, y0 = cy - ey, y1 = cy + ey;
+  }
+  int ix0 = int(std::floor(x0)) - 1, iy0 = int(std::floor(y0)) - 1;
+  int ix1 = int(std::ceil(x1)) + 1, iy1 = int(std::ceil(y1)) + 1;
+  return Intersect({ix0, iy0, ix1 - ix0, iy1 - iy0}, screen);
+}
+
+// Whether the texels of src are the same along the stretched directions (so any sampling of them gives
+// the same colours). Asked once per picture, part and direction.
+bool FlatAlong(const Cmd& c, bool alongX, bool alongY) {
+  Texture* t = c.texture;
+  if (!t || t->kind() == Texture::Kind::RenderTarget) return false;
+  using Key = std::tuple<uint64_t, uint64_t, int, int, int, int, int>;
+  static std::map<Key, bool> known;
+  Key key{c.serial, c.version, c.src.x, c.src.y, c.src.w, c.src.h, (alongX ? 1 : 0) | (alongY ? 2 : 0)};
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  if (known.size() > 4096) known.clear();
+  bool flat = false;
+  Picture p = t->ReadPixels();
+  SDL_Rect s = Intersect(c.src, {0, 0, p.width(), p.height()});
+  if (!Empty(s) && s.w == c.src.w && s.h == c.src.h) {
+    flat = true;
+    const uint8_t* d = p.data();
+    auto at = [&](int x, int y) {
+      const uint8_t* q = d + (size_t(y) * p.width() + x) * 4;
+      return uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 | uint32_t(q[3]) << 24;
+    };
+    for (int y = s.y; y < s.y + s.h && flat; ++y)
+      for (int x = s.x; x < s.x + s.w && flat; ++x) {
+        uint32_t v = at(x, y);
+        if (alongX && v != at(s.x, y)) flat = false;
+        if (alongY && v != at(x, s.y)) flat = false;
+      }
+  }
+  known[key] = flat;
+  return flat;
+}
+
+// Whether the operation draws the same pixels when a region cuts it as when it is drawn whole.
+bool CutSafe(const Cmd& c) {
+  if (c.kind != Cmd::Copy) return true;
+  bool stretchX = c.src.w != int(c.dst.w), stretchY = c.src.h != int(c.dst.h);
+  if (c.angle != 0 || c.flip != 0) return FlatAlong(c, true, true);
+  if (!stretchX && !stretchY) return true;
+  return FlatAlong(c, stretchX, stretchY);
+}
+
+struct Entry {
+  const Cmd* cmd;
+  SDL_Rect box;   // what it can touch, inside its clip
+  SDL_Rect clip;  // the clip in force (the screen when none)
+  bool operator==(const Entry& o) const {
+    return *cmd == *o.cmd && clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w &&
+           clip.h == o.clip.h;
+  }
+};
+
+std::vector<Entry> Entries(const CmdList& cmds, const SDL_Rect& screen) {
+  std::vector<Entry> out;
+  out.reserve(cmds.size());
+  SDL_Rect clip = screen;
+  for (const Cmd& c : cmds) {
+    switch (c.kind) {
+      case Cmd::Clip:
+        clip = Intersect(c.src, screen);
+        break;
+      case Cmd::Unclip:
+        clip = screen;
+        break;
+      case Cmd::Clear:
+        // Clearing ignores the clip.
+        out.push_back({&c, screen, screen});
+        break;
+      default:
+        out.push_back({&c, Intersect(BoxOf(c, screen), clip), clip});
+        break;
+    }
+  }
+  return out;
+}
+
+// Joins overlapping boxes, and the closest ones while there are too many.
+void Merge(std::vector<SDL_Rect>& rects, size_t most) {
+  std::erase_if(rects, Empty);
+  bool joined = true;
+  while (joined) {
+    joined = false;
+    for (size_t i = 0; i < rects.size() && !joined; ++i)
+      for (size_t j = i + 1; j < rects.size() && !joined; ++j) {
+        SDL_Rect u = Union(rects[i], rects[j]);
+        // Touching or overlapping, or cheaper drawn as one.
+        if (SDL_HasIntersection(&rects[i], &rects[j]) || Area(u) <= Area(rects[i]) + Area(rects[j])) {
+          rects[i] = u;
+          rects.erase(rects.begin() + long(j));
+          joined = true;
+        }
+      }
+  }
+  while (rects.size() > most) {
+    size_t bi = 0, bj = 1;
+    long best = -1;
+    for (size_t i = 0; i < rects.size(); ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        long cost = Area(Union(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
+        if (best < 0 || cost < best) best = cost, bi = i, bj = j;
+      }
+    rects[bi] = Union(rects[bi], rects[bj]);
+    rects.erase(rects.begin() + long(bj));
+    Merge(rects, most);
+  }
+}
+
+}  // namespace
+
+Damage FindDamage(const CmdList& before, const CmdList& now, int width, int height) {
+  const SDL_Rect screen{0, 0, width, height};
+  Damage d;
+  std::vector<Entry> a = Entries(before, screen), b = Entries(now, screen);
+  std::vector<SDL_Rect> rects;
+  if (a.size() == b.size()) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!(a[i] == b[i])) {
+        rects.push_back(a[i].box);
+        rects.push_back(b[i].box);
+      }
+  } else {
+    size_t head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+    size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+      ++tail;
+    for (size_t i = head; i < a.size() - tail; ++i) rects.push_back(a[i].box);
+    for (size_t i = head; i < b.size() - tail; ++i) rects.push_back(b[i].box);
+  }
+  Merge(rects, 8);
+  // Grow each region over what it would cut unsafely, until nothing is cut so.
+  for (int round = 0; round < 16; ++round) {
+    bool grew = false;
+    for (const Entry& e : b) {
+      if (Empty(e.box)) continue;
+      for (SDL_Rect& r : rects) {
+        if (!SDL_HasIntersection(&r, &e.box) || Contains(r, e.box)) continue;
+        if (CutSafe(*e.cmd)) break;
+        r = Union(r, e.box);
+        grew = true;
+      }
+    }
+    if (!grew) break;
+    Merge(rects, 8);
+    if (round == 15) rects = {screen};
+  }
+  long area = 0;
+  for (auto& r : rects) area += Area(r);
+  d.rects = std::move(rects);
+  // Past half the screen one whole redraw is cheaper than several pieces.
+  d.full = area * 2 > long(width) * height;
+  if (d.full) d.rects = {screen};
+  return d;
+}
+
+void ReplayRegions(const CmdList& cmds, SDL_Texture* target, const std::vector<SDL_Rect>& rects, int width,
+                   int height) {
+  const SDL_Rect screen{0, 0, width, height};
+  std::vector<Entry> entries = Entries(cmds, screen);
+  SDL_SetRenderTarget(P.renderer, target);
+  P.screenPass = true;
+  P.missing = false;
+  for (const SDL_Rect& region : rects) {
+    SDL_RenderSetClipRect(P.renderer, &region);
+    size_t e = 0;
+    for (const Cmd& c : cmds) {
+      switch (c.kind) {
+        case Cmd::Clip: {
+          SDL_Rect r = Intersect(Intersect(c.src, screen), region);
+          if (Empty(r)) r = {-10, -10, 1, 1};  // SDL takes an empty clip for none
+          SDL_RenderSetClipRect(P.renderer, &r);
+          break;
+        }
+        case Cmd::Unclip:
+          SDL_RenderSetClipRect(P.renderer, &region);
+          break;
+        case Cmd::Clear: {
+          // A clear would wipe the whole target: fill the region instead.
+          SDL_SetRenderDrawBlendMode(P.renderer, SDL_BLENDMODE_NONE);
+          SDL_SetRenderDrawColor(P.renderer, c.r, c.g, c.b, c.a);
+          SDL_RenderFillRect(P.renderer, &region);
+          ++P.stats.drawCalls;
+          ++e;
+          break;
+        }
+        default:
+          if (SDL_HasIntersection(&entries[e].box, &region)) Execute(c);
+          ++e;
+          break;
+      }
+    }
+    P.stats.pixelsDrawn += Area(region);
+  }
+  SDL_RenderSetClipRect(P.renderer, nullptr);
+  P.screenPass = false;
+}
+
+}  // namespace platform::host
