@@ -197,6 +197,10 @@ void Engine::RunFrame() {
   if (options_.fixedStep) {
     impl.delta = Time_kFixed;
     impl.realtime += Time_kFixed + slept;
+    if (ambientPace) {
+      impl.delta = std::min(0.1f, float(Time_kFixed + slept));
+      slept = std::max(0.0, Time_kFixed + slept - impl.delta);
+    }
   } else {
     float measured = std::chrono::duration<float>(now - impl.last_frame).count();
     slept = std::min<double>(slept, measured);

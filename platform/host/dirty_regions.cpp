@@ -172,6 +172,29 @@ void Merge(std::vector<SDL_Rect>& rects, size_t most) {
 
 }  // namespace
 
+void SetCut(const SDL_Rect* r) {
+  P.cut = r ? *r : SDL_Rect{0, 0, -1, -1};
+  SDL_RenderSetClipRect(P.renderer, r);
+}
+
+bool CutFlatCopy(const Cmd& c, SDL_Texture* tex) {
+  if (P.cut.w < 0 || P.windowPass || c.angle != 0 || c.flip != 0) return false;
+  // The pixels the copy covers, as the renderer rounds them.
+  SDL_Rect covered{int(c.dst.x), int(c.dst.y), int(c.dst.w), int(c.dst.h)};
+  bool stretchX = c.src.w != covered.w, stretchY = c.src.h != covered.h;
+  if ((!stretchX && !stretchY) || Empty(covered) || Contains(P.cut, covered)) return false;
+  if (!FlatAlong(c, stretchX, stretchY)) return false;
+  SDL_Rect piece = Intersect(covered, P.cut);
+  if (Empty(piece)) return true;
+  SDL_Rect src = c.src;
+  // Along a direction that is not stretched the texels keep their places.
+  if (!stretchX) src.x += piece.x - covered.x, src.w = piece.w;
+  if (!stretchY) src.y += piece.y - covered.y, src.h = piece.h;
+  SDL_RenderCopy(P.renderer, tex, &src, &piece);
+  ++P.stats.drawCalls;
+  return true;
+}
+
 Damage FindDamage(const CmdList& before, const CmdList& now, int width, int height) {
   const SDL_Rect screen{0, 0, width, height};
   Damage d;
@@ -226,18 +249,18 @@ void ReplayRegions(const CmdList& cmds, SDL_Texture* target, const std::vector<S
   P.screenPass = true;
   P.missing = false;
   for (const SDL_Rect& region : rects) {
-    SDL_RenderSetClipRect(P.renderer, &region);
+    SetCut(&region);
     size_t e = 0;
     for (const Cmd& c : cmds) {
       switch (c.kind) {
         case Cmd::Clip: {
           SDL_Rect r = Intersect(Intersect(c.src, screen), region);
           if (Empty(r)) r = {-10, -10, 1, 1};  // SDL takes an empty clip for none
-          SDL_RenderSetClipRect(P.renderer, &r);
+          SetCut(&r);
           break;
         }
         case Cmd::Unclip:
-          SDL_RenderSetClipRect(P.renderer, &region);
+          SetCut(&region);
           break;
         case Cmd::Clear: {
           // A clear would wipe the whole target: fill the region instead.
@@ -256,7 +279,7 @@ void ReplayRegions(const CmdList& cmds, SDL_Texture* target, const std::vector<S
     }
     P.stats.pixelsDrawn += Area(region);
   }
-  SDL_RenderSetClipRect(P.renderer, nullptr);
+  SetCut(nullptr);
   P.screenPass = false;
 }
 

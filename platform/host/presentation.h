@@ -81,6 +81,8 @@ struct Presentation {
   // resize, a picture that arrived late): the next frame draws everything.
   bool redrawAll = true;
   bool regions = true;  // frames that changed a little redraw only what changed
+  // The clip in force while a list is drawn (target pixels); w < 0: none.
+  SDL_Rect cut{0, 0, -1, -1};
 };
 extern Presentation P;
 
@@ -105,6 +107,13 @@ Damage FindDamage(const CmdList& before, const CmdList& now, int width, int heig
 // Draws the list into the kept frame within the given parts only.
 void ReplayRegions(const CmdList& cmds, SDL_Texture* target, const std::vector<SDL_Rect>& rects, int width,
                    int height);
+
+// Sets the renderer's clip and remembers it (null: none).
+void SetCut(const SDL_Rect* r);
+// Draws a stretched copy of a picture that is flat along the stretch, when the clip in force cuts it,
+// as the exact piece inside the clip (the software renderer's own cut of a stretched copy can lose a
+// picture of a pixel or two altogether). False when the copy is not such a one and is left to the caller.
+bool CutFlatCopy(const Cmd& c, SDL_Texture* tex);
 
 // Stands in when a scene has no camera.
 Camera* DefaultCamera();

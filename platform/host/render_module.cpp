@@ -39,6 +39,7 @@ void Execute(const Cmd& c) {
       }
       SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(tex, c.a);
+      if (CutFlatCopy(c, tex)) return;
       if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(P.renderer, tex, &c.src, &c.dst);
       else
@@ -53,10 +54,10 @@ void Execute(const Cmd& c) {
       ++P.stats.drawCalls;
       return;
     case Cmd::Clip:
-      SDL_RenderSetClipRect(P.renderer, &c.src);
+      SetCut(&c.src);
       return;
     case Cmd::Unclip:
-      SDL_RenderSetClipRect(P.renderer, nullptr);
+      SetCut(nullptr);
       return;
     case Cmd::Clear:
       SDL_SetRenderDrawBlendMode(P.renderer, SDL_BLENDMODE_NONE);
@@ -90,9 +91,9 @@ void Replay(const CmdList& cmds, SDL_Texture* target, bool window, bool screen) 
   P.windowPass = window;
   P.screenPass = screen;
   if (screen) P.missing = false;
-  SDL_RenderSetClipRect(P.renderer, nullptr);
+  SetCut(nullptr);
   for (const Cmd& c : cmds) Execute(c);
-  SDL_RenderSetClipRect(P.renderer, nullptr);
+  SetCut(nullptr);
   P.windowPass = false;
   P.screenPass = false;
 }
@@ -279,7 +280,8 @@ class RenderModule : public EngineModule {
       Draw(cmds);
       P.shown = std::move(cmds);
       P.shownValid = true;
-      P.presentsLeft = kSwapChainBuffers;
+      // A kept frame is given whole at each present; without one each buffer is drawn in turn.
+      P.presentsLeft = P.screen ? 1 : kSwapChainBuffers;
     } else if (!P.screen && P.presentsLeft > 0) {
       // No kept frame: each buffer of the swap chain is drawn whole.
       Replay(P.shown, nullptr, true, true);

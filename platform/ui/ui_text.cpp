@@ -370,7 +370,8 @@ void Text::Draw() {
   }
   // The caret blinks every half second by showing and hiding, a resting window waking for each change
   // and drawing nothing in between; with motion reduced it stays on.
-  double half = std::floor(Time::time() * 2);
+  // (A frame woken on the boundary counts as past it.)
+  double half = std::floor(Time::time() * 2 + 1e-6);
   const bool still = caret && Motion::Reduced();
   if (caret && !still) Engine::Get().WakeAt((half + 1) / 2);
   if (caret && (still || std::fmod(half, 2.0) == 0)) {
