@@ -252,7 +252,9 @@ void Engine::RunFrame() {
   for (auto& m : modules_) m->AdvanceTweens(impl.delta);
   for (auto& m : modules_) m->Render();
 
-  // 7. Deferred destruction, then a pending scene switch.
+  // 7. Deferred destruction, then a pending scene switch (a load that a routine of this frame allowed
+  // switches now, not a frame later).
+  impl.QueueReadyLoad();
   DestroyPending();
   if (!impl.pending_scene.empty()) {
     std::string name;

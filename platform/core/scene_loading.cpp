@@ -72,10 +72,15 @@ void Engine::Impl::StepLoads() {
       }
       ++load->loaded_;
     } while (std::chrono::steady_clock::now() < budget_end);
-    if (load->loaded_ >= load->total_ && load->allowSceneActivation && pending_scene.empty()) {
-      pending_scene = load->name_;
-    }
   }
+  QueueReadyLoad();
+}
+
+void Engine::Impl::QueueReadyLoad() {
+  for (auto& load : loads)
+    if (!load->done_ && load->requested_frame_ < frame && load->loaded_ >= load->total_ &&
+        load->allowSceneActivation && pending_scene.empty())
+      pending_scene = load->name_;
 }
 
 void Engine::Impl::ActivateScene(const std::string& name) {

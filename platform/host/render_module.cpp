@@ -14,6 +14,7 @@
 #include "platform/host/android.h"
 #include "platform/host/presentation.h"
 #include "platform/io/log.h"
+#include "platform/io/timeline.h"
 #include "platform/core/routines.h"
 #include "platform/ui/motion.h"
 #include "platform/ui/tween.h"
@@ -125,6 +126,12 @@ void Present() {
     SDL_RenderCopy(P.renderer, P.screen, nullptr, nullptr);
   }
   SDL_RenderPresent(P.renderer);
+  // The first picture of each scene that reaches the window, for start-up measurements.
+  static const Scene* marked = nullptr;
+  if (TimelineOn() && SceneManager::active() && SceneManager::active() != marked) {
+    marked = SceneManager::active();
+    TimelineMark("present " + marked->name());
+  }
 }
 
 }  // namespace
