@@ -102,7 +102,9 @@ bool CutSafe(const Cmd& c) {
   bool stretchX = c.src.w != int(c.dst.w), stretchY = c.src.h != int(c.dst.h);
   if (c.angle != 0 || c.flip != 0) return FlatAlong(c, true, true);
   if (!stretchX && !stretchY) return true;
-  return FlatAlong(c, stretchX, stretchY);
+  if (FlatAlong(c, stretchX, stretchY)) return true;
+  // Drawn in flat bands (CutFlatCopy).
+  return (stretchY && FlatAlong(c, true, false)) || (stretchX && FlatAlong(c, false, true));
 }
 
 struct Entry {
@@ -178,20 +180,52 @@ void SetCut(const SDL_Rect* r) {
 }
 
 bool CutFlatCopy(const Cmd& c, SDL_Texture* tex) {
-  if (P.cut.w < 0 || P.windowPass || c.angle != 0 || c.flip != 0) return false;
+  if (P.windowPass || c.angle != 0 || c.flip != 0) return false;
   // The pixels the copy covers, as the renderer rounds them.
   SDL_Rect covered{int(c.dst.x), int(c.dst.y), int(c.dst.w), int(c.dst.h)};
   bool stretchX = c.src.w != covered.w, stretchY = c.src.h != covered.h;
-  if ((!stretchX && !stretchY) || Empty(covered) || Contains(P.cut, covered)) return false;
-  if (!FlatAlong(c, stretchX, stretchY)) return false;
-  SDL_Rect piece = Intersect(covered, P.cut);
+  if ((!stretchX && !stretchY) || Empty(covered)) return false;
+  const SDL_Rect cut = P.cut.w < 0 ? SDL_Rect{0, 0, 1 << 20, 1 << 20} : P.cut;
+  SDL_Rect piece = Intersect(covered, cut);
+  if (FlatAlong(c, stretchX, stretchY)) {
+    if (Contains(cut, covered)) return false;
+    if (Empty(piece)) return true;
+    SDL_Rect src = c.src;
+    // Along a direction that is not stretched the texels keep their places.
+    if (!stretchX) src.x += piece.x - covered.x, src.w = piece.w;
+    if (!stretchY) src.y += piece.y - covered.y, src.h = piece.h;
+    SDL_RenderCopy(P.renderer, tex, &src, &piece);
+    ++P.stats.drawCalls;
+    return true;
+  }
+  // Stretched both ways and flat along one only (a gradient filling the screen): drawn as bands of one
+  // source line each, every band flat, so a cut cannot move its sampling.
+  bool bandsAreRows = stretchY && FlatAlong(c, true, false);
+  bool bandsAreColumns = !bandsAreRows && stretchX && FlatAlong(c, false, true);
+  if (!bandsAreRows && !bandsAreColumns) return false;
   if (Empty(piece)) return true;
-  SDL_Rect src = c.src;
-  // Along a direction that is not stretched the texels keep their places.
-  if (!stretchX) src.x += piece.x - covered.x, src.w = piece.w;
-  if (!stretchY) src.y += piece.y - covered.y, src.h = piece.h;
-  SDL_RenderCopy(P.renderer, tex, &src, &piece);
-  ++P.stats.drawCalls;
+  const int n = bandsAreRows ? covered.h : covered.w;
+  const int lines = bandsAreRows ? c.src.h : c.src.w;
+  const uint32_t step = (uint32_t(lines) << 16) / uint32_t(n);
+  const int from = bandsAreRows ? piece.y - covered.y : piece.x - covered.x;
+  const int to = from + (bandsAreRows ? piece.h : piece.w);
+  int i = from;
+  while (i < to) {
+    int line = int((step / 2 + uint32_t(i) * step) >> 16);
+    int j = i + 1;
+    while (j < to && int((step / 2 + uint32_t(j) * step) >> 16) == line) ++j;
+    SDL_Rect src = c.src, dst = piece;
+    if (bandsAreRows) {
+      src.y = c.src.y + line, src.h = 1;
+      dst.y = covered.y + i, dst.h = j - i;
+    } else {
+      src.x = c.src.x + line, src.w = 1;
+      dst.x = covered.x + i, dst.w = j - i;
+    }
+    SDL_RenderCopy(P.renderer, tex, &src, &dst);
+    ++P.stats.drawCalls;
+    i = j;
+  }
   return true;
 }
 

@@ -88,6 +88,15 @@ class MotionTest : public lumoria_test::EngineFixture {
   }
 };
 
+// A backdrop shading from top to bottom: every row one colour, stretched over the whole screen.
+std::shared_ptr<Sprite> Shading() {
+  auto t = Texture::Create(4, 64, true);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 4; ++x) t->SetPixel(x, y, {y / 64.0f, 0.3f, 1 - y / 64.0f, 1});
+  t->Apply();
+  return Sprite::Create(t, {0, 0, 4, 64}, {0.5f, 0.5f}, 100.0f, "shading");
+}
+
 struct SceneCase {
   const char* what;
   std::function<void(Scene&, Node* canvas)> build;
@@ -101,6 +110,7 @@ TEST_F(MotionTest, FramesDrawnByRegionsMatchAWholeRedrawPixelForPixel) {
   const std::vector<SceneCase> cases = {
       {"a pulse over a stretched picture",
        [&](Scene&, Node* canvas) {
+         Box(canvas, "Backdrop", {0, 0}, {360, 640})->AddComponent<Image>()->sprite = Shading();
          Node* back = Box(canvas, "Back", {0, -40}, {220, 300});
          back->AddComponent<Image>()->sprite = Gradient(37, 53);  // stretched: grows the regions
          Node* button = Box(canvas, "Button", {20, -60}, {160, 70});
