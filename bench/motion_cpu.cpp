@@ -158,14 +158,19 @@ int main(int argc, char** argv) {
   std::printf("renderer %s, window %dx%d, display %d Hz, %.1f s a screen\n", info.name, o.windowWidth,
               o.windowHeight, hz, seconds);
 
-  Report("still screen", Measure(seconds), 0.03);
-
-  // The calendar of daily gifts, its double button pulsing.
+  // The calendar opens by itself on the first start of a day: closed first, for the still screen.
   NetQiandao* calendar = NetQiandao::_instance;
   if (!calendar || !calendar->qianDao) {
     std::printf("no calendar\n");
     return 1;
   }
+  calendar->qianDao->DOPlayBackwards();
+  RunLoop(1.0);
+  for (auto* t : SceneManager::active()->FindObjectsOfType<TweenAnimation>())
+    if (t->isPlaying() && t->ambient && CanShow(*t->node())) std::printf("still moving: %s\n", t->node()->path().c_str());
+  Report("still screen", Measure(seconds), 0.03);
+
+  // The calendar of daily gifts, its double button pulsing.
   calendar->qianDao->DOPlayForward();
   if (auto* pulse = calendar->DoubleSignin ? calendar->DoubleSignin->node()->GetComponent<TweenAnimation>() : nullptr)
     pulse->DOPlay();

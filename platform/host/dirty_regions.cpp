@@ -96,10 +96,29 @@ bool FlatAlong(const Cmd& c, bool alongX, bool alongY) {
   return flat;
 }
 
-// Whether the operation draws the same pixels when a region cuts it as when it is drawn whole.
-bool CutSafe(const Cmd& c) {
-  if (c.kind != Cmd::Copy) return true;
-  bool stretchX = c.src.w != int(c.dst.w), stretchY = c.src.h != int(c.dst.h);
+// The target pixels a copy covers, as the renderer rounds them at k target pixels a logical one.
+SDL_Rect Covered(const Cmd& c, float k) {
+  if (k == 1.0f) return {int(c.dst.x), int(c.dst.y), int(c.dst.w), int(c.dst.h)};
+  return {int(c.dst.x * k), int(c.dst.y * k), int(c.dst.w * k), int(c.dst.h * k)};
+}
+
+// A copy onto exact target pixels.
+void CopyAtPixels(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst, float k) {
+  if (k != 1.0f) SDL_RenderSetScale(P.renderer, 1, 1);
+  SDL_RenderCopy(P.renderer, tex, &src, &dst);
+  if (k != 1.0f) SDL_RenderSetScale(P.renderer, k, k);
+  ++P.stats.drawCalls;
+}
+
+// Whether the operation draws the same pixels when a region cuts it as when it is drawn whole. A GPU
+// samples each pixel from the quad alone, so a cut never matters there. Neither does it in a software
+// window's kept frame, where every copy is stretched by the window's scale: a region that grew over
+// every picture it touched would be the whole screen, so there a cut picture may take its texels from
+// at most one texel over (a flat one is still cut exactly, CutFlatCopy).
+bool CutSafe(const Cmd& c, float k) {
+  if (c.kind != Cmd::Copy || !P.software || k != 1.0f) return true;
+  SDL_Rect covered = Covered(c, k);
+  bool stretchX = c.src.w != covered.w, stretchY = c.src.h != covered.h;
   if (c.angle != 0 || c.flip != 0) return FlatAlong(c, true, true);
   if (!stretchX && !stretchY) return true;
   if (FlatAlong(c, stretchX, stretchY)) return true;
@@ -175,14 +194,30 @@ void Merge(std::vector<SDL_Rect>& rects, size_t most) {
 }  // namespace
 
 void SetCut(const SDL_Rect* r) {
-  P.cut = r ? *r : SDL_Rect{0, 0, -1, -1};
-  SDL_RenderSetClipRect(P.renderer, r);
+  if (!r) {
+    P.cut = {0, 0, -1, -1};
+    SDL_RenderSetClipRect(P.renderer, nullptr);
+    return;
+  }
+  // Set in the target's own pixels, rounded outwards, so what the clip holds is known to the pixel.
+  const float k = P.screenPass ? P.keptScale : 1.0f;
+  if (k == 1.0f) {
+    P.cut = *r;
+    SDL_RenderSetClipRect(P.renderer, r);
+    return;
+  }
+  int x0 = int(std::floor(r->x * k)), y0 = int(std::floor(r->y * k));
+  int x1 = int(std::ceil((r->x + r->w) * k)), y1 = int(std::ceil((r->y + r->h) * k));
+  P.cut = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+  SDL_RenderSetScale(P.renderer, 1, 1);
+  SDL_RenderSetClipRect(P.renderer, &P.cut);
+  SDL_RenderSetScale(P.renderer, k, k);
 }
 
 bool CutFlatCopy(const Cmd& c, SDL_Texture* tex) {
-  if (P.windowPass || c.angle != 0 || c.flip != 0) return false;
-  // The pixels the copy covers, as the renderer rounds them.
-  SDL_Rect covered{int(c.dst.x), int(c.dst.y), int(c.dst.w), int(c.dst.h)};
+  if (!P.software || P.windowPass || c.angle != 0 || c.flip != 0) return false;
+  const float k = P.screenPass ? P.keptScale : 1.0f;
+  SDL_Rect covered = Covered(c, k);
   bool stretchX = c.src.w != covered.w, stretchY = c.src.h != covered.h;
   if ((!stretchX && !stretchY) || Empty(covered)) return false;
   const SDL_Rect cut = P.cut.w < 0 ? SDL_Rect{0, 0, 1 << 20, 1 << 20} : P.cut;
@@ -194,8 +229,7 @@ bool CutFlatCopy(const Cmd& c, SDL_Texture* tex) {
     // Along a direction that is not stretched the texels keep their places.
     if (!stretchX) src.x += piece.x - covered.x, src.w = piece.w;
     if (!stretchY) src.y += piece.y - covered.y, src.h = piece.h;
-    SDL_RenderCopy(P.renderer, tex, &src, &piece);
-    ++P.stats.drawCalls;
+    CopyAtPixels(tex, src, piece, k);
     return true;
   }
   // Stretched both ways and flat along one only (a gradient filling the screen): drawn as bands of one
@@ -222,8 +256,7 @@ bool CutFlatCopy(const Cmd& c, SDL_Texture* tex) {
       src.x = c.src.x + line, src.w = 1;
       dst.x = covered.x + i, dst.w = j - i;
     }
-    SDL_RenderCopy(P.renderer, tex, &src, &dst);
-    ++P.stats.drawCalls;
+    CopyAtPixels(tex, src, dst, k);
     i = j;
   }
   return true;
@@ -257,7 +290,7 @@ Damage FindDamage(const CmdList& before, const CmdList& now, int width, int heig
       if (Empty(e.box)) continue;
       for (SDL_Rect& r : rects) {
         if (!SDL_HasIntersection(&r, &e.box) || Contains(r, e.box)) continue;
-        if (CutSafe(*e.cmd)) break;
+        if (CutSafe(*e.cmd, P.keptScale)) break;
         r = Union(r, e.box);
         grew = true;
       }
@@ -279,7 +312,10 @@ void ReplayRegions(const CmdList& cmds, SDL_Texture* target, const std::vector<S
                    int height) {
   const SDL_Rect screen{0, 0, width, height};
   std::vector<Entry> entries = Entries(cmds, screen);
-  SDL_SetRenderTarget(P.renderer, target);
+  if (target == P.screen)
+    TargetKeptFrame();
+  else
+    SDL_SetRenderTarget(P.renderer, target);
   P.screenPass = true;
   P.missing = false;
   for (const SDL_Rect& region : rects) {
@@ -300,7 +336,9 @@ void ReplayRegions(const CmdList& cmds, SDL_Texture* target, const std::vector<S
           // A clear would wipe the whole target: fill the region instead.
           SDL_SetRenderDrawBlendMode(P.renderer, SDL_BLENDMODE_NONE);
           SDL_SetRenderDrawColor(P.renderer, c.r, c.g, c.b, c.a);
-          SDL_RenderFillRect(P.renderer, &region);
+          if (P.keptScale != 1.0f) SDL_RenderSetScale(P.renderer, 1, 1);
+          SDL_RenderFillRect(P.renderer, &P.cut);
+          if (P.keptScale != 1.0f) SDL_RenderSetScale(P.renderer, P.keptScale, P.keptScale);
           ++P.stats.drawCalls;
           ++e;
           break;
@@ -315,6 +353,7 @@ void ReplayRegions(const CmdList& cmds, SDL_Texture* target, const std::vector<S
   }
   SetCut(nullptr);
   P.screenPass = false;
+  SDL_RenderSetScale(P.renderer, 1, 1);
 }
 
 }  // namespace platform::host

@@ -48,6 +48,9 @@ void StartPresentation(const EngineOptions& options) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   }
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  // The software renderer's window picture goes to the display as it is (shared memory), not through
+  // a GL texture of its own: a present costs a copy, not a second renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     LogError() << "cannot start video: " << SDL_GetError();
@@ -91,21 +94,23 @@ void StartPresentation(const EngineOptions& options) {
   }
   // The kept frame: the logical screen as last drawn. A frame that changes part of it redraws only that
   // part; a window is given the whole of it at each present.
-  P.screen = SDL_CreateTexture(P.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, P.width, P.height);
-  if (P.screen) {
+  if (P.headless) {
+    P.screen =
+        SDL_CreateTexture(P.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, P.width, P.height);
+    if (!P.screen) throw std::runtime_error(std::string("screen texture: ") + SDL_GetError());
     SDL_SetTextureBlendMode(P.screen, SDL_BLENDMODE_NONE);
-    if (!P.headless) SDL_SetTextureScaleMode(P.screen, SDL_ScaleModeLinear);
-  } else if (P.headless) {
-    throw std::runtime_error(std::string("screen texture: ") + SDL_GetError());
+    P.keptW = P.width;
+    P.keptH = P.height;
   } else {
-    LogWarning() << "no kept frame (" << SDL_GetError() << "): every change draws the whole window";
-  }
-  if (!P.headless) {
     // The window draws at its own pixel size: the renderer maps the logical screen into it, letterboxed
     // (and hands mouse positions back in logical pixels).
     SDL_RenderSetLogicalSize(P.renderer, P.width, P.height);
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(P.renderer, &info) == 0) Log() << "renderer " << info.name;
+    if (SDL_GetRendererInfo(P.renderer, &info) == 0) {
+      Log() << "renderer " << info.name;
+      P.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    host::FitKeptFrame();
     SDL_AddEventWatch(host::RedrawOnWindowEvents, nullptr);
   }
   P.started = true;
@@ -190,7 +195,8 @@ Picture ReadScreen() {
   Picture pic(P.width, P.height, false);
   if (!P.renderer) return pic;
   // A window without a kept frame has no picture of the logical screen: draw one.
-  if (!P.screen || (!P.headless && !P.shownValid)) return RenderCameraToPicture(nullptr, P.width, P.height, true);
+  // A window keeps its frame at its own size: draw one of the logical screen.
+  if (!P.screen || !P.headless) return RenderCameraToPicture(nullptr, P.width, P.height, true);
   if (P.stale) host::DrawFrame();
   SDL_Texture* old = SDL_GetRenderTarget(P.renderer);
   SDL_SetRenderTarget(P.renderer, P.screen);

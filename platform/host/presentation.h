@@ -81,8 +81,14 @@ struct Presentation {
   // resize, a picture that arrived late): the next frame draws everything.
   bool redrawAll = true;
   bool regions = true;  // frames that changed a little redraw only what changed
-  // The clip in force while a list is drawn (target pixels); w < 0: none.
+  // The clip in force while a list is drawn, in the target's own pixels; w < 0: none.
   SDL_Rect cut{0, 0, -1, -1};
+  // The kept frame's pixels per logical pixel: a window keeps its frame at its own size (1 headless),
+  // so a present is a plain copy. keptW x keptH: its size.
+  float keptScale = 1;
+  int keptW = 0, keptH = 0;
+  // The software renderer: its stretched copies need care when a clip cuts them (CutFlatCopy).
+  bool software = true;
 };
 extern Presentation P;
 
@@ -108,8 +114,14 @@ Damage FindDamage(const CmdList& before, const CmdList& now, int width, int heig
 void ReplayRegions(const CmdList& cmds, SDL_Texture* target, const std::vector<SDL_Rect>& rects, int width,
                    int height);
 
-// Sets the renderer's clip and remembers it (null: none).
+// Sets the renderer's clip (logical pixels of the target being drawn) and remembers it in the target's
+// own pixels (null: none).
 void SetCut(const SDL_Rect* r);
+// Makes the window's kept frame the size of the window's picture of the screen (again after a resize);
+// true when it was made anew (and must be drawn whole).
+bool FitKeptFrame();
+// Draws into the kept frame from now on (its scale set).
+void TargetKeptFrame();
 // Draws a stretched copy of a picture that is flat along the stretch, when the clip in force cuts it,
 // as the exact piece inside the clip (the software renderer's own cut of a stretched copy can lose a
 // picture of a pixel or two altogether). False when the copy is not such a one and is left to the caller.

@@ -88,7 +88,10 @@ void Emit(const Cmd& c) {
 
 // Draws a written-down list into target (null = the window or the headless screen).
 void Replay(const CmdList& cmds, SDL_Texture* target, bool window, bool screen) {
-  SDL_SetRenderTarget(P.renderer, target);
+  if (target && target == P.screen)
+    TargetKeptFrame();
+  else
+    SDL_SetRenderTarget(P.renderer, target);
   P.windowPass = window;
   P.screenPass = screen;
   if (screen) P.missing = false;
@@ -97,6 +100,38 @@ void Replay(const CmdList& cmds, SDL_Texture* target, bool window, bool screen) 
   SetCut(nullptr);
   P.windowPass = false;
   P.screenPass = false;
+  if (target && target == P.screen) SDL_RenderSetScale(P.renderer, 1, 1);
+}
+
+void TargetKeptFrame() {
+  SDL_SetRenderTarget(P.renderer, P.screen);
+  SDL_RenderSetScale(P.renderer, P.keptScale, P.keptScale);
+}
+
+bool FitKeptFrame() {
+  if (P.headless || !P.renderer) return false;
+  // The part of the window the screen fills, in the window's pixels.
+  SDL_SetRenderTarget(P.renderer, nullptr);
+  float sx = 1, sy = 1;
+  SDL_Rect vp{0, 0, 0, 0};
+  SDL_RenderGetScale(P.renderer, &sx, &sy);
+  SDL_RenderGetViewport(P.renderer, &vp);
+  if (!(sx > 0) || vp.w <= 0 || vp.h <= 0) return false;
+  int w = std::max(1, int(vp.w * sx)), h = std::max(1, int(vp.h * sy));
+  if (P.screen && w == P.keptW && h == P.keptH) return false;
+  SDL_Texture* kept = SDL_CreateTexture(P.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!kept) {
+    if (!P.screen) LogWarning() << "no kept frame (" << SDL_GetError() << "): every change draws the whole window";
+    return false;
+  }
+  if (P.screen) SDL_DestroyTexture(P.screen);
+  SDL_SetTextureBlendMode(kept, SDL_BLENDMODE_NONE);
+  P.screen = kept;
+  P.keptW = w;
+  P.keptH = h;
+  P.keptScale = std::min(sx, sy);
+  P.redrawAll = true;
+  return true;
 }
 
 namespace {
@@ -142,7 +177,10 @@ CmdList RecordScreen() {
   CmdList cmds;
   cmds.reserve(P.shown.size() + 16);
   P.record = &cmds;
-  if (!P.headless && !P.screen) {
+  if (!P.headless && P.screen) {
+    // Seams of sliced pictures snap to the kept frame's pixels, which are the window's.
+    P.outScale = P.keptScale;
+  } else if (!P.headless) {
     // Drawn straight into the window: seams of sliced pictures snap to the window's pixels.
     float sx = 1, sy = 1;
     SDL_Rect vp{0, 0, 0, 0};
@@ -282,6 +320,8 @@ class RenderModule : public EngineModule {
       P.redrawAll = true;
       return;
     }
+    // A window resized: a kept frame of its new size, drawn whole.
+    FitKeptFrame();
     CmdList cmds = RecordScreen();
     if (!P.shownValid || P.redrawAll || cmds != P.shown) {
       Draw(cmds);

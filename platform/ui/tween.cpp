@@ -333,8 +333,14 @@ bool Tweens::AnyPlayerPlaying() {
 bool Tweens::AnyAmbientPlaying() {
   if (Motion::Reduced()) return false;
   for (auto* l : {&List(), &Incoming()})
-    for (auto& t : *l)
-      if (t->ambient() && t->isPlaying() && !t->isComplete()) return true;
+    for (auto& t : *l) {
+      if (!t->ambient() || !t->isPlaying() || t->isComplete()) continue;
+      // One on a closed panel moves nothing anybody sees.
+      Object* target = t->target();
+      const Node* node = dynamic_cast<Node*>(target);
+      if (auto* c = dynamic_cast<Component*>(target)) node = c->node();
+      if (!node || CanShow(*node)) return true;
+    }
   return false;
 }
 
