@@ -164,6 +164,15 @@ int main(int argc, char** argv) {
     std::printf("no calendar\n");
     return 1;
   }
+  if (std::getenv("BENCH_PANEL_ONLY")) {
+    for (int i = 0; i < 6; ++i) {
+      calendar->qianDao->DOPlayBackwards();
+      RunLoop(0.6);
+      calendar->qianDao->DOPlayForward();
+      RunLoop(0.6);
+    }
+    return 0;
+  }
   calendar->qianDao->DOPlayBackwards();
   RunLoop(1.0);
   for (auto* t : SceneManager::active()->FindObjectsOfType<TweenAnimation>())

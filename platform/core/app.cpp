@@ -1,6 +1,8 @@
 // The engine: components, deferred destruction, the frame loop and its rests, quitting.
 #include "platform/core/app.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,6 +15,15 @@
 #include "platform/io/web.h"
 
 namespace platform {
+
+namespace {
+// Processor time of the whole program (its worker threads and a software GL's too).
+double ProcessorSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+}  // namespace
 
 void LogHandlerError(const char* what, const Component* c, const char* message) {
   std::string where = c ? c->TypeName() : std::string("engine");
@@ -194,6 +205,7 @@ void Engine::RunFrame() {
   // A rest between two frames of an ambient motion is part of that motion's pace.
   const bool ambientPace = ambient_requested_;
   ambient_requested_ = false;
+  const double cpuAtStart = ProcessorSeconds();
   if (options_.fixedStep) {
     impl.delta = Time_kFixed;
     impl.realtime += Time_kFixed + slept;
@@ -271,6 +283,12 @@ void Engine::RunFrame() {
   in_frame_ = false;
   for (auto& m : modules_) m->EndFrame();
   CheckQuit();
+  if (ambientPace && !options_.fixedStep) {
+    // What an ambient frame costs sets how often the next ones come.
+    double cost = ProcessorSeconds() - cpuAtStart;
+    ambient_cost_ = ambient_cost_ > 0 ? ambient_cost_ * 0.8 + cost * 0.2 : cost;
+    ambient_interval_ = std::clamp(ambient_cost_ / kAmbientCoreShare, 1.0 / kAmbientFrameRate, 0.25);
+  }
 }
 
 void Engine::Quit() {
@@ -341,7 +359,7 @@ void Engine::WakeAt(double time) {
 
 void Engine::RequestAmbientFrame() {
   ambient_requested_ = true;
-  WakeAt(impl_->time + 1.0 / kAmbientFrameRate);
+  WakeAt(impl_->time + ambient_interval_);
 }
 
 double Engine::SecondsUntilNextFrame() const {

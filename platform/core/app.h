@@ -100,6 +100,11 @@ class Engine {
   // between two such frames counts into the next frame's delta, so the motion keeps its speed.
   void RequestAmbientFrame();
   static constexpr double kAmbientFrameRate = 30;
+  // The share of one core that ambient motion may take: where a frame costs more than that allows at
+  // the full ambient rate (a software renderer, a big shine), its frames come less often.
+  static constexpr double kAmbientCoreShare = 0.10;
+  // Seconds between two ambient frames now.
+  double ambientInterval() const { return ambient_interval_; }
   // How often a routine waiting on a condition is looked at while nothing else runs a frame.
   static constexpr double kConditionChecksPerSecond = 10;
   // Game seconds until a frame is due: 0 = at once; infinity = only a platform event needs one.
@@ -150,6 +155,8 @@ class Engine {
   bool frame_requested_ = true;
   double wake_at_ = 0;
   bool ambient_requested_ = false;
+  double ambient_interval_ = 1.0 / kAmbientFrameRate;
+  double ambient_cost_ = 0;  // processor seconds an ambient frame takes (a running mean)
   double slept_ = 0;
   float next_delta_ = Time_kFixed;
   static constexpr float Time_kFixed = 1.0f / 60.0f;
