@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "app/Game.h"
+#include "bench/bench_verdict.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "economy/PayController.h"
@@ -110,11 +111,11 @@ class Waiter : public Component {
   Routine Wait() { co_await request; }
 };
 
-int failures = 0;
+std::string g_renderer;
 
 void Report(const char* screen, const Figure& f, double limit) {
   bool ok = f.cpu <= limit;
-  if (!ok) ++failures;
+  bench::Record(std::string(screen) + ", " + g_renderer, f.cpu * 100, "% of a core", limit * 100);
   std::printf("%-34s %6.2f %% of a core (target <= %4.1f %%)  frames %5ld  drawn %5ld (by regions %ld, "
               "%.0f %% of the screen each)  %s\n",
               screen, f.cpu * 100, limit * 100, f.frames, f.drawn, f.regions, f.share * 100, ok ? "ok" : "MISSED");
@@ -124,13 +125,14 @@ void Report(const char* screen, const Figure& f, double limit) {
 
 int main(int argc, char** argv) {
   double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  bench::ProgramName() = "motion_cpu";
   if (!std::getenv("DISPLAY")) {
-    std::fprintf(stderr, "bench_motion_cpu needs a display (DISPLAY)\n");
-    return 2;
+    bench::Failed("moving screens", "needs a display (DISPLAY)");
+    return bench::Verdict();
   }
   LogQuietStderr(true);
-  std::string dataDir = (std::filesystem::temp_directory_path() / "lumoria-bench-motion").string();
-  std::filesystem::remove_all(dataDir);
+  std::string dataDir = bench::ScratchFolder("lumoria-bench-motion");
   std::filesystem::create_directories(dataDir + "/pictures");
   Files::SetDataPath(dataDir);
   Files::SetPicturesPath(dataDir + "/pictures");
@@ -155,28 +157,18 @@ int main(int argc, char** argv) {
   SDL_GetRendererInfo(backend::Renderer(), &info);
   SDL_DisplayMode mode{};
   int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  g_renderer = info.name;
   std::printf("renderer %s, window %dx%d, display %d Hz, %.1f s a screen\n", info.name, o.windowWidth,
               o.windowHeight, hz, seconds);
 
   // The calendar opens by itself on the first start of a day: closed first, for the still screen.
   NetQiandao* calendar = NetQiandao::_instance;
   if (!calendar || !calendar->qianDao) {
-    std::printf("no calendar\n");
-    return 1;
-  }
-  if (std::getenv("BENCH_PANEL_ONLY")) {
-    for (int i = 0; i < 6; ++i) {
-      calendar->qianDao->DOPlayBackwards();
-      RunLoop(0.6);
-      calendar->qianDao->DOPlayForward();
-      RunLoop(0.6);
-    }
-    return 0;
+    bench::Failed("calendar open, " + g_renderer, "no calendar");
+    return bench::Verdict();
   }
   calendar->qianDao->DOPlayBackwards();
   RunLoop(1.0);
-  for (auto* t : SceneManager::active()->FindObjectsOfType<TweenAnimation>())
-    if (t->isPlaying() && t->ambient && CanShow(*t->node())) std::printf("still moving: %s\n", t->node()->path().c_str());
   Report("still screen", Measure(seconds), 0.03);
 
   // The calendar of daily gifts, its double button pulsing.
@@ -196,7 +188,7 @@ int main(int argc, char** argv) {
   double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   double shown = (GetRenderStats().framesDrawn - drawn0) / took;
   bool fullRate = shown >= 0.9 * hz;
-  if (!fullRate) ++failures;
+  bench::Record("panel opening, frames a second, " + g_renderer, shown, "frames/s", 0.9 * hz, false);
   std::printf("%-34s %6.1f frames a second (target >= %4.1f)  %s\n", "panel opening (0.5 s)", shown, 0.9 * hz,
               fullRate ? "ok" : "MISSED");
   calendar->qianDao->DOPlayBackwards();
@@ -209,8 +201,7 @@ int main(int argc, char** argv) {
     PayController::_instance->PayAnimPlay(false);
     RunLoop(1.0);
   } else {
-    std::printf("no purchase dialog\n");
-    ++failures;
+    bench::Failed("purchase dialog open, " + g_renderer, "no purchase dialog");
   }
 
   // Typing into the sticker: its field focused, the caret blinking, a letter a second.
@@ -236,8 +227,7 @@ int main(int argc, char** argv) {
     field->DeactivateInputField();
     RunLoop(0.5);
   } else {
-    std::printf("no text field\n");
-    ++failures;
+    bench::Failed("typing with the caret blinking, " + g_renderer, "no text field");
   }
 
   // A time answer that takes ten seconds.
@@ -261,6 +251,6 @@ int main(int argc, char** argv) {
 
   Engine::Get().Reset();
   Prefs::Close();
-  std::filesystem::remove_all(dataDir);
-  return failures ? 1 : 0;
+  bench::RemoveFolder(dataDir);
+  return bench::Verdict();
 }
