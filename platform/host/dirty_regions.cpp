@@ -76,7 +76,20 @@ bool FlatAlong(const Cmd& c, bool alongX, bool alongY) {
   if (auto it = known.find(key); it != known.end()) return it->second;
   if (known.size() > 4096) known.clear();
   bool flat = false;
-  Picture p = t->ReadPixels();
+  // A picture file is read again for this (once per picture, each of its parts asked of one reading);
+  // a large one is taken as not flat unread: photographs and backdrops in files seldom are.
+  if (t->kind() == Texture::Kind::File && long(t->width()) * t->height() > 512L * 512L) {
+    known[key] = false;
+    return false;
+  }
+  static uint64_t readSerial = 0, readVersion = 0;
+  static Picture read;
+  if (readSerial != c.serial || readVersion != c.version || read.empty()) {
+    read = t->ReadPixels();
+    readSerial = c.serial;
+    readVersion = c.version;
+  }
+  const Picture& p = read;
   SDL_Rect s = Intersect(c.src, {0, 0, p.width(), p.height()});
   if (!Empty(s) && s.w == c.src.w && s.h == c.src.h) {
     flat = true;

@@ -10,6 +10,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -298,6 +301,36 @@ TEST_F(MotionTest, ReduceMotionStopsEveryAmbientLoopAndIsKeptAndTakenFromTheDesk
   RunLoopFor(0.5);
   EXPECT_GT(pulse->node()->localScale().x, 1.1f);
   Prefs::Close();
+}
+
+TEST_F(MotionTest, TheDesktopsPreferenceIsReadFromGtksSettings) {
+  // No gsettings on the way: GTK's settings file speaks for the desktop.
+  const std::string home = dataDir + "/config";
+  std::filesystem::create_directories(home + "/gtk-3.0");
+  std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  std::string oldConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+  setenv("PATH", (dataDir + "/no-programs").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+  struct Case {
+    const char* file;
+    std::optional<bool> reduce;
+  };
+  const Case cases[] = {
+      {"[Settings]\ngtk-enable-animations=false\n", true},
+      {"[Settings]\ngtk-theme-name=Adwaita\ngtk-enable-animations = 1\n", false},
+      {"[Settings]\ngtk-theme-name=Adwaita\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(home + "/gtk-3.0/settings.ini") << c.file;
+    Motion::Reset();
+    EXPECT_EQ(Motion::DesktopPreference(), c.reduce) << c.file;
+  }
+  setenv("PATH", oldPath.c_str(), 1);
+  if (oldConfig.empty())
+    unsetenv("XDG_CONFIG_HOME");
+  else
+    setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
+  Motion::Reset();
 }
 
 // Answers one request after a delay.
