@@ -58,6 +58,9 @@ bool OnPath(const std::string& name) {
 
 // GNOME's own switch, asked of gsettings (where it is installed), a second at most.
 std::optional<bool> GnomeAnimations() {
+#ifdef __EMSCRIPTEN__
+  return std::nullopt;  // no programs to ask in a browser
+#else
   if (!OnPath("gsettings")) return std::nullopt;
   int out[2];
   if (pipe(out) != 0) return std::nullopt;
@@ -93,6 +96,7 @@ std::optional<bool> GnomeAnimations() {
   }
   close(out[0]);
   return Truth(text);
+#endif
 }
 
 // GTK's settings file: gtk-enable-animations under [Settings].
