@@ -115,7 +115,12 @@ void SaveButton::OnClickSaveRoom() {
   // The old preview goes first, so that its objects no longer count against the placement limits.
   saves::ports.clearRoomObjects(it->second.get());
   savingRoom_ = true;
-  StartCoroutine(SaveRoom(n));
+  // Run by the scene controller: a save tapped just before leaving the room still finishes (and says so)
+  // after the room's buttons are hidden.
+  if (PlayerManager::Instance)
+    PlayerManager::Instance->StartCoroutine(SaveRoom(n));
+  else
+    StartCoroutine(SaveRoom(n));
   FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_Save_Room, FireBaseEventType::Once);
 }
 

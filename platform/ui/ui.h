@@ -350,6 +350,8 @@ class InputField : public Selectable, public IPointerClickHandler {
   int characterLimit = 0;
   UIEvent<const std::string&> onValueChanged;
   UIEvent<const std::string&> onEndEdit;
+  // Typed or pasted text was cut at characterLimit.
+  UIEvent<> onLimitReached;
   bool isFocused() const;
   void ActivateInputField();
   void DeactivateInputField();

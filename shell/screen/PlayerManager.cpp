@@ -7,12 +7,13 @@
 #include "data/EventManager.h"
 #include "platform/core/app.h"
 #include "platform/render/render.h"
-#include "platform/io/web.h"
+#include "platform/io/file_load.h"
 #include "shell/pieces/RoomItem.h"
 #include "platform/io/files.h"
 #include "platform/device/input.h"
 #include "platform/io/log.h"
 #include "platform/io/settings.h"
+#include "platform/ui/ui.h"
 #include "shell/Ports.h"
 #include "shell/screen/EventContent.h"
 #include "shell/screen/FireBasemgr.h"
@@ -51,6 +52,11 @@ Routine PlayerManager::StartRoutine() {
 
 void PlayerManager::Update() {
   if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  // While the player types, Escape ends the typing and nothing else.
+  if (InputField* typing = EventSystem::focused()) {
+    typing->DeactivateInputField();
+    return;
+  }
   if (shell::ports.backKeyTaken()) return;
   EventManager::Instance().OnAndroidReturn();
 }
@@ -77,13 +83,14 @@ Routine PlayerManager::Load(std::string path, int x, int y, Ref<RoomItem> target
 
 Routine PlayerManager::LoadPicture(std::string path, int x, int y,
                                    std::function<void(std::shared_ptr<Sprite>)> use) {
-  auto request = WebRequest::Get(path);
-  co_await request;
-  if (!request->error().empty()) {
-    LogError() << request->error();
+  // Read as a file, whatever its folder's name holds: no address to build, nothing to escape.
+  auto load = FileLoad::Start(path, Files::kPictureLimit);
+  co_await load;
+  if (!load->bytes()) {
+    LogError() << "the picture " << path << " cannot be read: " << load->error();
     co_return;
   }
-  auto sprite = PictureSprite(request->text(), x, y);
+  auto sprite = PictureSprite(*load->bytes(), x, y);
   if (!sprite) {
     LogError() << "the picture " << path << " does not decode";
     co_return;
