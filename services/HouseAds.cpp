@@ -43,6 +43,7 @@ void Bob(Node* node, float delay) {
   bob->ease = Ease::InOutSine;
   bob->loops = -1;
   bob->loopType = LoopType::Yoyo;
+  bob->ambient = true;
   bob->autoPlay = true;
 }
 

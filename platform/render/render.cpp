@@ -18,6 +18,7 @@
 
 #include "platform/io/files.h"
 #include "platform/io/log.h"
+#include "platform/io/wake.h"
 #include "platform/render/render_backend.h"
 #include "platform/io/resources.h"
 #include "platform/core/routines.h"
@@ -476,12 +477,7 @@ class Decoder {
         done_.push_back({job.serial, surface});
       }
       // Wakes a resting frame loop: a picture it waits for is ready.
-      if (SDL_WasInit(SDL_INIT_EVENTS)) {
-        static const Uint32 wake = SDL_RegisterEvents(1);
-        SDL_Event e{};
-        e.type = wake;
-        SDL_PushEvent(&e);
-      }
+      WakeMainLoop();
     }
   }
   std::mutex m_;

@@ -255,9 +255,16 @@ void SetRenderEveryFrame(bool value);
 struct RenderStats {
   long framesDrawn = 0;
   long drawCalls = 0;
+  // Frames of those that redrew only the parts that changed, and the screen pixels redrawn in all.
+  long regionFrames = 0;
+  long long pixelsDrawn = 0;
 };
 RenderStats GetRenderStats();
 void ResetRenderStats();
+
+// Whether a frame that changed part of the screen redraws only that part into the kept frame (on by
+// default; off draws every changed frame whole).
+void SetRegionRedraw(bool value);
 
 // Whether frames drawn by the loop decode file textures on a worker thread (shown once uploaded, a frame
 // or two later) instead of stalling the frame. On in a window; headless runs load at once unless asked.
