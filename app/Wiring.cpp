@@ -19,6 +19,7 @@
 #include "platform/core/app.h"
 #include "platform/core/scene.h"
 #include "platform/io/log.h"
+#include "platform/io/write_queue.h"
 #include "room/BodyzRoom.h"
 #include "room/Ports.h"
 #include "room/RoomHistory.h"
@@ -169,6 +170,8 @@ void WirePorts() {
   // A save still under way (it writes a frame after the tap, or after a restore) is finished before
   // the game quits, however it is closed.
   platform::Engine::Get().AddQuitGuard([] {
+    // Pictures and outfit files still being encoded or written.
+    if (platform::WriteQueue::Busy()) return true;
     platform::Scene* scene = platform::SceneManager::active();
     if (!scene) return false;
     for (SaveButton* save : scene->FindObjectsOfType<SaveButton>())

@@ -49,6 +49,9 @@ std::vector<Node*> FrontCanvases() {
 
 void JieTuItem::CickScreenShot() {
   if (!jietu::_instance) return;
+  // One picture per press: taps that come while the last picture flashes or is still being written take
+  // no second copy of it.
+  if (jietu::_instance->busy()) return;
   if (BodyDisUI) BodyDisUI->SetActive(false);
   const std::vector<Node*> front = FrontCanvases();
   for (Node* canvas : front) canvas->SetActive(false);
