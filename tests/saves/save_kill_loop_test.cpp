@@ -156,7 +156,10 @@ TEST(SaveKillLoop, EverySaveIsWholeAndEveryOutfitPictureShowsItsOutfitAfterAKill
   std::mutex failures;
   std::vector<std::string> broken;
   auto worker = [&] {
-    for (int run; (run = next++) < kRuns;) {
+    // A kill that lands after the run has ended tests nothing: under a changing load the loop goes on
+    // (up to twice its runs) until enough kills have fallen inside runs.
+    for (int run; (run = next++) < 2 * kRuns;) {
+      if (run >= kRuns && cut.load() > kRuns / 4) break;
       std::mt19937 rng(seed + unsigned(run));
       // Past the start, where the saves are.
       const auto at = std::chrono::duration_cast<std::chrono::microseconds>(span) *
