@@ -5,6 +5,7 @@
 #include "shell/ui/UiArt.h"
 #include "shell/ui/ItemPanel.h"
 #include "shell/screen/SelectBGctr.h"
+#include "shell/ui/Kit.h"
 #include "shell/ui/UiKit.h"
 #include "shell/screen/BGCtr.h"
 #include "shell/screen/AssetsManager.h"
@@ -89,16 +90,11 @@ Node* GridPanel(Node* area, RoomEquipTypeID type) {
   group->alpha = 0;
   group->interactable = false;
   group->blocksRaycasts = false;
-  AddImage(panel, nullptr, {0, 0, 0, 0});
+  AddImage(panel, nullptr, style::kClear);
   // One strip of cells that scrolls sideways, so the room stays in view above it.
   Node* content = Box(panel, "Content", {0, 0.5f}, {0, 0}, {100, kCellSize + 16});
-  auto* grid = content->AddComponent<GridLayoutGroup>();
-  grid->cellSize = {kCellSize, kCellSize};
-  grid->spacing = {24, 0};
-  grid->padding[0] = grid->padding[1] = 64;
-  grid->padding[2] = grid->padding[3] = 8;
-  grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
-  grid->constraintCount = 1;
+  Grid(content, {.cell = {kCellSize, kCellSize}, .spacing = {style::space::kGap, 0},
+                 .pad = {.left = 64, .right = 64, .top = 8, .bottom = 8}, .count = 1, .byRows = true});
   auto* scroll = panel->AddComponent<ScrollRect>();
   scroll->content = content->GetComponent<RectTransform>();
   scroll->horizontal = true;
@@ -119,10 +115,10 @@ void CharacterPanel(Node* area, Node* bodyParent, BodyzRoom* pictures) {
   content->name("Characters");
   auto lock = ui_art::Or("UI/Slot/lock", ui_art::Padlock(160));
   lock->name("lock");
-  auto frame = ui_art::Or("UI/Slot/bg", ui_art::Panel(ui_art::kWhite, 28));
+  auto frame = ui_art::Or("UI/Slot/bg", ui_art::Panel(style::kWhite, style::radius::kCell));
   for (int slot = 1; slot <= kCharacterButtons; ++slot) {
     Node* button = Box(content, std::to_string(slot), {0, 1}, {0, 0}, {kCellSize, kCellSize});
-    AddImage(button, frame, {1, 1, 1, 1}, true);
+    AddImage(button, frame, style::kWhite, true);
     AddButton(button);
     Node* picture = Fill(button, "Picture", 14, 14, 14, 14);
     Image* image = AddImage(picture, lock);
@@ -131,14 +127,6 @@ void CharacterPanel(Node* area, Node* bodyParent, BodyzRoom* pictures) {
     button->AddComponent<RoomCreateBody>()->ParentTrans = bodyParent;
     pictures->images.push_back(image);
   }
-}
-
-Node* IconButton(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, const char* art,
-                 ui_art::Glyph fallback) {
-  Node* button = Box(parent, name, anchor, pos, {132, 140});
-  AddImage(button, ui_art::Or(art, ui_art::IconButton(fallback)));
-  AddButton(button);
-  return button;
 }
 
 Node* ItemPanel(Node* ui, Node* bodyParent, BodyzRoom* pictures) {
@@ -187,13 +175,16 @@ RoomScreen BuildRoomScreen(Scene& scene, Node* bgCanvas, Node* canvas, const std
   out.ui = Fill(canvas, "RoomUI");
   ItemPanel(out.ui, out.room->Find("Body"), pictures);
   RoomSwitch* switcher = out.switcher;
-  IconButton(out.ui, "ToDressup", {1, 1}, {-60, -550}, "UI/Icon/dressup", ui_art::Glyph::Back)
-      ->GetComponent<Button>()
+  IconButton(out.ui, {.name = "ToDressup", .art = "dressup", .glyph = ui_art::Glyph::Back, .pos = {-60, -550}, .anchor = {1, 1}})
       ->onClick.AddListener([switcher] { switcher->OnClickDressup(); });
-  IconButton(out.ui, "Clear", {1, 1}, {-60, -230}, "UI/Icon/clear", ui_art::Glyph::Clear)->AddComponent<ClearRoom>();
+  IconButton(out.ui, {.name = "Clear", .art = "clear", .glyph = ui_art::Glyph::Clear, .pos = {-60, -230}, .anchor = {1, 1}})
+      ->node()
+      ->AddComponent<ClearRoom>();
 
-  out.roomButton = IconButton(canvas, "ToRoom", {1, 1}, {-60, -550}, "UI/Icon/home", ui_art::Glyph::Back);
-  out.roomButton->GetComponent<Button>()->onClick.AddListener([switcher] { switcher->OnClickRoom(); });
+  Button* toRoom =
+      IconButton(canvas, {.name = "ToRoom", .art = "home", .glyph = ui_art::Glyph::Back, .pos = {-60, -550}, .anchor = {1, 1}});
+  toRoom->onClick.AddListener([switcher] { switcher->OnClickRoom(); });
+  out.roomButton = toRoom->node();
 
   for (Node* n : dressupNodes) switcher->dressupNodes.push_back(n);
   switcher->dressupNodes.push_back(out.roomButton);

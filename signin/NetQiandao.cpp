@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <limits>
 #include <string>
 
 #include "shell/screen/SmallTools.h"
@@ -22,11 +21,6 @@ NetQiandao* NetQiandao::_instance = nullptr;
 namespace {
 
 constexpr float kVideoPollSeconds = 3.0f;
-
-// A full purse stays full instead of wrapping round to a debt.
-int Added(int balance, int amount) {
-  return balance > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max() : balance + amount;
-}
 
 }  // namespace
 
@@ -164,11 +158,11 @@ void NetQiandao::Pay(bool fromDouble) {
   std::string what;
   // Paid before the day is recorded: a crash in between offers the day again rather than losing it.
   if (entry > 10) {
-    store.Coin(Added(store.Coin(), entry));
+    store.Coin(DataManager::SaturatingAdd(store.Coin(), entry));  // a full purse stays full
     what = std::to_string(amount) + " coins";
   } else {
     amount = entry * 10;
-    store.Diamond(Added(store.Diamond(), amount));
+    store.Diamond(DataManager::SaturatingAdd(store.Diamond(), amount));
     what = std::to_string(amount) + " diamonds";
   }
   store.todayDouble = amount;
