@@ -27,8 +27,8 @@ platform::Color Lettering(Tone tone);
 std::shared_ptr<platform::Sprite> Pill(Tone tone);
 
 struct PillDef {
-  std::string name;
-  std::string label;  // in the child "Text"; none when empty
+  std::string name{};
+  std::string label{};  // in the child "Text"; none when empty
   Tone tone = Tone::Pink;
   platform::Vec2 pos{};
   platform::Vec2 size = style::kPillSize;
@@ -41,8 +41,8 @@ struct PillDef {
 platform::Button* PillButton(platform::Node* parent, const PillDef& def);
 
 struct IconDef {
-  std::string name;
-  std::string art;  // the picture under "UI/Icon/"
+  std::string name{};
+  std::string art{};  // the picture under "UI/Icon/"
   ui_art::Glyph glyph = ui_art::Glyph::Close;  // drawn when the picture is missing
   platform::Vec2 pos{};
   platform::Vec2 anchor{0, 1};
@@ -63,7 +63,7 @@ platform::TweenAnimation* FadeTween(platform::Node* panel, PanelFader** fader = 
                                     float seconds = style::motion::kFade);
 
 struct ModalDef {
-  std::string name;
+  std::string name{};
   platform::Vec2 cardSize{780, 900};
   // A modal opened over another one covers it exactly; its lighter dim keeps the two from blacking out
   // the screen.
@@ -85,7 +85,7 @@ struct Pad {
 struct GridDef {
   platform::Vec2 cell{100, 100};
   platform::Vec2 spacing{style::space::kGap, style::space::kGap};
-  Pad pad;
+  Pad pad{};
   int count = 1;       // columns (rows when byRows)
   bool byRows = false;
   bool fitContent = true;  // the content grows to fit its cells (a scroll view's)
