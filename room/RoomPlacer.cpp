@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/io/assert.h"
 #include "shell/screen/PlayerManager.h"
 #include "data/DataManager.h"
 #include "data/Enums.h"
@@ -116,7 +117,7 @@ std::string BodyPictureUrl(int slot) {
 }
 
 Node* RoomChangeImage(const RoomJsonObjectPtr& jsonObject) {
-  if (!jsonObject) return nullptr;
+  if (!LUMORIA_ASSERT(jsonObject)) return nullptr;
   RoomJsonObjectPtr copy = jsonObject->Clone();
   AssetsManager& assets = AssetsManager::Instance();
   if (copy->categoryId == RoomEquipTypeID::地板) {
@@ -163,7 +164,7 @@ void ClearRoomFunction(Node* ClearParent) {
 }
 
 Node* AddCharacter(int slot, std::shared_ptr<Sprite> picture, Node* parent) {
-  if (!parent) return nullptr;
+  if (!LUMORIA_ASSERT(parent)) return nullptr;
   Node* node = Templates::Instantiate("Prefabs/BodyRoomItem", parent);
   if (!node) return nullptr;
   auto* item = node->GetComponent<RoomItem>();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/io/assert.h"
 #include "shell/screen/ReturnButton.h"
 #include "shell/ui/UiArt.h"
 #include "shell/ui/Kit.h"
@@ -88,7 +89,7 @@ std::string DayCellPath(int day) {
 }
 
 void BuildSignInUi(Node* canvas) {
-  if (!canvas) return;
+  if (!LUMORIA_ASSERT(canvas)) return;
   // Left tool column, under the shop: opens the calendar again. Made first, so the panel covers it.
   Node* open = Box(canvas, kOpenButtonPath, {0, 1}, {60, -390}, {132, 140});
   AddImage(open, ui_art::Or("UI/Icon/signin", ui_art::Disc(132, style::kPink)));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/io/assert.h"
 #include "data/Enums.h"
 #include "data/EventManager.h"
 #include "platform/core/app.h"
@@ -60,7 +61,7 @@ void PlayerManager::PlayExitPanel() {
 }
 
 void PlayerManager::ChangeBodyImage(BodyJsonObjectPtr J, Node* T, bool isClone) {
-  if (!J || !T) return;
+  if (!LUMORIA_ASSERT(J) || !T) return;
   if (J->BigEquipTypeID != BigEquipTypeID::背景) ChildCount = T->childCount();
   shell::ports.bodyWearer(J, T, isClone);
 }
