@@ -1,5 +1,6 @@
 #include "economy/BuyGoldButton.h"
 
+#include "platform/io/assert.h"
 #include "economy/Ports.h"
 #include "platform/ui/ui.h"
 
@@ -7,7 +8,7 @@ using namespace platform;
 
 void BuyGoldButton::Start() {
   auto* button = node()->GetComponent<Button>();
-  if (!button) return;
+  if (!LUMORIA_ASSERT(button)) return;  // made on a button by the shop builder
   Ref<BuyGoldButton> self(this);
   button->onClick.AddListener([self] {
     if (self) self->OnClick();

@@ -119,15 +119,7 @@ Node* CoinsTab(Node* area) {
 
 ShopButton* Tab(Node* row, ToggleGroup* group, const std::string& name, const std::string& text, float x,
                 Node* content, const std::string& log) {
-  Node* tab = Box(row, name, {0.5f, 0.5f}, {x, 0}, {310, 112});
-  AddImage(tab, Pill(Tone::Lilac), style::kWhite, true);
-  Node* on = Fill(tab, "On");
-  Image* onImage = AddImage(on, Pill(Tone::Pink), style::kWhite, true);
-  onImage->raycastTarget = false;
-  BoldText(Box(tab, "Text", {0.5f, 0.5f}, {0, 5}, {290, 100}), text, style::text::kButton, style::kWhite);
-  auto* toggle = tab->AddComponent<Toggle>();
-  toggle->graphic = onImage;
-  toggle->group(group);
+  Node* tab = PillTab(row, group, {.name = name, .label = text, .x = x})->node();
   content->SetActive(false);
   auto* shopTab = tab->AddComponent<ShopButton>();
   shopTab->SelectButtons = {content};

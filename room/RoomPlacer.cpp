@@ -68,7 +68,7 @@ Node* PlaceCharacter(const RoomJsonObjectPtr& copy, Node* fallbackParent) {
   Node* parent = room ? room->Find("Body") : nullptr;
   if (!parent) parent = fallbackParent;
   Node* node = Templates::Instantiate("Prefabs/BodyRoomItem", parent);
-  if (!node) return nullptr;
+  if (!LUMORIA_ASSERT(node)) return nullptr;  // the room templates are the game's own
   auto* item = node->GetComponent<RoomItem>();
   item->myRoomJsonObject = copy;
   StartPictureLoad(item, copy->ratio);
@@ -90,7 +90,7 @@ Node* PlaceObject(const RoomJsonObjectPtr& copy, Node* parent) {
     return nullptr;
   }
   Node* node = Templates::Instantiate("Prefabs/RoomItem", parent);
-  if (!node) return nullptr;
+  if (!LUMORIA_ASSERT(node)) return nullptr;  // the room templates are the game's own
   auto* item = node->GetComponent<RoomItem>();
   item->myRoomJsonObject = copy;
   SpriteRenderer* image = item->MyImage();
@@ -166,7 +166,7 @@ void ClearRoomFunction(Node* ClearParent) {
 Node* AddCharacter(int slot, std::shared_ptr<Sprite> picture, Node* parent) {
   if (!LUMORIA_ASSERT(parent)) return nullptr;
   Node* node = Templates::Instantiate("Prefabs/BodyRoomItem", parent);
-  if (!node) return nullptr;
+  if (!LUMORIA_ASSERT(node)) return nullptr;  // the room templates are the game's own
   auto* item = node->GetComponent<RoomItem>();
   auto record = std::make_shared<RoomJsonObject>();
   record->categoryId = RoomEquipTypeID::Body;
@@ -195,7 +195,7 @@ Node* RoomSaveImage(const RoomJsonObjectPtr& record, Node* target) {
   }
   const bool body = record->categoryId == RoomEquipTypeID::Body;
   Node* node = Templates::Instantiate(body ? "Prefabs/BodyRoomItem" : "Prefabs/RoomSaveItem", child);
-  if (!node) return nullptr;
+  if (!LUMORIA_ASSERT(node)) return nullptr;  // the room templates are the game's own
   auto* item = node->GetComponent<RoomItem>();
   item->myRoomJsonObject = body ? record->Clone() : record;
   SpriteRenderer* image = item->MyImage();

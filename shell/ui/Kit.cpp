@@ -111,6 +111,19 @@ Panel ModalPanel(Node* parent, const ModalDef& def) {
   return p;
 }
 
+Toggle* PillTab(Node* row, ToggleGroup* group, const TabDef& def) {
+  Node* tab = Box(row, def.name, {0.5f, 0.5f}, {def.x, 0}, def.size);
+  AddImage(tab, Pill(def.off), style::kWhite, true);
+  Image* onImage = AddImage(Fill(tab, "On"), Pill(def.on), style::kWhite, true);
+  onImage->raycastTarget = false;
+  BoldText(Box(tab, "Text", {0.5f, 0.5f}, {0, 5}, {def.size.x - 20, def.size.y - 12}), def.label, style::text::kButton,
+           Lettering(def.on));
+  auto* toggle = tab->AddComponent<Toggle>();
+  toggle->graphic = onImage;
+  toggle->group(group);
+  return toggle;
+}
+
 GridLayoutGroup* Grid(Node* content, const GridDef& def) {
   auto* grid = content->AddComponent<GridLayoutGroup>();
   grid->cellSize = def.cell;

@@ -79,6 +79,16 @@ struct Panel {
 };
 Panel ModalPanel(platform::Node* parent, const ModalDef& def);
 
+struct TabDef {
+  std::string name{};
+  std::string label{};
+  float x = 0;  // along the row, from its middle
+  platform::Vec2 size{310, 112};
+  Tone off = Tone::Lilac, on = Tone::Pink;
+};
+// A tab of a row of pill tabs, one of group: the "On" picture shows while it is chosen.
+platform::Toggle* PillTab(platform::Node* row, platform::ToggleGroup* group, const TabDef& def);
+
 struct Pad {
   float left = 0, right = 0, top = 0, bottom = 0;
 };
