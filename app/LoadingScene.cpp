@@ -72,13 +72,16 @@ void BuildLoadingScene(Scene& scene) {
   frames->image->preserveAspect = true;
 
   Node* bar = Box(canvas, "Progress", {0.5f, 0}, {0, 300}, {660, 56});
-  AddImage(bar, ui_art::Or("UI/Loading/bar_track", ui_art::Pill(style::kWhite, style::radius::kCell)), style::kWhite, true);
+  AddImage(bar, ui_art::Or("UI/Loading/bar_track", ui_art::Pill(style::kWhite, style::radius::kCell)),
+           style::kWhite, true);
   Node* fill = Box(bar, "Fill", {0, 0.5f}, {8, 2}, {0, 40});
-  AddImage(fill, ui_art::Or("UI/Loading/bar_fill", ui_art::Pill(style::kPink, style::radius::kCell)), style::kWhite, true);
+  AddImage(fill, ui_art::Or("UI/Loading/bar_fill", ui_art::Pill(style::kPink, style::radius::kCell)),
+           style::kWhite, true);
   Node* label = Box(canvas, "Label", {0.5f, 0}, {0, 380}, {660, 60});
   auto* loading = bar->AddComponent<LoadingBar>();
   loading->fill = fill->GetComponent<RectTransform>();
-  loading->label = AddText(label, "Loading 0%", style::text::kBody, style::kInk, TextAnchor::MiddleCenter, true);
+  loading->label =
+      AddText(label, "Loading 0%", style::text::kBody, style::kInk, TextAnchor::MiddleCenter, true);
   loading->fullWidth = 644;
 }
 

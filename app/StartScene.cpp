@@ -3,36 +3,36 @@
 #include <string>
 #include <vector>
 
-#include "shell/screen/AudioManager.h"
-#include "shell/ui/PanelGate.h"
-#include "shell/screen/PlayerManager.h"
-#include "shell/screen/ReturnButton.h"
-#include "shell/screen/SmallTools.h"
-#include "shell/screen/Tools.h"
-#include "shell/ui/UiArt.h"
-#include "shell/ui/Kit.h"
-#include "shell/ui/UiKit.h"
+#include "data/EventManager.h"
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
-#include "shell/screen/AssetsManager.h"
 #include "dressup/DressupScreen.h"
 #include "dressup/ToolColumn.h"
 #include "economy/EconomyUi.h"
-#include "platform/device/audio.h"
-#include "platform/render/render.h"
-#include "platform/io/resources.h"
-#include "platform/ui/ui.h"
-#include "saves/SavesScreen.h"
 #include "economy/OpenShopButton.h"
 #include "economy/ShopButton.h"
-#include "data/EventManager.h"
+#include "platform/device/audio.h"
+#include "platform/io/resources.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "room/RoomScreen.h"
+#include "saves/SavesScreen.h"
 #include "services/AdsPanel.h"
 #include "services/AdsUi.h"
 #include "services/HouseAds.h"
 #include "services/Upltvmgr.h"
 #include "shell/pieces/MyRayCast.h"
 #include "shell/pieces/MyTouch.h"
+#include "shell/screen/AssetsManager.h"
+#include "shell/screen/AudioManager.h"
+#include "shell/screen/PlayerManager.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/screen/SmallTools.h"
+#include "shell/screen/Tools.h"
+#include "shell/ui/Kit.h"
+#include "shell/ui/PanelGate.h"
+#include "shell/ui/UiArt.h"
+#include "shell/ui/UiKit.h"
 #include "signin/CalendarPanel.h"
 #include "signin/NetQiandao.h"
 #include "signin/QiandaoRegister.h"
@@ -66,11 +66,21 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
   body->wrap = true;
 
   constexpr Vec2 kAnswer{320, 120};
-  PillButton(card, {.name = "Stay", .label = "Stay", .tone = Tone::Mint, .pos = {-190, 70}, .size = kAnswer,
-                    .anchor = {0.5f, 0}, .textSize = style::text::kLabel})
+  PillButton(card, {.name = "Stay",
+                    .label = "Stay",
+                    .tone = Tone::Mint,
+                    .pos = {-190, 70},
+                    .size = kAnswer,
+                    .anchor = {0.5f, 0},
+                    .textSize = style::text::kLabel})
       ->onClick.AddListener([fade] { fade->DOPlayBackwards(); });
-  PillButton(card, {.name = "Quit", .label = "Quit", .tone = Tone::Pink, .pos = {190, 70}, .size = kAnswer,
-                    .anchor = {0.5f, 0}, .textSize = style::text::kLabel})
+  PillButton(card, {.name = "Quit",
+                    .label = "Quit",
+                    .tone = Tone::Pink,
+                    .pos = {190, 70},
+                    .size = kAnswer,
+                    .anchor = {0.5f, 0},
+                    .textSize = style::text::kLabel})
       ->onClick.AddListener([player] { player->ExitGame(); });
   return fade;
 }
@@ -148,12 +158,16 @@ void BuildStartScene(Scene& scene) {
 
   // Top left: the on-screen back key.
   IconButton(canvas, {.name = "Back", .art = "back", .glyph = ui_art::Glyph::Back, .pos = {60, -70}})
-      ->node()->AddComponent<ReturnButton>();
+      ->node()
+      ->AddComponent<ReturnButton>();
 
   // Top right: the music switch.
-  Node* sound =
-      IconButton(canvas, {.name = "Music", .art = "music_on", .glyph = ui_art::Glyph::MusicOn, .pos = {-60, -70}, .anchor = {1, 1}})
-          ->node();
+  Node* sound = IconButton(canvas, {.name = "Music",
+                                    .art = "music_on",
+                                    .glyph = ui_art::Glyph::MusicOn,
+                                    .pos = {-60, -70},
+                                    .anchor = {1, 1}})
+                    ->node();
   auto on = sound->GetComponent<Image>()->sprite;
   auto off = ui_art::Or("UI/Icon/music_off", ui_art::IconButton(ui_art::Glyph::MusicOff));
   auto* audio = sound->AddComponent<AudioManager>();

@@ -57,7 +57,9 @@ void WireData() {
   data::ports.createRoomItem = [](const RoomJsonObjectPtr& record, bool isBuy) {
     AssetsManager::Instance().CreateSmallItem(record, isBuy);
   };
-  data::ports.createSuitItem = [](const TaoJsonObjectPtr& suit) { AssetsManager::Instance().CreateSmallItem(suit); };
+  data::ports.createSuitItem = [](const TaoJsonObjectPtr& suit) {
+    AssetsManager::Instance().CreateSmallItem(suit);
+  };
   data::ports.clearRoom = [] { room::ClearRoomFunction(room::RoomTransform()); };
   data::ports.setRoomDefault = [] {
     if (BGCtr::_instance) BGCtr::_instance->SetRoomDefault();
@@ -127,7 +129,8 @@ void WireSaves() {
   saves::ports.currentOutfit = [] {
     if (!PlayerManager::Instance) throw SaveFileError("no character to save");
     saves::OutfitRecords outfit;
-    if (Node* character = PlayerManager::Instance->PlayerTransform.get()) dressup::CollectOutfit(character, outfit);
+    if (Node* character = PlayerManager::Instance->PlayerTransform.get())
+      dressup::CollectOutfit(character, outfit);
     return std::optional<saves::OutfitRecords>(std::move(outfit));
   };
   saves::ports.currentRoom = [] { return std::optional<saves::RoomRecords>(room::RoomCurrentSaveJson()); };
@@ -136,7 +139,9 @@ void WireSaves() {
   };
   saves::ports.followPalette = dressup::FollowPalette;
   saves::ports.declineButton = DeclineButton;
-  saves::ports.roomSaveImage = [](const RoomJsonObjectPtr& record, Node* container) { room::RoomSaveImage(record, container); };
+  saves::ports.roomSaveImage = [](const RoomJsonObjectPtr& record, Node* container) {
+    room::RoomSaveImage(record, container);
+  };
   saves::ports.clearRoomObjects = room::ClearRoomFunction;
   saves::ports.outfitPictureSaved = [](int id) {
     if (BodyzRoom::_instance) BodyzRoom::_instance->UpdateBody(id);
@@ -144,7 +149,9 @@ void WireSaves() {
 }
 
 void WireSignIn() {
-  signin::ports.rewardedVideoReady = [] { return Upltvmgr::_instance && Upltvmgr::_instance->RewardedReady(); };
+  signin::ports.rewardedVideoReady = [] {
+    return Upltvmgr::_instance && Upltvmgr::_instance->RewardedReady();
+  };
   signin::ports.playCoinDouble = [] {
     if (Upltvmgr::_instance) Upltvmgr::_instance->PlayJiLi(CurrentVideoFrom::coinDouble);
   };

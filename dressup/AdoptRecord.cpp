@@ -1,8 +1,8 @@
 #include "dressup/AdoptRecord.h"
 
+#include "dressup/BodyItem.h"
 #include "platform/io/assert.h"
 #include "shell/screen/PlayerManager.h"
-#include "dressup/BodyItem.h"
 
 using platform::Node;
 

@@ -5,21 +5,11 @@
 #include <random>
 #include <string>
 
-#include "shell/screen/PlayerManager.h"
-#include "shell/screen/ReturnButton.h"
-#include "shell/screen/Tools.h"
-#include "shell/ui/UiArt.h"
-#include "shell/ui/ItemPanel.h"
-#include "shell/ui/Kit.h"
-#include "shell/ui/UiKit.h"
 #include "data/ConstNumber.h"
 #include "data/EventManager.h"
 #include "data/JsonText.h"
-#include "shell/screen/AssetsManager.h"
-#include "shell/screen/BGCtr.h"
 #include "dressup/BodyColorCtr.h"
 #include "dressup/BodyItem.h"
-#include "shell/ui/ButtonSpriteChange.h"
 #include "dressup/ClearDressup.h"
 #include "dressup/ColorManager.h"
 #include "dressup/DressupTemplates.h"
@@ -27,15 +17,25 @@
 #include "dressup/MyColor.h"
 #include "dressup/OutfitHistory.h"
 #include "dressup/PaletteBack.h"
-#include "shell/screen/ResetBody.h"
 #include "dressup/ScrollItem.h"
-#include "shell/screen/SelectBGctr.h"
 #include "dressup/SelectButton.h"
 #include "dressup/Surprise.h"
 #include "dressup/TextSticker.h"
 #include "dressup/ToolColumn.h"
 #include "platform/io/log.h"
 #include "platform/io/resources.h"
+#include "shell/screen/AssetsManager.h"
+#include "shell/screen/BGCtr.h"
+#include "shell/screen/PlayerManager.h"
+#include "shell/screen/ResetBody.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/screen/SelectBGctr.h"
+#include "shell/screen/Tools.h"
+#include "shell/ui/ButtonSpriteChange.h"
+#include "shell/ui/ItemPanel.h"
+#include "shell/ui/Kit.h"
+#include "shell/ui/UiArt.h"
+#include "shell/ui/UiKit.h"
 
 using namespace platform;
 using namespace ui_kit;
@@ -166,7 +166,9 @@ Node* CategoryPanel(Node* area, BigEquipTypeID type) {
   AddImage(panel, nullptr, style::kClear);  // takes the drags between cells
   Node* content = Box(panel, "Content", {0.5f, 1}, {0, 0}, {1080, 100});
   // Four cells centred on the reference width.
-  Grid(content, {.cell = {kCellSize, kCellSize}, .pad = {.left = 64, .right = 64, .top = 16, .bottom = 40}, .count = 4});
+  Grid(content, {.cell = {kCellSize, kCellSize},
+                 .pad = {.left = 64, .right = 64, .top = 16, .bottom = 40},
+                 .count = 4});
   auto* scroll = panel->AddComponent<ScrollRect>();
   scroll->content = content->GetComponent<RectTransform>();
   scroll->horizontal = false;
@@ -184,7 +186,8 @@ void NonePanel(Node* area) {
   item->myEquipType = BigEquipTypeID::None;
   item->targetParent = panel;
   Node* card = Box(panel, "Hint", {0.5f, 0.5f}, {0, 20}, {860, 220});
-  AddImage(card, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCard)), style::kWhite, true);
+  AddImage(card, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCard)),
+           style::kWhite, true);
   Node* title = Box(card, "Title", {0.5f, 1}, {0, -40}, {800, 70});
   AddText(title, "Let's play dress-up!", style::text::kButton, style::kInk, TextAnchor::MiddleCenter, true);
   Node* line = Box(card, "Line", {0.5f, 0}, {0, 40}, {800, 70});
@@ -226,7 +229,8 @@ void Tabs(Node* row) {
 TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
   Node* panel = Box(canvas, "ColorPanel", {0, 0.5f}, {-kPaletteSize.x - 20, kPaletteY}, kPaletteSize);
   // Opaque: the backdrop must not show through the swatches.
-  AddImage(panel, ui_art::Or("UI/Panel/white", ui_art::Panel(style::kWhite, style::radius::kCard)), style::kWhite, true);
+  AddImage(panel, ui_art::Or("UI/Panel/white", ui_art::Panel(style::kWhite, style::radius::kCard)),
+           style::kWhite, true);
   auto* tween = panel->AddComponent<TweenAnimation>();
   tween->kind = TweenAnimation::Kind::LocalMove;
   tween->isRelative = true;
@@ -240,7 +244,10 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
   Node* view = Fill(panel, "Swatches", 10, 130, 10, 100);
   AddImage(view, nullptr, style::kClear);
   Node* content = Box(view, "Content", {0.5f, 1}, {0, 0}, {kPaletteSize.x - 20, 100});
-  Grid(content, {.cell = {88, 88}, .spacing = {16, 16}, .pad = {.left = 12, .right = 12, .top = 8, .bottom = 8}, .count = 3});
+  Grid(content, {.cell = {88, 88},
+                 .spacing = {16, 16},
+                 .pad = {.left = 12, .right = 12, .top = 8, .bottom = 8},
+                 .count = 3});
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->content = content->GetComponent<RectTransform>();
   content->AddComponent<MyColor>()->sprite = ui_art::Or("UI/Icon/notint", ui_art::NoTint(68));
@@ -266,14 +273,19 @@ constexpr Vec2 kUndoHome{40, 330}, kRedoHome{188, 330}, kUndoAside{kBesidePalett
 
 void OutfitTools(Node* panel, Node* character) {
   constexpr float kSparkle = 104;
-  Button* surpriseButton = PillButton(panel, {.name = "Surprise", .label = "Surprise me", .pos = {40, 170},
-                                              .size = {400, 124}, .anchor = {0, 1},
-                                              .textSize = style::text::kLabel, .iconRoom = kSparkle});
+  Button* surpriseButton = PillButton(panel, {.name = "Surprise",
+                                              .label = "Surprise me",
+                                              .pos = {40, 170},
+                                              .size = {400, 124},
+                                              .anchor = {0, 1},
+                                              .textSize = style::text::kLabel,
+                                              .iconRoom = kSparkle});
   Node* surprise = surpriseButton->node();
   // One line: the pill beside the sparkle has just the room for it.
   surprise->Find("Text")->GetComponent<Text>()->wrap = false;
   Node* sparkle = Box(surprise, "Icon", {0, 0.5f}, {6, 4}, {kSparkle, 112});
-  Image* sparkleImage = AddImage(sparkle, ui_art::Or("UI/Icon/surprise", ui_art::IconButton(ui_art::Glyph::Sparkle, int(kSparkle))));
+  Image* sparkleImage = AddImage(
+      sparkle, ui_art::Or("UI/Icon/surprise", ui_art::IconButton(ui_art::Glyph::Sparkle, int(kSparkle))));
   sparkleImage->raycastTarget = false;
   auto random = std::make_shared<std::mt19937>(std::random_device{}());
   surpriseButton->onClick.AddListener([random] { SurpriseMe(*random); });
@@ -322,14 +334,20 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   // Tool column, top right, under the music switch that the app shell adds: reset, clear. While she
   // stands aside for the hair palette her hair reaches under this column, so it moves down beside her
   // legs, below her hands and above the fold button.
-  Node* reset =
-      IconButton(canvas, {.name = "Reset", .art = "reset", .glyph = ui_art::Glyph::Reset, .pos = kResetHome, .anchor = {1, 1}})
-          ->node();
+  Node* reset = IconButton(canvas, {.name = "Reset",
+                                    .art = "reset",
+                                    .glyph = ui_art::Glyph::Reset,
+                                    .pos = kResetHome,
+                                    .anchor = {1, 1}})
+                    ->node();
   out.reset = reset->AddComponent<ResetBody>();
   out.reset->Body = out.character;
-  Node* clear =
-      IconButton(canvas, {.name = "Clear", .art = "clear", .glyph = ui_art::Glyph::Clear, .pos = kClearHome, .anchor = {1, 1}})
-          ->node();
+  Node* clear = IconButton(canvas, {.name = "Clear",
+                                    .art = "clear",
+                                    .glyph = ui_art::Glyph::Clear,
+                                    .pos = kClearHome,
+                                    .anchor = {1, 1}})
+                    ->node();
   clear->AddComponent<ClearDressup>();
   auto* column = canvas->AddComponent<ToolColumn>();
   column->body = out.character;

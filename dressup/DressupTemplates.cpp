@@ -15,8 +15,8 @@ void BuildCell(Node& root) {
   auto* rt = root.AddComponent<RectTransform>();
   rt->sizeDelta = {kCellSize, kCellSize};
   auto unselected = ui_art::Or("UI/Cell/frame", ui_art::Panel(style::kWhite, style::radius::kCell));
-  auto selected =
-      ui_art::Or("UI/Cell/selected", ui_art::RingPanel({1.0f, 0.94f, 0.97f, 1}, style::kPink, style::radius::kCell, 8));
+  auto selected = ui_art::Or(
+      "UI/Cell/selected", ui_art::RingPanel({1.0f, 0.94f, 0.97f, 1}, style::kPink, style::radius::kCell, 8));
   AddImage(&root, unselected, style::kWhite, true);
   Button* button = AddButton(&root);
   button->pressedColor = style::kCellPressed;
@@ -31,7 +31,8 @@ void BuildCell(Node& root) {
   lockImage->raycastTarget = false;
 
   Node* fresh = Box(&root, "New", {0, 1}, {6, -8}, {96, 44});
-  Image* newImage = AddImage(fresh, ui_art::Or("UI/Badge/new", ui_art::Pill(style::kPink, style::radius::kCell)));
+  Image* newImage =
+      AddImage(fresh, ui_art::Or("UI/Badge/new", ui_art::Pill(style::kPink, style::radius::kCell)));
   newImage->raycastTarget = false;
   newImage->enabled(false);
   Text* newText = Label(fresh, "NEW", style::text::kTiny, style::kWhite, true);

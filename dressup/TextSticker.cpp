@@ -88,11 +88,13 @@ TextSticker BuildTextSticker(Scene& scene, Node* styles) {
 
   for (const FontJsonObejct& style : StickerStyles()) {
     Node* cell = Box(styles, "Style" + std::to_string(style.FontType), {0, 1}, {0, 0}, {220, 220});
-    AddImage(cell, ui_art::Or("UI/Cell/frame", ui_art::Panel(style::kWhite, style::radius::kCell)), style::kWhite, true);
+    AddImage(cell, ui_art::Or("UI/Cell/frame", ui_art::Panel(style::kWhite, style::radius::kCell)),
+             style::kWhite, true);
     AddButton(cell);
     Node* label = Fill(cell, "Label", 12, 12, 12, 12);
     label->localEulerAngles({0, 0, style.zRot});
-    Text* preview = AddText(label, style.saveText.value_or(""), style::text::kLabel, kStickerInk, TextAnchor::MiddleCenter, true);
+    Text* preview = AddText(label, style.saveText.value_or(""), style::text::kLabel, kStickerInk,
+                            TextAnchor::MiddleCenter, true);
     preview->font = AssetsManager::Instance().GetFontByName(style.fontName.value_or(""));
     preview->raycastTarget = false;
     cell->AddComponent<FontButton>()->myFontJsonObejct = style;

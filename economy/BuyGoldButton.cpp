@@ -1,7 +1,7 @@
 #include "economy/BuyGoldButton.h"
 
-#include "platform/io/assert.h"
 #include "economy/Ports.h"
+#include "platform/io/assert.h"
 #include "platform/ui/ui.h"
 
 using namespace platform;

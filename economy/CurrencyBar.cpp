@@ -1,13 +1,13 @@
 // The top bar: the coin and diamond counters and the shop button.
-#include "shell/ui/UiArt.h"
 #include "economy/CoinUI.h"
 #include "economy/DiamondUI.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
 #include "economy/FitText.h"
 #include "economy/OpenShopButton.h"
-#include "shell/ui/PanelFader.h"
 #include "shell/ui/Kit.h"
+#include "shell/ui/PanelFader.h"
+#include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 
 using namespace platform;

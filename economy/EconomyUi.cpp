@@ -1,9 +1,9 @@
 #include "economy/EconomyUi.h"
 
-#include "platform/io/assert.h"
 #include "data/DataManager.h"
 #include "economy/CoinAnimtion.h"
 #include "economy/EconomyParts.h"
+#include "platform/io/assert.h"
 #include "platform/io/log.h"
 
 namespace economy {

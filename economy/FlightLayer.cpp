@@ -62,7 +62,8 @@ void BuildFlightLayer(Node* canvas, const CounterParts& counters) {
   Node* layer = Fill(canvas, "CoinAnim");
   Node* panel = Fill(layer, "CoinPanel");
   Node* pill = CentredBox(panel, "Reward", {0.5f, 1}, {0, -300}, {420, 120});
-  AddImage(pill, ui_art::Or("UI/Panel/white", ui_art::Panel(style::kWhite, style::radius::kCard)), style::kWhite, true)
+  AddImage(pill, ui_art::Or("UI/Panel/white", ui_art::Panel(style::kWhite, style::radius::kCard)),
+           style::kWhite, true)
       ->raycastTarget = false;
   auto* starter = layer->AddComponent<CoinAnimtion>();
   starter->CoinPanel = panel;

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/io/assert.h"
-#include "shell/screen/ReturnButton.h"
-#include "shell/screen/SmallTools.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "economy/EconomyArt.h"
 #include "economy/ShopButton.h"
 #include "platform/host/android.h"
+#include "platform/io/assert.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/screen/SmallTools.h"
 
 using namespace platform;
 

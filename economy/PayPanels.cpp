@@ -1,17 +1,17 @@
 // The purchase dialog with its success and not-enough panels.
-#include "shell/screen/ReturnButton.h"
-#include "shell/ui/UiArt.h"
-#include "shell/pieces/mRotate.h"
 #include "economy/BuySuit.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
 #include "economy/FitText.h"
 #include "economy/GoToStore.h"
-#include "shell/ui/PanelFader.h"
 #include "economy/PayController.h"
 #include "economy/ShopButton.h"
 #include "economy/SuitThumbs.h"
+#include "shell/pieces/mRotate.h"
+#include "shell/screen/ReturnButton.h"
 #include "shell/ui/Kit.h"
+#include "shell/ui/PanelFader.h"
+#include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 
 using namespace platform;
@@ -29,9 +29,10 @@ constexpr Vec2 kLeftButton{-185, -350}, kRightButton{185, -350};
 Node* Ribbon(Node* card, const std::string& text, Tone tone, float cardHeight) {
   constexpr Vec2 kRibbon{560, 120};
   Node* ribbon = Box(card, "Ribbon", {0.5f, 0.5f}, {0, cardHeight / 2 - 10}, kRibbon);
-  AddImage(ribbon, art::Banner(int(kRibbon.x), int(kRibbon.y), Face(tone)), style::kWhite)->raycastTarget = false;
-  BoldText(Box(ribbon, "Text", {0.5f, 0.5f}, {0, 4}, {kRibbon.x - 40, kRibbon.y - 20}), text, style::text::kTitle,
-           Lettering(tone));
+  AddImage(ribbon, art::Banner(int(kRibbon.x), int(kRibbon.y), Face(tone)), style::kWhite)->raycastTarget =
+      false;
+  BoldText(Box(ribbon, "Text", {0.5f, 0.5f}, {0, 4}, {kRibbon.x - 40, kRibbon.y - 20}), text,
+           style::text::kTitle, Lettering(tone));
   return ribbon;
 }
 
@@ -57,7 +58,8 @@ PayController* Dialog(Node* canvas) {
   Panel p = ModalPanel(canvas, {.name = "PayPanel", .cardSize = kCardSize});
   Ribbon(p.card, "Get it now!", Tone::Pink, kCardSize.y);
   Node* frame = Box(p.card, "Frame", {0.5f, 0.5f}, {0, 110}, {460, 460});
-  AddImage(frame, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCard)), style::kWhite, true)
+  AddImage(frame, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCard)),
+           style::kWhite, true)
       ->raycastTarget = false;
   Image* shine = Picture(frame, "Shine", {0, 0}, 440);
   shine->sprite = art::Shine();
@@ -66,16 +68,21 @@ PayController* Dialog(Node* canvas) {
   Image* show = Picture(frame, "ShowImage", {0, 0}, PayController::kShowFrame);
 
   Node* pill = Box(p.card, "Price", {0.5f, 0.5f}, {0, -200}, {400, 116});
-  AddImage(pill, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCard)), style::kWhite, true)
+  AddImage(pill, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCard)),
+           style::kWhite, true)
       ->raycastTarget = false;
   Image* icon = Picture(pill, "CoinImage", {-118, 2}, 92);
-  Text* price = BoldText(Box(pill, "PriceText", {0.5f, 0.5f}, {46, 4}, {240, 100}), "0", style::text::kHeadline, style::kInk);
+  Text* price = BoldText(Box(pill, "PriceText", {0.5f, 0.5f}, {46, 4}, {240, 100}), "0",
+                         style::text::kHeadline, style::kInk);
   price->wrap = false;
   price->node()->AddComponent<FitText>();
 
-  Button* no = PillButton(p.card, {.name = "NoBuyButton", .label = "Later", .tone = Tone::Grey, .pos = kLeftButton, .size = kPairButton});
+  Button* no = PillButton(
+      p.card,
+      {.name = "NoBuyButton", .label = "Later", .tone = Tone::Grey, .pos = kLeftButton, .size = kPairButton});
   CloseAction(no->node(), p.tween);
-  Button* buy = PillButton(p.card, {.name = "BuyButton", .label = "Buy", .pos = kRightButton, .size = kPairButton});
+  Button* buy =
+      PillButton(p.card, {.name = "BuyButton", .label = "Buy", .pos = kRightButton, .size = kPairButton});
 
   auto* pay = p.root->AddComponent<PayController>();
   pay->showImage = show;
@@ -99,7 +106,8 @@ void SuitPreview(Node* card, Node* plain) {
   Image* banner = Picture(panel, "Image", {0, 150}, 560);
   banner->node()->GetComponent<RectTransform>()->sizeDelta = {560, 280};
   Node* strip = Box(panel, "Strip", {0.5f, 0.5f}, {0, -60}, {680, 136});
-  AddImage(strip, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCard)), style::kWhite, true)
+  AddImage(strip, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCard)),
+           style::kWhite, true)
       ->raycastTarget = false;
   Node* single = SuitThumbGrid(panel, {0.5f, 0.5f}, {0, -60}, {656, 112});
   preview->panel = panel;
@@ -123,8 +131,10 @@ void Success(Node* canvas, PayController* pay) {
   Image* picture = Picture(plain, "AutoSprite", {0, 90}, PayController::kSuccessFrame);
   SuitPreview(p.card, plain);
   Sparkles(plain, {{-250, 260, 70}, {240, 200, 54}, {-210, -60, 44}, {260, -40, 64}});
-  BoldText(Box(p.card, "Message", {0.5f, 0.5f}, {0, -200}, {660, 90}), "It's yours now!", style::text::kTitle, style::kInk);
-  Button* ok = PillButton(p.card, {.name = "OK", .label = "Great!", .tone = Tone::Mint, .pos = {0, -325}, .size = {380, 128}});
+  BoldText(Box(p.card, "Message", {0.5f, 0.5f}, {0, -200}, {660, 90}), "It's yours now!", style::text::kTitle,
+           style::kInk);
+  Button* ok = PillButton(
+      p.card, {.name = "OK", .label = "Great!", .tone = Tone::Mint, .pos = {0, -325}, .size = {380, 128}});
   CloseAction(ok->node(), p.tween);
 
   pay->payAnimSuced = p.tween;
@@ -146,9 +156,12 @@ void NotEnough(Node* canvas, PayController* pay, const ShopParts& shop) {
   Text* message = BoldText(Box(p.card, "Message", {0.5f, 0.5f}, {0, -90}, {660, 170}),
                            "Not quite enough yet!\nGet more in the shop.", style::text::kButton, style::kInk);
   message->wrap = true;
-  Button* close = PillButton(p.card, {.name = "Close", .label = "Close", .tone = Tone::Grey, .pos = kLeftButton, .size = kPairButton});
+  Button* close = PillButton(
+      p.card,
+      {.name = "Close", .label = "Close", .tone = Tone::Grey, .pos = kLeftButton, .size = kPairButton});
   ReturnButton* closeBack = CloseAction(close->node(), p.tween);
-  Button* toShop = PillButton(p.card, {.name = "ToShop", .label = "Shop", .pos = kRightButton, .size = kPairButton});
+  Button* toShop =
+      PillButton(p.card, {.name = "ToShop", .label = "Shop", .pos = kRightButton, .size = kPairButton});
   auto* goToStore = toShop->node()->AddComponent<GoToStore>();
   goToStore->storeAnim = shop.tween;
   goToStore->panelBack = closeBack;

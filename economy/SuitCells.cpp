@@ -7,8 +7,8 @@
 #include "economy/SuitThumbs.h"
 #include "economy/TaoItem.h"
 #include "economy/WearAll.h"
-#include "shell/ui/UiArt.h"
 #include "shell/ui/Kit.h"
+#include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 
 using namespace platform;
@@ -24,8 +24,13 @@ constexpr Vec2 kButtonPos{-28, 28};
 // A pill at the bottom right of the cell with an icon on its left and a label.
 Button* CellButton(Node* bg, const std::string& name, Tone tone, std::shared_ptr<Sprite> icon,
                    const std::string& text) {
-  Button* button = PillButton(bg, {.name = name, .label = text, .tone = tone, .pos = kButtonPos, .size = kButton,
-                                   .anchor = {1, 0}, .iconRoom = 84});
+  Button* button = PillButton(bg, {.name = name,
+                                   .label = text,
+                                   .tone = tone,
+                                   .pos = kButtonPos,
+                                   .size = kButton,
+                                   .anchor = {1, 0},
+                                   .iconRoom = 84});
   Node* n = button->node();
   Text* label = n->Find("Text")->GetComponent<Text>();
   label->wrap = false;
@@ -41,7 +46,8 @@ void BuildSuitCell(Node& root, bool rate) {
   auto* cell = root.AddComponent<TaoItem>();
 
   Node* bg = Fill(&root, "BG");
-  AddImage(bg, ui_art::Or("UI/Panel/white", ui_art::Panel(style::kWhite, style::radius::kCard)), style::kWhite, true)
+  AddImage(bg, ui_art::Or("UI/Panel/white", ui_art::Panel(style::kWhite, style::radius::kCard)),
+           style::kWhite, true)
       ->raycastTarget = false;
   // Child 0 of the buy button's parent: the wear-all button, in view once the suit is bought.
   Button* wear =
@@ -59,21 +65,25 @@ void BuildSuitCell(Node& root, bool rate) {
   Image* picture = AddImage(banner, nullptr, style::kWhite);
   picture->preserveAspect = true;
   picture->raycastTarget = false;
-  Text* caption = BoldText(Box(&root, "Caption", {0, 0}, {28, 28}, {540, 118}), "", style::text::kLabel, style::kInk);
+  Text* caption =
+      BoldText(Box(&root, "Caption", {0, 0}, {28, 28}, {540, 118}), "", style::text::kLabel, style::kInk);
   caption->wrap = true;
 
   Node* single = SuitThumbGrid(&root, {1, 1}, {-28, -28}, {kButton.x, 250});
   (void)single;
   Node* surprise = Box(&root, "Surprise", {1, 1}, {-28, -28}, {kButton.x, 250});
-  AddImage(surprise, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCell)), style::kWhite, true)
+  AddImage(surprise, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCell)),
+           style::kWhite, true)
       ->raycastTarget = false;
   Node* mark = Box(surprise, "Mark", {0.5f, 0.5f}, {0, 40}, {110, 110});
   AddImage(mark, art::Sparkle(), style::kPink)->raycastTarget = false;
-  BoldText(Box(surprise, "Text", {0.5f, 0.5f}, {0, -62}, {330, 70}), "Surprise set!", style::text::kLabel, style::kLilacDark);
+  BoldText(Box(surprise, "Text", {0.5f, 0.5f}, {0, -62}, {330, 70}), "Surprise set!", style::text::kLabel,
+           style::kLilacDark);
   surprise->SetActive(false);
 
   Node* fresh = Box(&root, "New", {0, 1}, {8, -8}, {120, 56});
-  Image* newImage = AddImage(fresh, ui_art::Or("UI/Badge/new", ui_art::Pill(style::kPink, style::radius::kCell)), style::kWhite);
+  Image* newImage = AddImage(
+      fresh, ui_art::Or("UI/Badge/new", ui_art::Pill(style::kPink, style::radius::kCell)), style::kWhite);
   newImage->raycastTarget = false;
   newImage->enabled(false);
   Text* newText = Label(fresh, "NEW", style::text::kSmall, style::kWhite, true);

@@ -175,14 +175,17 @@ RoomScreen BuildRoomScreen(Scene& scene, Node* bgCanvas, Node* canvas, const std
   out.ui = Fill(canvas, "RoomUI");
   ItemPanel(out.ui, out.room->Find("Body"), pictures);
   RoomSwitch* switcher = out.switcher;
-  IconButton(out.ui, {.name = "ToDressup", .art = "dressup", .glyph = ui_art::Glyph::Back, .pos = {-60, -550}, .anchor = {1, 1}})
+  IconButton(out.ui,
+             {.name = "ToDressup", .art = "dressup", .glyph = ui_art::Glyph::Back, .pos = {-60, -550}, .anchor = {1, 1}})
       ->onClick.AddListener([switcher] { switcher->OnClickDressup(); });
-  IconButton(out.ui, {.name = "Clear", .art = "clear", .glyph = ui_art::Glyph::Clear, .pos = {-60, -230}, .anchor = {1, 1}})
+  IconButton(out.ui,
+             {.name = "Clear", .art = "clear", .glyph = ui_art::Glyph::Clear, .pos = {-60, -230}, .anchor = {1, 1}})
       ->node()
       ->AddComponent<ClearRoom>();
 
   Button* toRoom =
-      IconButton(canvas, {.name = "ToRoom", .art = "home", .glyph = ui_art::Glyph::Back, .pos = {-60, -550}, .anchor = {1, 1}});
+      IconButton(canvas,
+                 {.name = "ToRoom", .art = "home", .glyph = ui_art::Glyph::Back, .pos = {-60, -550}, .anchor = {1, 1}});
   toRoom->onClick.AddListener([switcher] { switcher->OnClickRoom(); });
   out.roomButton = toRoom->node();
 

@@ -17,8 +17,8 @@
 #include "shell/screen/PlayerManager.h"
 #include "shell/screen/ReturnButton.h"
 #include "shell/screen/Tools.h"
-#include "shell/ui/UiArt.h"
 #include "shell/ui/Kit.h"
+#include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 
 using namespace platform;
@@ -41,7 +41,8 @@ std::shared_ptr<Sprite> Icon(const std::string& name, ui_art::Glyph fallback) {
   return ui_art::Or("UI/Icon/" + name, ui_art::IconButton(fallback));
 }
 
-Button* ToolButton(Node* canvas, const std::string& name, Vec2 anchor, Vec2 pos, const char* art, ui_art::Glyph glyph) {
+Button* ToolButton(Node* canvas, const std::string& name, Vec2 anchor, Vec2 pos, const char* art,
+                   ui_art::Glyph glyph) {
   return IconButton(canvas, {.name = name, .art = art, .glyph = glyph, .pos = pos, .anchor = anchor});
 }
 
@@ -92,8 +93,9 @@ Node* Slot(Node* row, int id, SavePreview* preview, SelectBodySave* select) {
   AddButton(slot);
   Node* frameNode = Fill(slot, "Frame");
   // Slot 1 is open from the start; the others are for sale.
-  auto locked =
-      Named(ui_art::Or("UI/Slot/lock", ui_art::Panel(style::Shade(style::kWhite, 0.25f), style::radius::kCell)), "lock");
+  auto locked = Named(
+      ui_art::Or("UI/Slot/lock", ui_art::Panel(style::Shade(style::kWhite, 0.25f), style::radius::kCell)),
+      "lock");
   Image* frame = AddImage(frameNode, id == 1 ? select->noSelectSprite : locked, style::kWhite, true);
   frame->raycastTarget = false;
   Node* picture = Fill(slot, "Player", 8, 8, 8, 8);
@@ -171,11 +173,14 @@ void BuildRoomSaves(Scene& scene, Node* ui) {
   auto* veil = panel->AddComponent<StartVeil>();
   veil->seconds = 1.4f;  // past the 1.3 s that make slot 1 current
   auto* state = panel->AddComponent<RoomButtonState>();
-  state->SelectState = Named(
-      ui_art::Or("UI/Slot/pressdown", ui_art::RingPanel(style::kWhite, style::kPink, style::radius::kCell, 8)), "pressdown");
-  state->NoSelectState = Named(ui_art::Or("UI/Slot/bg", ui_art::Panel(style::kCream, style::radius::kCell)), "bg");
-  state->LockState =
-      Named(ui_art::Or("UI/Slot/lock", ui_art::Panel(style::Shade(style::kWhite, 0.25f), style::radius::kCell)), "lock");
+  state->SelectState = Named(ui_art::Or("UI/Slot/pressdown", ui_art::RingPanel(style::kWhite, style::kPink,
+                                                                               style::radius::kCell, 8)),
+                             "pressdown");
+  state->NoSelectState =
+      Named(ui_art::Or("UI/Slot/bg", ui_art::Panel(style::kCream, style::radius::kCell)), "bg");
+  state->LockState = Named(
+      ui_art::Or("UI/Slot/lock", ui_art::Panel(style::Shade(style::kWhite, 0.25f), style::radius::kCell)),
+      "lock");
   state->buyIcon = state->LockState;
   state->succeedIcon = state->RoomSaveIcon = state->NoSelectState;
 
@@ -239,8 +244,8 @@ OutfitSaves BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
   auto* veil = rowNode->AddComponent<StartVeil>();
   veil->seconds = 1.1f;
   auto* select = rowNode->AddComponent<SelectBodySave>();
-  select->selectSprite =
-      ui_art::Or("UI/Slot/pressdown", ui_art::RingPanel(style::kWhite, style::kPink, style::radius::kCell, 8));
+  select->selectSprite = ui_art::Or("UI/Slot/pressdown",
+                                    ui_art::RingPanel(style::kWhite, style::kPink, style::radius::kCell, 8));
   select->noSelectSprite = ui_art::Or("UI/Slot/bg", ui_art::Panel(style::kCream, style::radius::kCell));
   select->selectBg = select->selectSprite;
   select->jiesuoBG = select->noSelectSprite;
@@ -321,22 +326,29 @@ void BuildPhotoResult(Scene& scene, Node* canvas) {
   AddText(where, "It is in your Pictures folder", style::text::kSmall, style::kSoftInk);
 
   Node* bodyFrame = Box(card, "BodyBG", {0.5f, 1}, {0, -180}, {560, 990});
-  AddImage(bodyFrame, ui_art::Or("UI/Cell/frame", ui_art::Panel(style::kCream, style::radius::kCell)), style::kWhite, true);
+  AddImage(bodyFrame, ui_art::Or("UI/Cell/frame", ui_art::Panel(style::kCream, style::radius::kCell)),
+           style::kWhite, true);
   Node* bodyPicture = Fill(bodyFrame, "Picture", 14, 14, 14, 14);
   Image* bodyImage = AddImage(bodyPicture, nullptr);
   bodyImage->preserveAspect = true;
   bodyImage->raycastTarget = false;
   // Square, in the middle of the space the tall frame takes.
   Node* headFrame = Box(card, "TouBG", {0.5f, 1}, {0, -300}, {740, 740});
-  AddImage(headFrame, ui_art::Or("UI/Cell/frame", ui_art::Panel(style::kCream, style::radius::kCell)), style::kWhite, true);
+  AddImage(headFrame, ui_art::Or("UI/Cell/frame", ui_art::Panel(style::kCream, style::radius::kCell)),
+           style::kWhite, true);
   Node* headPicture = Fill(headFrame, "Picture", 14, 14, 14, 14);
   Image* headImage = AddImage(headPicture, nullptr);
   headImage->preserveAspect = true;
   headImage->raycastTarget = false;
   headFrame->SetActive(false);
 
-  Button* share = PillButton(card, {.name = "Share", .label = "Share", .tone = Tone::Sky, .pos = {0, 60},
-                                    .size = {420, 130}, .anchor = {0.5f, 0}, .iconRoom = 100});
+  Button* share = PillButton(card, {.name = "Share",
+                                    .label = "Share",
+                                    .tone = Tone::Sky,
+                                    .pos = {0, 60},
+                                    .size = {420, 130},
+                                    .anchor = {0.5f, 0},
+                                    .iconRoom = 100});
   share->onClick.AddListener([] {
     if (Tools::_instance) Tools::_instance->ShareSprite();
   });

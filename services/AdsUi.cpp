@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/render/render.h"
 #include "platform/core/scene.h"
+#include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "services/AFSDK.h"
 #include "services/AdsPanel.h"
@@ -11,8 +11,8 @@
 #include "services/SDKFaceBook.h"
 #include "services/Upltvmgr.h"
 #include "shell/screen/ReturnButton.h"
-#include "shell/ui/UiArt.h"
 #include "shell/ui/Kit.h"
+#include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 
 using namespace platform;
@@ -29,7 +29,8 @@ AdsPanel* BuildAdsPanel(Node* canvas) {
   AddImage(card, ui_art::Panel(style::kWhite, style::radius::kCard), style::kWhite, true);
   Node* wash = Box(card, "Wash", {0.5f, 1}, {0, -24}, {812, 420});
   AddImage(wash, ui_art::Wash(style::kButter, style::kWhite), style::kWhite)->raycastTarget = false;
-  BoldText(CentredBox(card, "Title", {0.5f, 1}, {0, -100}, {700, 110}), "Free coins!", style::text::kDisplay, style::kInk);
+  BoldText(CentredBox(card, "Title", {0.5f, 1}, {0, -100}, {700, 110}), "Free coins!", style::text::kDisplay,
+           style::kInk);
   // A heap of coins around the video sign.
   const float spots[][3] = {{-150, -300, 130}, {150, -300, 130}, {-80, -350, 110}, {90, -355, 100}};
   for (int i = 0; i < 4; ++i) {
@@ -43,9 +44,15 @@ AdsPanel* BuildAdsPanel(Node* canvas) {
   Text* reward = AddText(line, "", style::text::kLabel, style::kSoftInk);
   reward->wrap = true;
 
-  Node* watch = PillButton(card, {.name = "AdsButton", .label = "Watch", .tone = Tone::Mint, .pos = {0, 150},
-                                  .size = {520, 150}, .anchor = {0.5f, 0}, .textSize = style::text::kTitle,
-                                  .iconRoom = 100, .centred = true})
+  Node* watch = PillButton(card, {.name = "AdsButton",
+                                  .label = "Watch",
+                                  .tone = Tone::Mint,
+                                  .pos = {0, 150},
+                                  .size = {520, 150},
+                                  .anchor = {0.5f, 0},
+                                  .textSize = style::text::kTitle,
+                                  .iconRoom = 100,
+                                  .centred = true})
                     ->node();
   Node* icon = CentredBox(watch, "Icon", {0, 0.5f}, {90, 6}, {96, 96});
   AddImage(icon, ui_art::Or("UI/Icon/video_coin", ui_art::Disc(96, style::kSky)))->raycastTarget = false;

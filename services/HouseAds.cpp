@@ -4,12 +4,12 @@
 #include <array>
 #include <cmath>
 
-#include "platform/render/render.h"
 #include "platform/core/routines.h"
 #include "platform/io/settings.h"
+#include "platform/render/render.h"
 #include "platform/ui/tween.h"
-#include "shell/ui/UiArt.h"
 #include "shell/ui/Kit.h"
+#include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 
 using namespace platform;
@@ -48,7 +48,8 @@ void Bob(Node* node, float delay) {
 // The little "Ad" tag every house advert carries.
 void AdTag(Node* parent, Vec2 anchor, Vec2 pos) {
   Node* tag = CentredBox(parent, "AdTag", anchor, pos, {84, 48});
-  AddImage(tag, ui_art::Pill(style::kButter, style::radius::kCell), style::kWhite, true)->raycastTarget = false;
+  AddImage(tag, ui_art::Pill(style::kButter, style::radius::kCell), style::kWhite, true)->raycastTarget =
+      false;
   BoldText(tag, "Ad", style::text::kSmall, style::kInk);
 }
 
@@ -256,10 +257,10 @@ void HouseAds::BuildPages(Scene& scene) {
   AddImage(banner, ui_art::Panel(style::kCream, style::radius::kCell), style::kWhite, true);
   AddButton(banner)->onClick.AddListener(on(&HouseAds::TapBanner));
   Picture(banner, "Icon", {0, 0.5f}, {24, 0}, {60, 60}, LoadSprite("SoureImage/store_room_thumb/2201thumb"));
-  BoldText(Box(banner, "Title", {0, 0.5f}, {100, 2}, {300, 60}), "Try the room!", style::text::kBody, style::kPink,
-           TextAnchor::MiddleLeft);
-  AddText(Box(banner, "Line", {0, 0.5f}, {400, 2}, {520, 60}), "Sofas, lamps and rugs for you", style::text::kSmall,
-          style::kInk, TextAnchor::MiddleLeft);
+  BoldText(Box(banner, "Title", {0, 0.5f}, {100, 2}, {300, 60}), "Try the room!", style::text::kBody,
+           style::kPink, TextAnchor::MiddleLeft);
+  AddText(Box(banner, "Line", {0, 0.5f}, {400, 2}, {520, 60}), "Sofas, lamps and rugs for you",
+          style::text::kSmall, style::kInk, TextAnchor::MiddleLeft);
   AdTag(banner, {1, 0.5f}, {-60, 0});
   banner->SetActive(false);
   banner_ = banner;
@@ -277,12 +278,20 @@ void HouseAds::BuildPages(Scene& scene) {
                            {250, 250}, LoadSprite("SoureImage/store_room_thumb/" + std::string(roomThumbs[i]) + "thumb"));
     Bob(thumb->node(), 0.2f * float(i));
   }
-  BoldText(CentredBox(card, "Title", {0.5f, 1}, {0, -730}, {840, 120}), "Try the room!", style::text::kDisplay, style::kInk);
+  BoldText(CentredBox(card, "Title", {0.5f, 1}, {0, -730}, {840, 120}), "Try the room!",
+           style::text::kDisplay, style::kInk);
   AddText(CentredBox(card, "Line", {0.5f, 1}, {0, -870}, {860, 130}),
           "Sofas, lamps and cosy rugs are waiting:\ndecorate a room of your own!", style::text::kLabel,
-          style::kSoftInk)->wrap = true;
-  PillButton(card, {.name = "Go", .label = "Let's go!", .tone = Tone::Mint, .pos = {0, 170}, .size = {480, 140},
-                    .anchor = {0.5f, 0}, .textSize = style::text::kTitle, .centred = true})
+          style::kSoftInk)
+      ->wrap = true;
+  PillButton(card, {.name = "Go",
+                    .label = "Let's go!",
+                    .tone = Tone::Mint,
+                    .pos = {0, 170},
+                    .size = {480, 140},
+                    .anchor = {0.5f, 0},
+                    .textSize = style::text::kTitle,
+                    .centred = true})
       ->onClick.AddListener(on(&HouseAds::TapAdvert));
   AdTag(card, {0, 1}, {80, -60});
   Button* closeButton = CloseButton(card);
@@ -303,10 +312,16 @@ void HouseAds::BuildPages(Scene& scene) {
   AddImage(video, nullptr, style::kNight);
   Node* bar = CentredBox(video, "Bar", {0.5f, 1}, {0, -120}, {1000, 120});
   Node* countdown = CentredBox(bar, "Countdown", {0, 0.5f}, {210, 0}, {380, 96});
-  AddImage(countdown, ui_art::Pill(style::kLilac, style::radius::kCard), style::kWhite, true)->raycastTarget = false;
+  AddImage(countdown, ui_art::Pill(style::kLilac, style::radius::kCard), style::kWhite, true)->raycastTarget =
+      false;
   countdownText_ = BoldText(countdown, "Reward in 5 s", style::text::kLabel, style::kWhite);
-  Button* skip = PillButton(bar, {.name = "Skip", .label = "Skip", .pos = {-120, 0}, .size = {220, 96},
-                                   .anchor = {1, 0.5f}, .textSize = style::text::kLabel, .centred = true});
+  Button* skip = PillButton(bar, {.name = "Skip",
+                                  .label = "Skip",
+                                  .pos = {-120, 0},
+                                  .size = {220, 96},
+                                  .anchor = {1, 0.5f},
+                                  .textSize = style::text::kLabel,
+                                  .centred = true});
   skip->onClick.AddListener(on(&HouseAds::Skip));
   skipButton_ = skip->node();
   skipText_ = skip->node()->Find("Text")->GetComponent<Text>();
@@ -322,23 +337,32 @@ void HouseAds::BuildPages(Scene& scene) {
                           LoadSprite("SoureImage/store_dressup_thumb/" + std::string(looks[i]) + "thumb"));
     Bob(look->node(), 0.25f * float(i));
   }
-  BoldText(CentredBox(screen, "Title", {0.5f, 1}, {0, -920}, {900, 120}), "New looks every day!", style::text::kHeadline,
-           style::kInk);
-  AddText(CentredBox(screen, "Line", {0.5f, 1}, {0, -1030}, {860, 100}), "Mix, match and tint them your way.", style::text::kLabel,
-          style::kSoftInk);
-  Button* shop = PillButton(screen, {.name = "Go", .label = "Open the shop", .tone = Tone::Sky, .pos = {0, 130},
-                                     .size = {520, 140}, .anchor = {0.5f, 0}, .textSize = style::text::kTitle,
+  BoldText(CentredBox(screen, "Title", {0.5f, 1}, {0, -920}, {900, 120}), "New looks every day!",
+           style::text::kHeadline, style::kInk);
+  AddText(CentredBox(screen, "Line", {0.5f, 1}, {0, -1030}, {860, 100}), "Mix, match and tint them your way.",
+          style::text::kLabel, style::kSoftInk);
+  Button* shop = PillButton(screen, {.name = "Go",
+                                     .label = "Open the shop",
+                                     .tone = Tone::Sky,
+                                     .pos = {0, 130},
+                                     .size = {520, 140},
+                                     .anchor = {0.5f, 0},
+                                     .textSize = style::text::kTitle,
                                      .centred = true});
   shop->onClick.AddListener(on(&HouseAds::TapAdvert));
   rewardGo_ = shop->node();
   AdTag(screen, {0, 1}, {80, -60});
   Node* track = Box(video, "Progress", {0.5f, 0}, {0, 80}, {1000, 24});
-  AddImage(track, ui_art::Pill(style::Shade(style::kNight, -0.6f), style::radius::kSmall), style::kWhite, true)->raycastTarget = false;
+  AddImage(track, ui_art::Pill(style::Shade(style::kNight, -0.6f), style::radius::kSmall), style::kWhite,
+           true)
+      ->raycastTarget = false;
   Node* fill = Box(track, "Fill", {0, 0.5f}, {0, 0}, {1000, 24});
-  AddImage(fill, ui_art::Pill(style::kButter, style::radius::kSmall), style::kWhite, true)->raycastTarget = false;
+  AddImage(fill, ui_art::Pill(style::kButter, style::radius::kSmall), style::kWhite, true)->raycastTarget =
+      false;
   progressFill_ = fill;
   Node* done = CentredBox(video, "Done", {0.5f, 0.5f}, {0, 40}, {700, 200});
-  AddImage(done, ui_art::Panel(style::kButter, style::radius::kCard), style::kWhite, true)->raycastTarget = false;
+  AddImage(done, ui_art::Panel(style::kButter, style::radius::kCard), style::kWhite, true)->raycastTarget =
+      false;
   BoldText(done, "Thanks for watching!", style::text::kTitle, style::kInk);
   done->SetActive(false);
   rewardDone_ = done;

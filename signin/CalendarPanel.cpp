@@ -3,17 +3,17 @@
 #include <string>
 
 #include "platform/io/assert.h"
-#include "shell/screen/ReturnButton.h"
-#include "shell/ui/UiArt.h"
-#include "shell/ui/Kit.h"
-#include "shell/ui/UiKit.h"
 #include "platform/io/resources.h"
 #include "platform/ui/tween.h"
 #include "platform/ui/ui.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/ui/Kit.h"
 #include "shell/ui/PanelFader.h"
+#include "shell/ui/UiArt.h"
+#include "shell/ui/UiKit.h"
 #include "signin/NetQiandao.h"
-#include "signin/QiandaoRegister.h"
 #include "signin/Ports.h"
+#include "signin/QiandaoRegister.h"
 
 using namespace platform;
 using namespace ui_kit;
@@ -54,7 +54,8 @@ Button* DayCell(Node* card, NetQiandao* calendar, int index) {
 
   Node* content = Fill(cell, "Content");
   Node* title = Box(content, "Title", {0.5f, 1}, {0, -8}, {size.x - 20, 48});
-  AddText(title, "Day " + std::to_string(index + 1), style::text::kBody, style::kWhite, TextAnchor::MiddleCenter, true);
+  AddText(title, "Day " + std::to_string(index + 1), style::text::kBody, style::kWhite,
+          TextAnchor::MiddleCenter, true);
   const int entry = NetQiandao::Award(index);
   const bool diamonds = entry <= 10;
   const int amount = diamonds ? entry * 10 : entry;
@@ -65,7 +66,8 @@ Button* DayCell(Node* card, NetQiandao* calendar, int index) {
   AddText(label, std::to_string(amount), style::text::kLabel, style::kInk, TextAnchor::MiddleCenter, true);
 
   Node* mark = Fill(cell, "Mark", 6, 6, 6, 6);
-  AddImage(mark, ui_art::Panel(style::kWhite, style::radius::kCell), {1, 1, 1, 0.62f}, true)->raycastTarget = false;
+  AddImage(mark, ui_art::Panel(style::kWhite, style::radius::kCell), {1, 1, 1, 0.62f}, true)->raycastTarget =
+      false;
   Node* check = Box(mark, "Check", {0.5f, 0.5f}, {0, -4}, {104, 104});
   AddImage(check, ui_art::Or("UI/Badge/check", ui_art::Disc(104, style::kMint)))->raycastTarget = false;
   mark->SetActive(false);
@@ -76,8 +78,13 @@ Button* DayCell(Node* card, NetQiandao* calendar, int index) {
 // icon.
 Button* FootButton(Node* card, const std::string& name, float x, Tone tone, const std::string& text,
                    float iconRoom = 0) {
-  Button* button = PillButton(card, {.name = name, .label = text, .tone = tone, .pos = {x, 60},
-                                     .anchor = {0.5f, 0}, .textSize = style::text::kLabel, .iconRoom = iconRoom});
+  Button* button = PillButton(card, {.name = name,
+                                     .label = text,
+                                     .tone = tone,
+                                     .pos = {x, 60},
+                                     .anchor = {0.5f, 0},
+                                     .textSize = style::text::kLabel,
+                                     .iconRoom = iconRoom});
   button->interactable = false;
   return button;
 }
@@ -110,7 +117,8 @@ void BuildSignInUi(Node* canvas) {
   calendar->qianDao = fade;
 
   Node* card = Box(panel, "Card", {0.5f, 0.5f}, {0, -40}, kCardSize);
-  AddImage(card, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCard)), style::kWhite, true);
+  AddImage(card, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCard)),
+           style::kWhite, true);
   auto* fader = panel->AddComponent<PanelFader>();
   fader->card = card;
   fader->modal = true;

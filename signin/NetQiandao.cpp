@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/screen/SmallTools.h"
 #include "data/DataManager.h"
 #include "platform/io/log.h"
 #include "platform/io/prefs.h"
 #include "platform/io/settings.h"
 #include "platform/io/web.h"
-#include "signin/QiandaoRegister.h"
+#include "shell/screen/SmallTools.h"
 #include "signin/Ports.h"
+#include "signin/QiandaoRegister.h"
 
 using namespace platform;
 using signin::DateTime;

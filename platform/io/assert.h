@@ -21,8 +21,8 @@ bool AssertFailed(const char* expression, const char* file, int line, bool& logg
 
 // True when cond holds; otherwise reports it (see above) and is false. One flag per place for the
 // log-once mode.
-#define LUMORIA_ASSERT(cond)                                                                       \
-  (static_cast<bool>(cond) || ::platform::AssertFailed(#cond, __FILE__, __LINE__, [] () -> bool& { \
-     static bool logged = false;                                                                   \
-     return logged;                                                                                \
+#define LUMORIA_ASSERT(cond)                                                                      \
+  (static_cast<bool>(cond) || ::platform::AssertFailed(#cond, __FILE__, __LINE__, []() -> bool& { \
+     static bool logged = false;                                                                  \
+     return logged;                                                                               \
    }()))

@@ -1,13 +1,13 @@
 #include "shell/screen/AssetsManager.h"
 
-#include "platform/io/assert.h"
-#include "shell/screen/PlayerManager.h"
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
-#include "shell/screen/GridCells.h"
+#include "platform/io/assert.h"
 #include "platform/io/log.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "shell/screen/GridCells.h"
+#include "shell/screen/PlayerManager.h"
 
 using namespace platform;
 

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/io/assert.h"
 #include "data/Enums.h"
 #include "data/EventManager.h"
 #include "platform/core/app.h"
-#include "platform/render/render.h"
-#include "platform/io/web.h"
-#include "shell/pieces/RoomItem.h"
-#include "platform/io/files.h"
 #include "platform/device/input.h"
+#include "platform/io/assert.h"
+#include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/io/settings.h"
+#include "platform/io/web.h"
+#include "platform/render/render.h"
 #include "shell/Ports.h"
+#include "shell/pieces/RoomItem.h"
 #include "shell/screen/EventContent.h"
 #include "shell/screen/FireBasemgr.h"
 

@@ -3,8 +3,8 @@
 #include "platform/ui/tween.h"
 #include "platform/ui/ui.h"
 #include "shell/ui/ButtonSpriteChange.h"
-#include "shell/ui/UiArt.h"
 #include "shell/ui/Kit.h"
+#include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 
 using namespace platform;
@@ -20,7 +20,8 @@ ItemPanel BuildItemPanel(Node* parent, const ItemPanelDef& def) {
   Node* panel = Box(parent, "ItemPanel", {0.5f, 0}, {0, -40}, {1080, def.height});
   out.panel = panel;
   // Opaque: the backdrop must not show through the grid.
-  AddImage(panel, ui_art::Or("UI/Panel/white", ui_art::Panel(style::kWhite, style::radius::kCard)), style::kWhite, true);
+  AddImage(panel, ui_art::Or("UI/Panel/white", ui_art::Panel(style::kWhite, style::radius::kCard)),
+           style::kWhite, true);
   out.fold = panel->AddComponent<TweenAnimation>();
   // The anchored position, not the local one: the panel's first frame can come before the canvas has
   // its size, and a start taken from the local position then would fold the panel up the screen.
@@ -45,7 +46,8 @@ ItemPanel BuildItemPanel(Node* parent, const ItemPanelDef& def) {
   AddImage(row, nullptr, style::kClear);
   out.tabs = Box(row, "Content", {0, 0.5f}, {0, 0}, {100, 184});
   // The first and last tab clear the 48 px safe margin.
-  Grid(out.tabs, {.cell = kTabCell, .spacing = {10, 0}, .pad = {.left = 52, .right = 52}, .count = 1, .byRows = true});
+  Grid(out.tabs,
+       {.cell = kTabCell, .spacing = {10, 0}, .pad = {.left = 52, .right = 52}, .count = 1, .byRows = true});
   auto* scroll = row->AddComponent<ScrollRect>();
   scroll->content = out.tabs->GetComponent<RectTransform>();
   scroll->horizontal = true;

@@ -11,12 +11,18 @@ namespace {
 
 const char* ToneName(Tone tone) {
   switch (tone) {
-    case Tone::Sky: return "sky";
-    case Tone::Butter: return "butter";
-    case Tone::Mint: return "mint";
-    case Tone::Lilac: return "lilac";
-    case Tone::Grey: return "grey";
-    case Tone::Pink: break;
+    case Tone::Sky:
+      return "sky";
+    case Tone::Butter:
+      return "butter";
+    case Tone::Mint:
+      return "mint";
+    case Tone::Lilac:
+      return "lilac";
+    case Tone::Grey:
+      return "grey";
+    case Tone::Pink:
+      break;
   }
   return "pink";
 }
@@ -34,12 +40,18 @@ float Inset(float anchor) {
 
 Color Face(Tone tone) {
   switch (tone) {
-    case Tone::Sky: return style::kSky;
-    case Tone::Butter: return style::kButter;
-    case Tone::Mint: return style::kMint;
-    case Tone::Lilac: return style::kLilac;
-    case Tone::Grey: return style::kGrey;
-    case Tone::Pink: break;
+    case Tone::Sky:
+      return style::kSky;
+    case Tone::Butter:
+      return style::kButter;
+    case Tone::Mint:
+      return style::kMint;
+    case Tone::Lilac:
+      return style::kLilac;
+    case Tone::Grey:
+      return style::kGrey;
+    case Tone::Pink:
+      break;
   }
   return style::kPink;
 }
@@ -49,7 +61,8 @@ Color Lettering(Tone tone) {
 }
 
 std::shared_ptr<Sprite> Pill(Tone tone) {
-  return ui_art::Or(std::string("UI/Button/") + ToneName(tone), ui_art::Pill(Face(tone), style::radius::kPill));
+  return ui_art::Or(std::string("UI/Button/") + ToneName(tone),
+                    ui_art::Pill(Face(tone), style::radius::kPill));
 }
 
 Button* PillButton(Node* parent, const PillDef& def) {
@@ -59,7 +72,8 @@ Button* PillButton(Node* parent, const PillDef& def) {
   // The label keeps clear of the rounded ends; beside an icon, the icon keeps it off its end.
   const float ends = def.iconRoom > 0 ? 20 : 40;
   if (!def.label.empty())
-    BoldText(Box(n, "Text", {0.5f, 0.5f}, {def.iconRoom / 2, 4}, {def.size.x - ends - def.iconRoom, def.size.y - 10}),
+    BoldText(Box(n, "Text", {0.5f, 0.5f}, {def.iconRoom / 2, 4},
+                 {def.size.x - ends - def.iconRoom, def.size.y - 10}),
              def.label, def.textSize, Lettering(def.tone));
   return button;
 }
@@ -116,8 +130,8 @@ Toggle* PillTab(Node* row, ToggleGroup* group, const TabDef& def) {
   AddImage(tab, Pill(def.off), style::kWhite, true);
   Image* onImage = AddImage(Fill(tab, "On"), Pill(def.on), style::kWhite, true);
   onImage->raycastTarget = false;
-  BoldText(Box(tab, "Text", {0.5f, 0.5f}, {0, 5}, {def.size.x - 20, def.size.y - 12}), def.label, style::text::kButton,
-           Lettering(def.on));
+  BoldText(Box(tab, "Text", {0.5f, 0.5f}, {0, 5}, {def.size.x - 20, def.size.y - 12}), def.label,
+           style::text::kButton, Lettering(def.on));
   auto* toggle = tab->AddComponent<Toggle>();
   toggle->graphic = onImage;
   toggle->group(group);
@@ -139,10 +153,12 @@ GridLayoutGroup* Grid(Node* content, const GridDef& def) {
   return grid;
 }
 
-Node* Counter(Node* parent, const std::string& name, Vec2 pos, std::shared_ptr<Sprite> icon, Node** iconNode) {
+Node* Counter(Node* parent, const std::string& name, Vec2 pos, std::shared_ptr<Sprite> icon,
+              Node** iconNode) {
   constexpr Vec2 kPill{240, 92};
   Node* pill = CentredBox(parent, name, {0, 1}, pos, kPill);
-  AddImage(pill, ui_art::Or("UI/Panel/white", ui_art::Panel(style::kWhite, style::radius::kCard)), style::kWhite, true)
+  AddImage(pill, ui_art::Or("UI/Panel/white", ui_art::Panel(style::kWhite, style::radius::kCard)),
+           style::kWhite, true)
       ->raycastTarget = false;
   Node* iconBox = CentredBox(pill, "Icon", {0, 0.5f}, {6, 2}, {108, 108});
   AddImage(iconBox, std::move(icon), style::kWhite)->raycastTarget = false;

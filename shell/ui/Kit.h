@@ -42,7 +42,7 @@ platform::Button* PillButton(platform::Node* parent, const PillDef& def);
 
 struct IconDef {
   std::string name{};
-  std::string art{};  // the picture under "UI/Icon/"
+  std::string art{};                           // the picture under "UI/Icon/"
   ui_art::Glyph glyph = ui_art::Glyph::Close;  // drawn when the picture is missing
   platform::Vec2 pos{};
   platform::Vec2 anchor{0, 1};
@@ -96,7 +96,7 @@ struct GridDef {
   platform::Vec2 cell{100, 100};
   platform::Vec2 spacing{style::space::kGap, style::space::kGap};
   Pad pad{};
-  int count = 1;       // columns (rows when byRows)
+  int count = 1;  // columns (rows when byRows)
   bool byRows = false;
   bool fitContent = true;  // the content grows to fit its cells (a scroll view's)
 };

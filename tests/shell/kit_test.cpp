@@ -27,9 +27,9 @@ TEST_F(Kit, APillLettersByItsFaceAndShowsItsPress) {
     ui_kit::Tone tone;
     Color lettering;
   };
-  const Case cases[] = {{ui_kit::Tone::Pink, style::kWhite}, {ui_kit::Tone::Sky, style::kWhite},
+  const Case cases[] = {{ui_kit::Tone::Pink, style::kWhite},  {ui_kit::Tone::Sky, style::kWhite},
                         {ui_kit::Tone::Lilac, style::kWhite}, {ui_kit::Tone::Butter, style::kInk},
-                        {ui_kit::Tone::Mint, style::kInk},     {ui_kit::Tone::Grey, style::kInk}};
+                        {ui_kit::Tone::Mint, style::kInk},    {ui_kit::Tone::Grey, style::kInk}};
   for (const Case& c : cases) {
     Button* pill = ui_kit::PillButton(canvas, {.name = "Buy", .label = "Buy", .tone = c.tone});
     Text* label = pill->node()->Find("Text")->GetComponent<Text>();
@@ -94,8 +94,8 @@ TEST_F(Kit, AGridTakesItsPaddingByName) {
   EXPECT_EQ(grid->constraintCount, 4);
   EXPECT_EQ(grid->spacing.x, style::space::kGap);
 
-  GridLayoutGroup* row = ui_kit::Grid(ui_kit::Box(canvas, "Row", {0, 0.5f}, {0, 0}, {100, 100}),
-                                      {.count = 1, .byRows = true});
+  GridLayoutGroup* row =
+      ui_kit::Grid(ui_kit::Box(canvas, "Row", {0, 0.5f}, {0, 0}, {100, 100}), {.count = 1, .byRows = true});
   EXPECT_EQ(row->constraint, GridLayoutGroup::Constraint::FixedRowCount);
 }
 
