@@ -4,6 +4,15 @@
 #include <vector>
 
 #include "data/EventManager.h"
+#include "shell/screen/AudioManager.h"
+#include "shell/ui/ModalPanel.h"
+#include "shell/ui/PanelGate.h"
+#include "shell/screen/PlayerManager.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/screen/SmallTools.h"
+#include "shell/screen/Tools.h"
+#include "shell/ui/UiArt.h"
+#include "shell/ui/UiKit.h"
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
 #include "dressup/DressupScreen.h"
@@ -50,6 +59,7 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
   group->interactable = false;
   group->blocksRaycasts = false;
   panel->AddComponent<PanelGate>();
+  panel->AddComponent<ModalPanel>();
   AddDim(panel);
   auto* fade = panel->AddComponent<TweenAnimation>();
   fade->kind = TweenAnimation::Kind::Fade;

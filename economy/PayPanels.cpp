@@ -55,7 +55,7 @@ void Sparkles(Node* parent, std::initializer_list<Vec3> spots) {
 
 // The offer: the picture in a frame, the price with its currency icon, decline and buy.
 PayController* Dialog(Node* canvas) {
-  Panel p = ModalPanel(canvas, {.name = "PayPanel", .cardSize = kCardSize});
+  Panel p = Modal(canvas, {.name = "PayPanel", .cardSize = kCardSize});
   Ribbon(p.card, "Get it now!", Tone::Pink, kCardSize.y);
   Node* frame = Box(p.card, "Frame", {0.5f, 0.5f}, {0, 110}, {460, 460});
   AddImage(frame, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCard)),
@@ -120,7 +120,7 @@ void SuitPreview(Node* card, Node* plain) {
 
 void Success(Node* canvas, PayController* pay) {
   constexpr Vec2 kSuccessCard{760, 860};
-  Panel p = ModalPanel(canvas, {.name = "PaySucceed", .cardSize = kSuccessCard});
+  Panel p = Modal(canvas, {.name = "PaySucceed", .cardSize = kSuccessCard});
   // Worded for anything bought here: an item, a slot, a suit or a heap of coins.
   Ribbon(p.card, "Hooray!", Tone::Mint, kSuccessCard.y);
   Node* plain = Fill(p.card, "Plain");
@@ -145,7 +145,7 @@ void Success(Node* canvas, PayController* pay) {
 void NotEnough(Node* canvas, PayController* pay, const ShopParts& shop) {
   // The offer stays open beneath: this card covers it exactly, and its dim is lighter so the two
   // together do not black the screen out.
-  Panel p = ModalPanel(canvas, {.name = "BuyFail", .cardSize = kCardSize, .dim = style::kDimOver});
+  Panel p = Modal(canvas, {.name = "BuyFail", .cardSize = kCardSize, .dim = style::kDimOver});
   Ribbon(p.card, "Oops!", Tone::Butter, kCardSize.y);
   Node* coins = Box(p.card, "Coins", {0.5f, 0.5f}, {-90, 170}, {190, 190});
   AddImage(coins, art::CurrencyIcon(CoinType::Gold), style::kWhite)->raycastTarget = false;

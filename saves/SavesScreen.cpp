@@ -18,6 +18,7 @@
 #include "shell/screen/ReturnButton.h"
 #include "shell/screen/Tools.h"
 #include "shell/ui/Kit.h"
+#include "shell/ui/ModalPanel.h"
 #include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 
@@ -317,6 +318,7 @@ void BuildPhotoResult(Scene& scene, Node* canvas) {
   auto* shooter = photos->AddComponent<jietu>();
 
   Node* panel = Fill(canvas, "PhotoResult");
+  panel->AddComponent<ModalPanel>();
   AddDim(panel);  // swallows taps
   Node* card = Box(panel, "Card", {0.5f, 0.5f}, {0, 0}, {820, 1420});
   AddImage(card, ui_art::Panel(style::kWhite, style::radius::kCard), style::kWhite, true);

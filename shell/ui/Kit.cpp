@@ -112,7 +112,7 @@ TweenAnimation* FadeTween(Node* panel, PanelFader** fader, float seconds) {
   return tween;
 }
 
-Panel ModalPanel(Node* parent, const ModalDef& def) {
+Panel Modal(Node* parent, const ModalDef& def) {
   Panel p;
   p.root = Fill(parent, def.name);
   p.tween = FadeTween(p.root, &p.fader);

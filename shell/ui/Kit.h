@@ -77,7 +77,7 @@ struct Panel {
   platform::TweenAnimation* tween = nullptr;
   PanelFader* fader = nullptr;
 };
-Panel ModalPanel(platform::Node* parent, const ModalDef& def);
+Panel Modal(platform::Node* parent, const ModalDef& def);
 
 struct TabDef {
   std::string name{};

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/host/android.h"
+#include "platform/io/file_load.h"
 #include "platform/io/web.h"
 #include "room/RoomPlacer.h"
 #include "room/RoomScreen.h"
@@ -216,6 +217,7 @@ TEST_F(RoomSlots, ASavedOutfitComesIntoTheRoomAsACharacter) {
   Save();
   OpenRoom();
   Wait(0.5);
+  SettleRequests();  // the button reads the new picture on a worker, in real time
   auto* picture = At(room::CharacterButtonPath(1) + "/Picture")->GetComponent<platform::Image>();
   ASSERT_TRUE(picture->sprite);
   EXPECT_NE(picture->sprite->name(), "lock");
@@ -256,6 +258,7 @@ TEST_F(RoomSlots, AnOutfitPictureThatIsNotAFileIsNotRead) {
         "lock")
         << slot;
   EXPECT_EQ(platform::WebRequest::InFlight(), 0) << "nothing is being read from them";
+  EXPECT_EQ(platform::FileLoad::InFlight(), 0) << "nothing is being read from them";
 }
 
 }  // namespace

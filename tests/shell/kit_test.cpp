@@ -68,7 +68,7 @@ TEST_F(Kit, TheCloseButtonIsInsetTheSameFromWhicheverEdgeItKeeps) {
 }
 
 TEST_F(Kit, AModalStartsHiddenBehindItsDimWithAnOpaqueCard) {
-  ui_kit::Panel p = ui_kit::ModalPanel(canvas, {.name = "Offer", .cardSize = {700, 800}});
+  ui_kit::Panel p = ui_kit::Modal(canvas, {.name = "Offer", .cardSize = {700, 800}});
   auto* group = p.root->GetComponent<CanvasGroup>();
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->alpha, 0);
@@ -78,7 +78,7 @@ TEST_F(Kit, AModalStartsHiddenBehindItsDimWithAnOpaqueCard) {
   EXPECT_TRUE(p.fader->modal);
   EXPECT_EQ(p.fader->card, p.card);
 
-  ui_kit::Panel over = ui_kit::ModalPanel(canvas, {.name = "Over", .dim = style::kDimOver});
+  ui_kit::Panel over = ui_kit::Modal(canvas, {.name = "Over", .dim = style::kDimOver});
   EXPECT_EQ(over.root->Find("Dim")->GetComponent<Image>()->color, style::kDimOver);
 }
 

@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "platform/device/analytics.h"
+#include "platform/io/file_load.h"
+#include "platform/io/write_queue.h"
 #include "platform/io/web.h"
 
 #include <filesystem>
@@ -25,7 +27,7 @@ namespace lumoria_test {
 
 void GameFixture::SetUp() {
   EngineFixture::SetUp();
-  platform::Settings::Load(platform::Resources::Root() + "/settings.json");
+  platform::Settings::Load(LUMORIA_OFFLINE_SETTINGS);
   platform::Prefs::Open(dataDir + "/prefs.db");
   ResetGameState();
   if (signedInToday) SignInToday();
@@ -97,7 +99,11 @@ void GameFixture::Wait(double seconds) {
 
 void GameFixture::SettleRequests() {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (platform::WebRequest::InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+  auto pending = [] {
+    return platform::WebRequest::InFlight() > 0 || platform::FileLoad::InFlight() > 0 ||
+           (platform::WriteQueue::Busy() && !platform::WriteQueue::held());
+  };
+  while (pending() && std::chrono::steady_clock::now() < deadline) {
     Script("frames 1\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
