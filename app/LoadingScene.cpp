@@ -30,7 +30,7 @@ std::shared_ptr<Sprite> StarFrame(int i) {
       float edge = inner + (outer - inner) * std::fabs(1 - 2 * k);
       float cover = std::clamp(edge - r + 0.5f, 0.0f, 1.0f);
       float glow = std::clamp(1 - r / (outer + 30), 0.0f, 1.0f) * 0.35f;
-      Color star = ui_art::kButter, halo{1, 1, 1, glow};
+      Color star = style::kButter, halo{1, 1, 1, glow};
       Color out = cover > 0 ? Color{star.r, star.g, star.b, cover + (1 - cover) * glow} : halo;
       p.SetPixel(x, y, out);
     }
@@ -43,7 +43,7 @@ void BuildLoadingScene(Scene& scene) {
   Node* cameraNode = scene.CreateRoot("Main Camera");
   cameraNode->tag("MainCamera");
   cameraNode->localPosition({0, 0, -10});
-  cameraNode->AddComponent<Camera>()->backgroundColor = ui_art::kCream;
+  cameraNode->AddComponent<Camera>()->backgroundColor = style::kCream;
 
   Node* canvas = scene.CreateRoot("Canvas");
   canvas->AddComponent<Canvas>();
@@ -56,9 +56,9 @@ void BuildLoadingScene(Scene& scene) {
     image->preserveAspect = true;
   } else {
     Node* name = Box(title, "Name", {0.5f, 0.5f}, {0, 40}, {900, 220});
-    AddText(name, "Lumoria", 170, ui_art::kInk, TextAnchor::MiddleCenter, true);
+    AddText(name, "Lumoria", style::text::kHero, style::kInk, TextAnchor::MiddleCenter, true);
     Node* tagline = Box(title, "Tagline", {0.5f, 0.5f}, {0, -110}, {900, 80});
-    AddText(tagline, "dress up · decorate · dream", 44, ui_art::Shade(ui_art::kPink, 0.15f));
+    AddText(tagline, "dress up · decorate · dream", style::text::kLabel, style::Shade(style::kPink, 0.15f));
   }
 
   Node* anim = Box(canvas, "Animation", {0.5f, 0.5f}, {0, -180}, {300, 300});
@@ -72,13 +72,16 @@ void BuildLoadingScene(Scene& scene) {
   frames->image->preserveAspect = true;
 
   Node* bar = Box(canvas, "Progress", {0.5f, 0}, {0, 300}, {660, 56});
-  AddImage(bar, ui_art::Or("UI/Loading/bar_track", ui_art::Pill(ui_art::kWhite, 26)), {1, 1, 1, 1}, true);
+  AddImage(bar, ui_art::Or("UI/Loading/bar_track", ui_art::Pill(style::kWhite, style::radius::kCell)),
+           style::kWhite, true);
   Node* fill = Box(bar, "Fill", {0, 0.5f}, {8, 2}, {0, 40});
-  AddImage(fill, ui_art::Or("UI/Loading/bar_fill", ui_art::Pill(ui_art::kPink, 18)), {1, 1, 1, 1}, true);
+  AddImage(fill, ui_art::Or("UI/Loading/bar_fill", ui_art::Pill(style::kPink, style::radius::kCell)),
+           style::kWhite, true);
   Node* label = Box(canvas, "Label", {0.5f, 0}, {0, 380}, {660, 60});
   auto* loading = bar->AddComponent<LoadingBar>();
   loading->fill = fill->GetComponent<RectTransform>();
-  loading->label = AddText(label, "Loading 0%", 36, ui_art::kInk, TextAnchor::MiddleCenter, true);
+  loading->label =
+      AddText(label, "Loading 0%", style::text::kBody, style::kInk, TextAnchor::MiddleCenter, true);
   loading->fullWidth = 644;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/EventManager.h"
 #include "shell/screen/AudioManager.h"
 #include "shell/ui/ModalPanel.h"
 #include "shell/ui/PanelGate.h"
@@ -14,25 +15,33 @@
 #include "shell/ui/UiKit.h"
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
-#include "shell/screen/AssetsManager.h"
 #include "dressup/DressupScreen.h"
 #include "dressup/ToolColumn.h"
 #include "economy/EconomyUi.h"
-#include "platform/device/audio.h"
-#include "platform/render/render.h"
-#include "platform/io/resources.h"
-#include "platform/ui/ui.h"
-#include "saves/SavesScreen.h"
 #include "economy/OpenShopButton.h"
 #include "economy/ShopButton.h"
-#include "data/EventManager.h"
+#include "platform/device/audio.h"
+#include "platform/io/resources.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "room/RoomScreen.h"
+#include "saves/SavesScreen.h"
 #include "services/AdsPanel.h"
 #include "services/AdsUi.h"
 #include "services/HouseAds.h"
 #include "services/Upltvmgr.h"
 #include "shell/pieces/MyRayCast.h"
 #include "shell/pieces/MyTouch.h"
+#include "shell/screen/AssetsManager.h"
+#include "shell/screen/AudioManager.h"
+#include "shell/screen/PlayerManager.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/screen/SmallTools.h"
+#include "shell/screen/Tools.h"
+#include "shell/ui/Kit.h"
+#include "shell/ui/PanelGate.h"
+#include "shell/ui/UiArt.h"
+#include "shell/ui/UiKit.h"
 #include "signin/CalendarPanel.h"
 #include "signin/NetQiandao.h"
 #include "signin/QiandaoRegister.h"
@@ -51,30 +60,38 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
   group->blocksRaycasts = false;
   panel->AddComponent<PanelGate>();
   panel->AddComponent<ModalPanel>();
-  AddImage(panel, nullptr, {0.2f, 0.14f, 0.27f, 0.55f});
+  AddDim(panel);
   auto* fade = panel->AddComponent<TweenAnimation>();
   fade->kind = TweenAnimation::Kind::Fade;
   fade->endValue = {1, 0, 0};
-  fade->duration = 0.2f;
+  fade->duration = style::motion::kFade;
 
   Node* card = Box(panel, "Card", {0.5f, 0.5f}, {0, 40}, {800, 560});
   // Opaque, like the purchase cards: the doll must not show through the question.
-  AddImage(card, ui_art::Panel(ui_art::kWhite, 40), {1, 1, 1, 1}, true);
+  AddImage(card, ui_art::Panel(style::kWhite, style::radius::kCard), style::kWhite, true);
   Node* title = Box(card, "Title", {0.5f, 1}, {0, -70}, {720, 90});
-  AddText(title, "Leaving already?", 60, ui_art::kInk, TextAnchor::MiddleCenter, true);
+  AddText(title, "Leaving already?", style::text::kTitle, style::kInk, TextAnchor::MiddleCenter, true);
   Node* line = Box(card, "Line", {0.5f, 1}, {0, -180}, {720, 110});
-  Text* body = AddText(line, "Your doll will be waiting for you!", 36, ui_art::Shade(ui_art::kInk, -0.3f));
+  Text* body = AddText(line, "Your doll will be waiting for you!", style::text::kBody, style::kSoftInk);
   body->wrap = true;
 
-  Node* stay = Box(card, "Stay", {0.5f, 0}, {-190, 70}, {320, 120});
-  AddImage(stay, ui_art::Or("UI/Button/mint", ui_art::Pill(ui_art::kMint, 56)), {1, 1, 1, 1}, true);
-  AddButton(stay)->onClick.AddListener([fade] { fade->DOPlayBackwards(); });
-  Label(stay, "Stay", 44, ui_art::kInk, true);
-
-  Node* quit = Box(card, "Quit", {0.5f, 0}, {190, 70}, {320, 120});
-  AddImage(quit, ui_art::Or("UI/Button/pink", ui_art::Pill(ui_art::kPink, 56)), {1, 1, 1, 1}, true);
-  AddButton(quit)->onClick.AddListener([player] { player->ExitGame(); });
-  Label(quit, "Quit", 44, ui_art::kWhite, true);
+  constexpr Vec2 kAnswer{320, 120};
+  PillButton(card, {.name = "Stay",
+                    .label = "Stay",
+                    .tone = Tone::Mint,
+                    .pos = {-190, 70},
+                    .size = kAnswer,
+                    .anchor = {0.5f, 0},
+                    .textSize = style::text::kLabel})
+      ->onClick.AddListener([fade] { fade->DOPlayBackwards(); });
+  PillButton(card, {.name = "Quit",
+                    .label = "Quit",
+                    .tone = Tone::Pink,
+                    .pos = {190, 70},
+                    .size = kAnswer,
+                    .anchor = {0.5f, 0},
+                    .textSize = style::text::kLabel})
+      ->onClick.AddListener([player] { player->ExitGame(); });
   return fade;
 }
 
@@ -125,7 +142,7 @@ void BuildStartScene(Scene& scene) {
   cameraNode->tag("MainCamera");
   cameraNode->localPosition({0, 0, -10});
   auto* camera = cameraNode->AddComponent<Camera>();
-  camera->backgroundColor = ui_art::kCream;
+  camera->backgroundColor = style::kCream;
 
   Node* managers = scene.CreateRoot("Managers");
   managers->AddComponent<JsonManager>();
@@ -150,17 +167,19 @@ void BuildStartScene(Scene& scene) {
   tools->ColorPanel = screen.palette;
 
   // Top left: the on-screen back key.
-  Node* back = Box(canvas, "Back", {0, 1}, {60, -70}, {132, 140});
-  AddImage(back, ui_art::Or("UI/Icon/back", ui_art::IconButton(ui_art::Glyph::Back)));
-  AddButton(back);
-  back->AddComponent<ReturnButton>();
+  IconButton(canvas, {.name = "Back", .art = "back", .glyph = ui_art::Glyph::Back, .pos = {60, -70}})
+      ->node()
+      ->AddComponent<ReturnButton>();
 
   // Top right: the music switch.
-  Node* sound = Box(canvas, "Music", {1, 1}, {-60, -70}, {132, 140});
-  auto on = ui_art::Or("UI/Icon/music_on", ui_art::IconButton(ui_art::Glyph::MusicOn));
+  Node* sound = IconButton(canvas, {.name = "Music",
+                                    .art = "music_on",
+                                    .glyph = ui_art::Glyph::MusicOn,
+                                    .pos = {-60, -70},
+                                    .anchor = {1, 1}})
+                    ->node();
+  auto on = sound->GetComponent<Image>()->sprite;
   auto off = ui_art::Or("UI/Icon/music_off", ui_art::IconButton(ui_art::Glyph::MusicOff));
-  AddImage(sound, on);
-  AddButton(sound);
   auto* audio = sound->AddComponent<AudioManager>();
   audio->Open = on;
   audio->Close = off;

@@ -125,7 +125,8 @@ void WireSaves() {
   saves::ports.currentOutfit = [] {
     if (!PlayerManager::Instance) throw SaveFileError("no character to save");
     saves::OutfitRecords outfit;
-    if (Node* character = PlayerManager::Instance->PlayerTransform.get()) dressup::CollectOutfit(character, outfit);
+    if (Node* character = PlayerManager::Instance->PlayerTransform.get())
+      dressup::CollectOutfit(character, outfit);
     return std::optional<saves::OutfitRecords>(std::move(outfit));
   };
   saves::ports.currentRoom = [] { return std::optional<saves::RoomRecords>(room::SaveRoom()); };
@@ -134,7 +135,9 @@ void WireSaves() {
   };
   saves::ports.followPalette = dressup::FollowPalette;
   saves::ports.declineButton = DeclineButton;
-  saves::ports.roomSaveImage = [](const RoomJsonObjectPtr& record, Node* container) { room::RoomSaveImage(record, container); };
+  saves::ports.roomSaveImage = [](const RoomJsonObjectPtr& record, Node* container) {
+    room::RoomSaveImage(record, container);
+  };
   saves::ports.clearRoomObjects = room::ClearRoomFunction;
   room::ports.saveRoom = [] {
     if (platform::Scene* scene = platform::SceneManager::active())
@@ -152,7 +155,9 @@ void WireSaves() {
 }
 
 void WireSignIn() {
-  signin::ports.rewardedVideoReady = [] { return Upltvmgr::_instance && Upltvmgr::_instance->RewardedReady(); };
+  signin::ports.rewardedVideoReady = [] {
+    return Upltvmgr::_instance && Upltvmgr::_instance->RewardedReady();
+  };
   signin::ports.playCoinDouble = [] {
     if (Upltvmgr::_instance) Upltvmgr::_instance->PlayJiLi(CurrentVideoFrom::coinDouble);
   };

@@ -20,9 +20,11 @@ struct Ports {
   // Starts the reward flight when a balance rises, after the balance is stored (default: none).
   Port<void(int balance, CoinType type)> rewardFlight = [](int, CoinType) {};
   // Makes the grid cell of a dress-up record; isBuy: owned through a suit (default: no cell).
-  Port<void(const BodyJsonObjectPtr& record, bool isBuy)> createBodyItem = [](const BodyJsonObjectPtr&, bool) {};
+  Port<void(const BodyJsonObjectPtr& record, bool isBuy)> createBodyItem = [](const BodyJsonObjectPtr&,
+                                                                              bool) {};
   // Makes the grid cell of a room record; isBuy: owned through a suit (default: no cell).
-  Port<void(const RoomJsonObjectPtr& record, bool isBuy)> createRoomItem = [](const RoomJsonObjectPtr&, bool) {};
+  Port<void(const RoomJsonObjectPtr& record, bool isBuy)> createRoomItem = [](const RoomJsonObjectPtr&,
+                                                                              bool) {};
   // Makes the shop entry of a suit (default: no entry).
   Port<void(const TaoJsonObjectPtr& suit)> createSuitItem = [](const TaoJsonObjectPtr&) {};
   // Removes every placed room object before a room is laid out from records (default: nothing).

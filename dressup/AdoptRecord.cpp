@@ -1,7 +1,8 @@
 #include "dressup/AdoptRecord.h"
 
-#include "shell/screen/PlayerManager.h"
 #include "dressup/BodyItem.h"
+#include "platform/io/assert.h"
+#include "shell/screen/PlayerManager.h"
 
 using platform::Node;
 
@@ -9,7 +10,7 @@ namespace dressup {
 
 void AdoptSharedRecord(const BodyJsonObjectPtr& record) {
   Node* body = PlayerManager::Instance ? PlayerManager::Instance->PlayerTransform.get() : nullptr;
-  if (!body || !record) return;
+  if (!LUMORIA_ASSERT(record) || !body) return;
   for (const char* name : {"face", "backHair", "FrontHair", "clothes"}) {
     Node* layer = body->Find(name);
     BodyItem* item = layer ? layer->GetComponent<BodyItem>() : nullptr;

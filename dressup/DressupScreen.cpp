@@ -5,20 +5,11 @@
 #include <random>
 #include <string>
 
-#include "shell/screen/PlayerManager.h"
-#include "shell/screen/ReturnButton.h"
-#include "shell/screen/Tools.h"
-#include "shell/ui/UiArt.h"
-#include "shell/ui/ItemPanel.h"
-#include "shell/ui/UiKit.h"
 #include "data/ConstNumber.h"
 #include "data/EventManager.h"
 #include "data/JsonText.h"
-#include "shell/screen/AssetsManager.h"
-#include "shell/screen/BGCtr.h"
 #include "dressup/BodyColorCtr.h"
 #include "dressup/BodyItem.h"
-#include "shell/ui/ButtonSpriteChange.h"
 #include "dressup/ClearDressup.h"
 #include "dressup/ColorManager.h"
 #include "dressup/DressupTemplates.h"
@@ -26,9 +17,7 @@
 #include "dressup/MyColor.h"
 #include "dressup/OutfitHistory.h"
 #include "dressup/PaletteBack.h"
-#include "shell/screen/ResetBody.h"
 #include "dressup/ScrollItem.h"
-#include "shell/screen/SelectBGctr.h"
 #include "dressup/SelectButton.h"
 #include "dressup/Surprise.h"
 #include "dressup/TextSticker.h"
@@ -36,6 +25,18 @@
 #include "platform/core/random.h"
 #include "platform/io/log.h"
 #include "platform/io/resources.h"
+#include "shell/screen/AssetsManager.h"
+#include "shell/screen/BGCtr.h"
+#include "shell/screen/PlayerManager.h"
+#include "shell/screen/ResetBody.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/screen/SelectBGctr.h"
+#include "shell/screen/Tools.h"
+#include "shell/ui/ButtonSpriteChange.h"
+#include "shell/ui/ItemPanel.h"
+#include "shell/ui/Kit.h"
+#include "shell/ui/UiArt.h"
+#include "shell/ui/UiKit.h"
 
 using namespace platform;
 using namespace ui_kit;
@@ -56,7 +57,6 @@ constexpr TabInfo kTabs[] = {
 
 // The tool buttons (top-right corners, canvas pixels) at home and while she stands aside, and how far
 // she moves aside for the hair palette.
-constexpr Vec2 kToolSize{132, 140};
 constexpr Vec2 kResetHome{-60, -230}, kClearHome{-60, -390};
 constexpr Vec2 kResetAside{-60, -822}, kClearAside{-60, -972};
 constexpr float kPaletteSlide = 250;
@@ -164,16 +164,12 @@ Node* CategoryPanel(Node* area, BigEquipTypeID type) {
   group->alpha = 0;
   group->interactable = false;
   group->blocksRaycasts = false;
-  AddImage(panel, nullptr, {0, 0, 0, 0});  // takes the drags between cells
+  AddImage(panel, nullptr, style::kClear);  // takes the drags between cells
   Node* content = Box(panel, "Content", {0.5f, 1}, {0, 0}, {1080, 100});
-  auto* grid = content->AddComponent<GridLayoutGroup>();
-  grid->cellSize = {kCellSize, kCellSize};
-  grid->spacing = {24, 24};
-  grid->padding[0] = grid->padding[1] = 64;  // four cells centred on the reference width
-  grid->padding[2] = 16;
-  grid->padding[3] = 40;
-  grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-  grid->constraintCount = 4;
+  // Four cells centred on the reference width.
+  Grid(content, {.cell = {kCellSize, kCellSize},
+                 .pad = {.left = 64, .right = 64, .top = 16, .bottom = 40},
+                 .count = 4});
   auto* scroll = panel->AddComponent<ScrollRect>();
   scroll->content = content->GetComponent<RectTransform>();
   scroll->horizontal = false;
@@ -191,11 +187,12 @@ void NonePanel(Node* area) {
   item->myEquipType = BigEquipTypeID::None;
   item->targetParent = panel;
   Node* card = Box(panel, "Hint", {0.5f, 0.5f}, {0, 20}, {860, 220});
-  AddImage(card, ui_art::Or("UI/Panel/cream", ui_art::Panel(ui_art::kCream, 32)), {1, 1, 1, 1}, true);
+  AddImage(card, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCard)),
+           style::kWhite, true);
   Node* title = Box(card, "Title", {0.5f, 1}, {0, -40}, {800, 70});
-  AddText(title, "Let's play dress-up!", 52, ui_art::kInk, TextAnchor::MiddleCenter, true);
+  AddText(title, "Let's play dress-up!", style::text::kButton, style::kInk, TextAnchor::MiddleCenter, true);
   Node* line = Box(card, "Line", {0.5f, 0}, {0, 40}, {800, 70});
-  AddText(line, "Pick a category above to start", 36, ui_art::Shade(ui_art::kInk, -0.3f));
+  AddText(line, "Pick a category above to start", style::text::kBody, style::kSoftInk);
 }
 
 std::shared_ptr<Sprite> TabIcon(const TabInfo& tab) {
@@ -232,35 +229,32 @@ void Tabs(Node* row) {
 // swatches wide so four rows show the first twelve colours.
 TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
   Node* panel = Box(canvas, "ColorPanel", {0, 0.5f}, {-kPaletteSize.x - 20, kPaletteY}, kPaletteSize);
-  AddImage(panel, ui_art::Or("UI/Panel/white", ui_art::Panel(ui_art::kWhite, 32)), {1, 1, 1, 0.94f}, true);
+  // Opaque: the backdrop must not show through the swatches.
+  AddImage(panel, ui_art::Or("UI/Panel/white", ui_art::Panel(style::kWhite, style::radius::kCard)),
+           style::kWhite, true);
   auto* tween = panel->AddComponent<TweenAnimation>();
   tween->kind = TweenAnimation::Kind::LocalMove;
   tween->isRelative = true;
   tween->endValue = {kPaletteSize.x + 20 + 56, 0, 0};  // rests 56 px in from the edge
-  tween->duration = 0.25f;
+  tween->duration = style::motion::kSlide;
   tween->ease = Ease::OutBack;
 
   Node* title = Box(panel, "Title", {0.5f, 1}, {0, -28}, {kPaletteSize.x - 16, 60});
-  AddText(title, "Hair colour", 32, ui_art::kInk, TextAnchor::MiddleCenter, true);
+  AddText(title, "Hair colour", style::text::kSmall, style::kInk, TextAnchor::MiddleCenter, true);
 
   Node* view = Fill(panel, "Swatches", 10, 130, 10, 100);
-  AddImage(view, nullptr, {0, 0, 0, 0});
+  AddImage(view, nullptr, style::kClear);
   Node* content = Box(view, "Content", {0.5f, 1}, {0, 0}, {kPaletteSize.x - 20, 100});
-  auto* grid = content->AddComponent<GridLayoutGroup>();
-  grid->cellSize = {88, 88};
-  grid->spacing = {16, 16};
-  grid->padding[0] = grid->padding[1] = 12;
-  grid->padding[2] = grid->padding[3] = 8;
-  grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-  grid->constraintCount = 3;
+  Grid(content, {.cell = {88, 88},
+                 .spacing = {16, 16},
+                 .pad = {.left = 12, .right = 12, .top = 8, .bottom = 8},
+                 .count = 3});
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->content = content->GetComponent<RectTransform>();
   content->AddComponent<MyColor>()->sprite = ui_art::Or("UI/Icon/notint", ui_art::NoTint(68));
 
-  Node* close = Box(panel, "Close", {0.5f, 0}, {0, 20}, {100, 100});
-  AddImage(close, ui_art::Or("UI/Icon/close", ui_art::IconButton(ui_art::Glyph::Close, 100)));
-  AddButton(close);
-  auto* back = close->AddComponent<ReturnButton>();
+  // At the foot of the narrow panel, where the title leaves no corner free.
+  auto* back = CloseButton(panel, {0.5f, 0})->node()->AddComponent<ReturnButton>();
   back->doBack1 = tween;
   back->resetBody = reset;
 
@@ -279,20 +273,25 @@ constexpr Vec2 kUndoHome{40, 330}, kRedoHome{188, 330}, kUndoAside{kBesidePalett
     kRedoAside{kBesidePalette + 148, 330};
 
 void OutfitTools(Node* panel, Node* character) {
-  Node* surprise = Box(panel, "Surprise", {0, 1}, {40, 170}, {400, 124});
-  AddImage(surprise, ui_art::Or("UI/Button/pink", ui_art::Pill(ui_art::kPink, 56)), {1, 1, 1, 1}, true);
-  Button* surpriseButton = AddButton(surprise);
-  Node* sparkle = Box(surprise, "Icon", {0, 0.5f}, {6, 4}, {104, 112});
-  Image* sparkleImage = AddImage(sparkle, ui_art::Or("UI/Icon/surprise", ui_art::IconButton(ui_art::Glyph::Sparkle, 104)));
+  constexpr float kSparkle = 104;
+  Button* surpriseButton = PillButton(panel, {.name = "Surprise",
+                                              .label = "Surprise me",
+                                              .pos = {40, 170},
+                                              .size = {400, 124},
+                                              .anchor = {0, 1},
+                                              .textSize = style::text::kLabel,
+                                              .iconRoom = kSparkle});
+  Node* surprise = surpriseButton->node();
+  // One line: the pill beside the sparkle has just the room for it.
+  surprise->Find("Text")->GetComponent<Text>()->wrap = false;
+  Node* sparkle = Box(surprise, "Icon", {0, 0.5f}, {6, 4}, {kSparkle, 112});
+  Image* sparkleImage = AddImage(
+      sparkle, ui_art::Or("UI/Icon/surprise", ui_art::IconButton(ui_art::Glyph::Sparkle, int(kSparkle))));
   sparkleImage->raycastTarget = false;
-  Node* label = Box(surprise, "Label", {1, 0.5f}, {-16, 0}, {276, 100});
-  AddText(label, "Surprise me", 40, ui_art::kWhite, TextAnchor::MiddleCenter, true);
   surpriseButton->onClick.AddListener([] { SurpriseMe(platform::Random()); });
 
   auto arrow = [&](const char* name, Vec2 home, ui_art::Glyph glyph, const char* art) {
-    Node* node = Box(panel, name, {0, 1}, home, kToolSize);
-    AddImage(node, ui_art::Or(std::string("UI/Icon/") + art, ui_art::IconButton(glyph)));
-    return AddButton(node);
+    return IconButton(panel, {.name = name, .art = art, .glyph = glyph, .pos = home});
   };
   Button* undo = arrow("Undo", kUndoHome, ui_art::Glyph::Undo, "undo");
   Button* redo = arrow("Redo", kRedoHome, ui_art::Glyph::Redo, "redo");
@@ -335,14 +334,20 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   // Tool column, top right, under the music switch that the app shell adds: reset, clear. While she
   // stands aside for the hair palette her hair reaches under this column, so it moves down beside her
   // legs, below her hands and above the fold button.
-  Node* reset = Box(canvas, "Reset", {1, 1}, kResetHome, kToolSize);
-  AddImage(reset, ui_art::Or("UI/Icon/reset", ui_art::IconButton(ui_art::Glyph::Reset)));
-  AddButton(reset);
+  Node* reset = IconButton(canvas, {.name = "Reset",
+                                    .art = "reset",
+                                    .glyph = ui_art::Glyph::Reset,
+                                    .pos = kResetHome,
+                                    .anchor = {1, 1}})
+                    ->node();
   out.reset = reset->AddComponent<ResetBody>();
   out.reset->Body = out.character;
-  Node* clear = Box(canvas, "Clear", {1, 1}, kClearHome, kToolSize);
-  AddImage(clear, ui_art::Or("UI/Icon/clear", ui_art::IconButton(ui_art::Glyph::Clear)));
-  AddButton(clear);
+  Node* clear = IconButton(canvas, {.name = "Clear",
+                                    .art = "clear",
+                                    .glyph = ui_art::Glyph::Clear,
+                                    .pos = kClearHome,
+                                    .anchor = {1, 1}})
+                    ->node();
   clear->AddComponent<ClearDressup>();
   auto* column = canvas->AddComponent<ToolColumn>();
   column->body = out.character;

@@ -14,12 +14,12 @@ namespace {
 void BuildCell(Node& root) {
   auto* rt = root.AddComponent<RectTransform>();
   rt->sizeDelta = {kCellSize, kCellSize};
-  auto unselected = ui_art::Or("UI/Cell/frame", ui_art::Panel(ui_art::kWhite, 28));
-  auto selected =
-      ui_art::Or("UI/Cell/selected", ui_art::RingPanel({1.0f, 0.94f, 0.97f, 1}, ui_art::kPink, 28, 8));
-  AddImage(&root, unselected, {1, 1, 1, 1}, true);
+  auto unselected = ui_art::Or("UI/Cell/frame", ui_art::Panel(style::kWhite, style::radius::kCell));
+  auto selected = ui_art::Or(
+      "UI/Cell/selected", ui_art::RingPanel({1.0f, 0.94f, 0.97f, 1}, style::kPink, style::radius::kCell, 8));
+  AddImage(&root, unselected, style::kWhite, true);
   Button* button = AddButton(&root);
-  button->pressedColor = {0.93f, 0.9f, 0.96f, 1};
+  button->pressedColor = style::kCellPressed;
 
   Node* thumb = Fill(&root, "Thumb", 14, 14, 14, 14);
   Image* thumbImage = AddImage(thumb, nullptr, {1, 1, 1, 1});
@@ -31,10 +31,11 @@ void BuildCell(Node& root) {
   lockImage->raycastTarget = false;
 
   Node* fresh = Box(&root, "New", {0, 1}, {6, -8}, {96, 44});
-  Image* newImage = AddImage(fresh, ui_art::Or("UI/Badge/new", ui_art::Pill(ui_art::kPink, 22)));
+  Image* newImage =
+      AddImage(fresh, ui_art::Or("UI/Badge/new", ui_art::Pill(style::kPink, style::radius::kCell)));
   newImage->raycastTarget = false;
   newImage->enabled(false);
-  Text* newText = Label(fresh, "NEW", 24, ui_art::kWhite, true);
+  Text* newText = Label(fresh, "NEW", style::text::kTiny, style::kWhite, true);
   newText->enabled(false);
 
   auto* cell = root.AddComponent<BodySmallItem>();
@@ -54,13 +55,13 @@ void BuildLayer(Node& root) {
 void BuildSwatch(Node& root) {
   auto* rt = root.AddComponent<RectTransform>();
   rt->sizeDelta = {88, 88};
-  AddImage(&root, ui_art::Disc(88, ui_art::kWhite, ui_art::Shade(ui_art::kCream, 0.08f), 4));
+  AddImage(&root, ui_art::Disc(88, style::kWhite, style::Shade(style::kCream, 0.08f), 4));
   AddButton(&root);
   Node* face = Fill(&root, "Color", 10, 10, 10, 10);
-  AddImage(face, ui_art::Disc(68, ui_art::kWhite))->raycastTarget = false;
+  AddImage(face, ui_art::Disc(68, style::kWhite))->raycastTarget = false;
   // The ring around the colour the hair has now; MyColor shows it on one swatch.
   Node* ring = Fill(&root, "Ring", -6, -6, -6, -6);
-  AddImage(ring, ui_art::Ring(100, ui_art::kPink, 7))->raycastTarget = false;
+  AddImage(ring, ui_art::Ring(100, style::kPink, 7))->raycastTarget = false;
   ring->SetActive(false);
 }
 

@@ -10,9 +10,11 @@ class ReturnButton;
 namespace dressup {
 
 struct Ports {
-  // The purchase dialog's decline button, pushed on the back-key stack with a locked cell's offer (default: none).
+  // The purchase dialog's decline button, pushed on the back-key stack with a locked cell's offer (default:
+  // none).
   Port<ReturnButton*()> noBuyButton = []() -> ReturnButton* { return nullptr; };
-  // Hides the suit preview that a suit's offer showed, when a cell's offer follows (default: nothing to hide).
+  // Hides the suit preview that a suit's offer showed, when a cell's offer follows (default: nothing to
+  // hide).
   Port<void()> hideSuitPreview = [] {};
 };
 inline Ports ports;

@@ -31,6 +31,8 @@ FontJsonObejct Style(std::int16_t type, const char* font, float x, float y, floa
 // Between the character's layers and the selection frames, under the panels.
 constexpr int kStickerOrder = 9000;
 constexpr Color kStickerInk{0.88f, 0.32f, 0.49f, 1};
+// The sticker's own lettering: part of what the player places, not of the interface.
+constexpr int kStickerTextSize = 72;
 
 }  // namespace
 
@@ -54,7 +56,7 @@ TextSticker BuildTextSticker(Scene& scene, Node* styles) {
   // The text is part of what she made: photos keep it.
   out.canvas->AddComponent<InPictures>();
   Node* textNode = Box(out.canvas, "StickerText", {0.5f, 0.5f}, {0, 0}, {400, 120});
-  Text* text = AddText(textNode, "", 72, kStickerInk, TextAnchor::MiddleCenter, true);
+  Text* text = AddText(textNode, "", kStickerTextSize, kStickerInk, TextAnchor::MiddleCenter, true);
   text->wrap = false;
   text->raycastTarget = false;  // taps go to the sticker's collider
   auto* field = textNode->AddComponent<InputField>();
@@ -88,11 +90,13 @@ TextSticker BuildTextSticker(Scene& scene, Node* styles) {
 
   for (const FontJsonObejct& style : StickerStyles()) {
     Node* cell = Box(styles, "Style" + std::to_string(style.FontType), {0, 1}, {0, 0}, {220, 220});
-    AddImage(cell, ui_art::Or("UI/Cell/frame", ui_art::Panel(ui_art::kWhite, 28)), {1, 1, 1, 1}, true);
+    AddImage(cell, ui_art::Or("UI/Cell/frame", ui_art::Panel(style::kWhite, style::radius::kCell)),
+             style::kWhite, true);
     AddButton(cell);
     Node* label = Fill(cell, "Label", 12, 12, 12, 12);
     label->localEulerAngles({0, 0, style.zRot});
-    Text* preview = AddText(label, style.saveText.value_or(""), 40, kStickerInk, TextAnchor::MiddleCenter, true);
+    Text* preview = AddText(label, style.saveText.value_or(""), style::text::kLabel, kStickerInk,
+                            TextAnchor::MiddleCenter, true);
     preview->font = AssetsManager::Instance().GetFontByName(style.fontName.value_or(""));
     preview->raycastTarget = false;
     cell->AddComponent<FontButton>()->myFontJsonObejct = style;

@@ -1,12 +1,13 @@
 // The top bar: the coin and diamond counters and the shop button.
-#include "shell/ui/UiArt.h"
 #include "economy/CoinUI.h"
 #include "economy/DiamondUI.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
 #include "economy/FitText.h"
 #include "economy/OpenShopButton.h"
+#include "shell/ui/Kit.h"
 #include "shell/ui/PanelFader.h"
+#include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 
 using namespace platform;
@@ -21,13 +22,8 @@ constexpr float kRow = 140;  // centre, from the top
 // A counter pill with its currency icon overlapping its left end; the label carries the counter. Returns
 // the icon: the pictures of a flight land on it.
 Node* Counter(Node* bar, const std::string& name, float x, CoinType type) {
-  Node* pill = CentredBox(bar, name, {0, 1}, {x, -kRow}, {240, 92});
-  AddImage(pill, ui_art::Or("UI/Panel/white", ui_art::Panel(art::kWhite, 40)), art::kWhite, true)
-      ->raycastTarget = false;
-  Node* icon = CentredBox(pill, "Icon", {0, 0.5f}, {6, 2}, {108, 108});
-  AddImage(icon, art::CurrencyIcon(type), art::kWhite)->raycastTarget = false;
-  Node* label = CentredBox(pill, "Num", {0, 0.5f}, {148, 4}, {170, 86});
-  BoldText(label, "0", 56, art::kInk, TextAnchor::MiddleCenter)->wrap = false;
+  Node* icon = nullptr;
+  Node* label = ui_kit::Counter(bar, name, {x, -kRow}, art::CurrencyIcon(type), &icon);
   label->AddComponent<FitText>();
   if (type == CoinType::Diamond)
     label->AddComponent<DiamondUI>();
@@ -46,7 +42,7 @@ CounterParts BuildCurrencyBar(Node* canvas, const ShopParts& shop) {
 
   Node* shopButton = CentredBox(bar, "ShopButton", {0, 1}, {126, -300}, {132, 140});
   shopButton->AddComponent<CanvasGroup>();
-  AddImage(shopButton, art::ShopIcon(), art::kWhite);
+  AddImage(shopButton, art::ShopIcon(), style::kWhite);
   shopButton->AddComponent<Button>();
   auto* open = shopButton->AddComponent<OpenShopButton>();
   open->storeAnim = shop.tween;

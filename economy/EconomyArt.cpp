@@ -7,6 +7,7 @@
 #include <vector>
 
 using namespace platform;
+using namespace style;
 
 namespace economy::art {
 namespace {

@@ -32,7 +32,7 @@ void BuildFlight(Node& root, CoinType type) {
       const float size = 70 + 8 * float((j * 7 + k * 3) % 4);
       Node* picture = Box(level, "Img" + std::to_string(j), {0.5f, 0.5f},
                           {radius * std::cos(angle), radius * std::sin(angle)}, {size, size});
-      Image* image = AddImage(picture, icon, art::kWhite);
+      Image* image = AddImage(picture, icon, style::kWhite);
       image->raycastTarget = false;
       image->preserveAspect = true;
     }
@@ -42,11 +42,11 @@ void BuildFlight(Node& root, CoinType type) {
 
 Text* RewardLabel(Node* pill, const std::string& name, CoinType type) {
   Node* label = Box(pill, name, {0.5f, 0.5f}, {40, 4}, {240, 96});
-  Text* text = BoldText(label, "0", 64, art::kInk);
+  Text* text = BoldText(label, "0", style::text::kHeadline, style::kInk);
   text->wrap = false;
   label->AddComponent<FitText>();
   Node* icon = Box(label, "Icon", {0.5f, 0.5f}, {-175, -2}, {110, 110});
-  AddImage(icon, art::CurrencyIcon(type), art::kWhite)->raycastTarget = false;
+  AddImage(icon, art::CurrencyIcon(type), style::kWhite)->raycastTarget = false;
   return text;
 }
 
@@ -62,7 +62,8 @@ void BuildFlightLayer(Node* canvas, const CounterParts& counters) {
   Node* layer = Fill(canvas, "CoinAnim");
   Node* panel = Fill(layer, "CoinPanel");
   Node* pill = CentredBox(panel, "Reward", {0.5f, 1}, {0, -300}, {420, 120});
-  AddImage(pill, ui_art::Or("UI/Panel/white", ui_art::Panel(art::kWhite, 40)), art::kWhite, true)
+  AddImage(pill, ui_art::Or("UI/Panel/white", ui_art::Panel(style::kWhite, style::radius::kCard)),
+           style::kWhite, true)
       ->raycastTarget = false;
   auto* starter = layer->AddComponent<CoinAnimtion>();
   starter->CoinPanel = panel;

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "shell/screen/ReturnButton.h"
-#include "shell/screen/SmallTools.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "economy/EconomyArt.h"
 #include "economy/ShopButton.h"
 #include "platform/host/android.h"
+#include "platform/io/assert.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/screen/SmallTools.h"
 
 using namespace platform;
 
@@ -23,7 +24,7 @@ void ShowPicture(Image* image, std::shared_ptr<Sprite> picture, float frame, Vec
   image->sprite = std::move(picture);
   image->node()->localScale({scale.x, scale.y, 1});
   auto* rt = image->rectTransform();
-  if (!rt) return;
+  if (!LUMORIA_ASSERT(rt)) return;  // a UI image always has one
   Vec2 shown{frame, frame};
   if (image->sprite) {
     const Rect r = image->sprite->rect();
@@ -140,7 +141,7 @@ void PayController::ToBuyDiamond() {
 }
 
 void PayController::PayAnimPlay(bool isPlay) {
-  if (!payAnim) return;
+  if (!LUMORIA_ASSERT(payAnim)) return;  // the dialog builder wires it
   if (isPlay)
     payAnim->DOPlayForward();
   else

@@ -1,17 +1,17 @@
 // The purchase dialog with its success and not-enough panels.
-#include "shell/screen/ReturnButton.h"
-#include "shell/ui/UiArt.h"
-#include "shell/pieces/mRotate.h"
 #include "economy/BuySuit.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
 #include "economy/FitText.h"
 #include "economy/GoToStore.h"
-#include "shell/ui/PanelFader.h"
 #include "economy/PayController.h"
 #include "economy/ShopButton.h"
 #include "economy/SuitThumbs.h"
-#include "economy/EconomyPanels.h"
+#include "shell/pieces/mRotate.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/ui/Kit.h"
+#include "shell/ui/PanelFader.h"
+#include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 
 using namespace platform;
@@ -20,19 +20,31 @@ using namespace ui_kit;
 namespace economy {
 namespace {
 
-using namespace ui;
-
 constexpr Vec2 kCardSize{780, 900};
+// The pair of buttons along a card's foot: decline on the left, go ahead on the right.
+constexpr Vec2 kPairButton{330, 128};
+constexpr Vec2 kLeftButton{-185, -350}, kRightButton{185, -350};
+
+// A ribbon title across the top of a card.
+Node* Ribbon(Node* card, const std::string& text, Tone tone, float cardHeight) {
+  constexpr Vec2 kRibbon{560, 120};
+  Node* ribbon = Box(card, "Ribbon", {0.5f, 0.5f}, {0, cardHeight / 2 - 10}, kRibbon);
+  AddImage(ribbon, art::Banner(int(kRibbon.x), int(kRibbon.y), Face(tone)), style::kWhite)->raycastTarget =
+      false;
+  BoldText(Box(ribbon, "Text", {0.5f, 0.5f}, {0, 4}, {kRibbon.x - 40, kRibbon.y - 20}), text,
+           style::text::kTitle, Lettering(tone));
+  return ribbon;
+}
 
 Image* Picture(Node* parent, const std::string& name, Vec2 pos, float size) {
-  Image* image = AddImage(Box(parent, name, {0.5f, 0.5f}, pos, {size, size}), nullptr, art::kWhite);
+  Image* image = AddImage(Box(parent, name, {0.5f, 0.5f}, pos, {size, size}), nullptr, style::kWhite);
   image->preserveAspect = true;
   image->raycastTarget = false;
   return image;
 }
 
 void Sparkles(Node* parent, std::initializer_list<Vec3> spots) {
-  const Color tints[] = {art::kButterDark, art::kPink, art::kSky, art::kLilac};
+  const Color tints[] = {style::kButterDark, style::kPink, style::kSky, style::kLilac};
   int i = 0;
   for (Vec3 s : spots) {
     Node* n = Box(parent, "Sparkle" + std::to_string(i), {0.5f, 0.5f}, {s.x, s.y}, {s.z, s.z});
@@ -43,28 +55,34 @@ void Sparkles(Node* parent, std::initializer_list<Vec3> spots) {
 
 // The offer: the picture in a frame, the price with its currency icon, decline and buy.
 PayController* Dialog(Node* canvas) {
-  Panel p = ModalPanel(canvas, "PayPanel", kCardSize);
-  Ribbon(p.card, "Get it now!", "pink", kCardSize.y);
+  Panel p = Modal(canvas, {.name = "PayPanel", .cardSize = kCardSize});
+  Ribbon(p.card, "Get it now!", Tone::Pink, kCardSize.y);
   Node* frame = Box(p.card, "Frame", {0.5f, 0.5f}, {0, 110}, {460, 460});
-  AddImage(frame, ui_art::Or("UI/Panel/cream", ui_art::Panel(art::kCream, 40)), art::kWhite, true)
+  AddImage(frame, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCard)),
+           style::kWhite, true)
       ->raycastTarget = false;
   Image* shine = Picture(frame, "Shine", {0, 0}, 440);
   shine->sprite = art::Shine();
-  shine->color = Color{art::kLilac.r, art::kLilac.g, art::kLilac.b, 0.55f};
+  shine->color = style::WithAlpha(style::kLilac, 0.55f);
   shine->node()->AddComponent<mRotate>()->speed = 12;
   Image* show = Picture(frame, "ShowImage", {0, 0}, PayController::kShowFrame);
 
   Node* pill = Box(p.card, "Price", {0.5f, 0.5f}, {0, -200}, {400, 116});
-  AddImage(pill, ui_art::Or("UI/Panel/cream", ui_art::Panel(art::kCream, 40)), art::kWhite, true)
+  AddImage(pill, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCard)),
+           style::kWhite, true)
       ->raycastTarget = false;
   Image* icon = Picture(pill, "CoinImage", {-118, 2}, 92);
-  Text* price = BoldText(Box(pill, "PriceText", {0.5f, 0.5f}, {46, 4}, {240, 100}), "0", 70, art::kInk);
+  Text* price = BoldText(Box(pill, "PriceText", {0.5f, 0.5f}, {46, 4}, {240, 100}), "0",
+                         style::text::kHeadline, style::kInk);
   price->wrap = false;
   price->node()->AddComponent<FitText>();
 
-  Button* no = PillButton(p.card, "NoBuyButton", {-185, -350}, {330, 128}, "grey", "Later");
+  Button* no = PillButton(
+      p.card,
+      {.name = "NoBuyButton", .label = "Later", .tone = Tone::Grey, .pos = kLeftButton, .size = kPairButton});
   CloseAction(no->node(), p.tween);
-  Button* buy = PillButton(p.card, "BuyButton", {185, -350}, {330, 128}, "pink", "Buy");
+  Button* buy =
+      PillButton(p.card, {.name = "BuyButton", .label = "Buy", .pos = kRightButton, .size = kPairButton});
 
   auto* pay = p.root->AddComponent<PayController>();
   pay->showImage = show;
@@ -82,13 +100,14 @@ void SuitPreview(Node* card, Node* plain) {
   Node* panel = Fill(root, "GameObject");
   Image* shine = Picture(panel, "Shine", {0, 150}, 620);
   shine->sprite = art::Shine();
-  shine->color = Color{art::kButter.r, art::kButter.g, art::kButter.b, 0.8f};
+  shine->color = style::WithAlpha(style::kButter, 0.8f);
   shine->node()->AddComponent<mRotate>()->speed = 30;
   Sparkles(panel, {{-290, 300, 60}, {300, 260, 50}});
   Image* banner = Picture(panel, "Image", {0, 150}, 560);
   banner->node()->GetComponent<RectTransform>()->sizeDelta = {560, 280};
   Node* strip = Box(panel, "Strip", {0.5f, 0.5f}, {0, -60}, {680, 136});
-  AddImage(strip, ui_art::Or("UI/Panel/cream", ui_art::Panel(art::kCream, 32)), art::kWhite, true)
+  AddImage(strip, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCard)),
+           style::kWhite, true)
       ->raycastTarget = false;
   Node* single = SuitThumbGrid(panel, {0.5f, 0.5f}, {0, -60}, {656, 112});
   preview->panel = panel;
@@ -100,19 +119,22 @@ void SuitPreview(Node* card, Node* plain) {
 }
 
 void Success(Node* canvas, PayController* pay) {
-  Panel p = ModalPanel(canvas, "PaySucceed", {760, 860});
+  constexpr Vec2 kSuccessCard{760, 860};
+  Panel p = Modal(canvas, {.name = "PaySucceed", .cardSize = kSuccessCard});
   // Worded for anything bought here: an item, a slot, a suit or a heap of coins.
-  Ribbon(p.card, "Hooray!", "mint", 860);
+  Ribbon(p.card, "Hooray!", Tone::Mint, kSuccessCard.y);
   Node* plain = Fill(p.card, "Plain");
   Image* shine = Picture(plain, "Shine", {0, 90}, 640);
   shine->sprite = art::Shine();
-  shine->color = Color{art::kButter.r, art::kButter.g, art::kButter.b, 0.9f};
+  shine->color = style::WithAlpha(style::kButter, 0.9f);
   shine->node()->AddComponent<mRotate>()->speed = 30;
   Image* picture = Picture(plain, "AutoSprite", {0, 90}, PayController::kSuccessFrame);
   SuitPreview(p.card, plain);
   Sparkles(plain, {{-250, 260, 70}, {240, 200, 54}, {-210, -60, 44}, {260, -40, 64}});
-  BoldText(Box(p.card, "Message", {0.5f, 0.5f}, {0, -200}, {660, 90}), "It's yours now!", 56, art::kInk);
-  Button* ok = PillButton(p.card, "OK", {0, -325}, {380, 128}, "mint", "Great!");
+  BoldText(Box(p.card, "Message", {0.5f, 0.5f}, {0, -200}, {660, 90}), "It's yours now!", style::text::kTitle,
+           style::kInk);
+  Button* ok = PillButton(
+      p.card, {.name = "OK", .label = "Great!", .tone = Tone::Mint, .pos = {0, -325}, .size = {380, 128}});
   CloseAction(ok->node(), p.tween);
 
   pay->payAnimSuced = p.tween;
@@ -123,21 +145,23 @@ void Success(Node* canvas, PayController* pay) {
 void NotEnough(Node* canvas, PayController* pay, const ShopParts& shop) {
   // The offer stays open beneath: this card covers it exactly, and its dim is lighter so the two
   // together do not black the screen out.
-  Panel p = ModalPanel(canvas, "BuyFail", kCardSize);
-  p.root->Find("Dim")->GetComponent<Image>()->color = Color{0.20f, 0.12f, 0.28f, 0.25f};
-  Ribbon(p.card, "Oops!", "butter", kCardSize.y);
+  Panel p = Modal(canvas, {.name = "BuyFail", .cardSize = kCardSize, .dim = style::kDimOver});
+  Ribbon(p.card, "Oops!", Tone::Butter, kCardSize.y);
   Node* coins = Box(p.card, "Coins", {0.5f, 0.5f}, {-90, 170}, {190, 190});
-  AddImage(coins, art::CurrencyIcon(CoinType::Gold), art::kWhite)->raycastTarget = false;
+  AddImage(coins, art::CurrencyIcon(CoinType::Gold), style::kWhite)->raycastTarget = false;
   coins->localEulerAngles({0, 0, 12});
   Node* gems = Box(p.card, "Diamonds", {0.5f, 0.5f}, {90, 170}, {190, 190});
-  AddImage(gems, art::CurrencyIcon(CoinType::Diamond), art::kWhite)->raycastTarget = false;
+  AddImage(gems, art::CurrencyIcon(CoinType::Diamond), style::kWhite)->raycastTarget = false;
   gems->localEulerAngles({0, 0, -12});
   Text* message = BoldText(Box(p.card, "Message", {0.5f, 0.5f}, {0, -90}, {660, 170}),
-                           "Not quite enough yet!\nGet more in the shop.", 50, art::kInk);
+                           "Not quite enough yet!\nGet more in the shop.", style::text::kButton, style::kInk);
   message->wrap = true;
-  Button* close = PillButton(p.card, "Close", {-185, -350}, {330, 128}, "grey", "Close");
+  Button* close = PillButton(
+      p.card,
+      {.name = "Close", .label = "Close", .tone = Tone::Grey, .pos = kLeftButton, .size = kPairButton});
   ReturnButton* closeBack = CloseAction(close->node(), p.tween);
-  Button* toShop = PillButton(p.card, "ToShop", {185, -350}, {330, 128}, "pink", "Shop");
+  Button* toShop =
+      PillButton(p.card, {.name = "ToShop", .label = "Shop", .pos = kRightButton, .size = kPairButton});
   auto* goToStore = toShop->node()->AddComponent<GoToStore>();
   goToStore->storeAnim = shop.tween;
   goToStore->panelBack = closeBack;

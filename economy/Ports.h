@@ -8,7 +8,8 @@
 namespace economy {
 
 struct Ports {
-  // A bought suit's wear-all first resets the body colours and takes off what the character wears (default: nothing).
+  // A bought suit's wear-all first resets the body colours and takes off what the character wears (default:
+  // nothing).
   Port<void()> clearCharacter = [] {};
   // Wear-all from the room's shop goes back to the dress-up screen, so the doll is in view (default: stays).
   Port<void()> showCharacter = [] {};

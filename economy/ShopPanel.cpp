@@ -1,17 +1,17 @@
 // The shop: suit shelves for outfits and rooms, and the coins tab with the diamond-to-coin offers.
 #include <array>
 
-#include "shell/screen/ReturnButton.h"
-#include "shell/ui/UiArt.h"
 #include "data/ConstNumber.h"
 #include "economy/BuyGoldButton.h"
 #include "economy/ConvertButton.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
-#include "shell/ui/PanelFader.h"
 #include "economy/ShopButton.h"
 #include "economy/ShopShelves.h"
-#include "economy/EconomyPanels.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/ui/Kit.h"
+#include "shell/ui/PanelFader.h"
+#include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 
 using namespace platform;
@@ -19,8 +19,6 @@ using namespace ui_kit;
 
 namespace economy {
 namespace {
-
-using namespace ui;
 
 // Diamonds charged and coins granted; bigger trades carry a bonus.
 struct Offer {
@@ -42,12 +40,12 @@ Node* ContentArea(Node* shop, const std::string& name) {
 // A scrolling shelf of suit cells; returns its content node, the hint in hint.
 Node* Shelf(Node* area, const std::string& contentName, const std::string& hintText, Node** hint) {
   Node* label = CentredBox(area, "Hint", {0.5f, 1}, {0, -420}, {900, 160});
-  BoldText(label, hintText, 50, art::kLilacDark)->wrap = true;
+  BoldText(label, hintText, style::text::kButton, style::kLilacDark)->wrap = true;
   Node* icon = CentredBox(label, "Icon", {0.5f, 1}, {0, 130}, {220, 220});
-  AddImage(icon, art::ShopIcon(), Color{1, 1, 1, 0.8f})->raycastTarget = false;
+  AddImage(icon, art::ShopIcon(), style::WithAlpha(style::kWhite, 0.8f))->raycastTarget = false;
   *hint = label;
   Node* view = Fill(area, "Viewport");
-  AddImage(view, nullptr, Color{1, 1, 1, 0});
+  AddImage(view, nullptr, style::kClear);
   view->AddComponent<RectMask2D>();
   Node* content = view->AddChild(contentName);
   auto* rt = content->AddComponent<RectTransform>();
@@ -55,13 +53,8 @@ Node* Shelf(Node* area, const std::string& contentName, const std::string& hintT
   rt->anchorMax = {1, 1};
   rt->pivot = {0.5f, 1};
   rt->sizeDelta = {0, 0};
-  auto* grid = content->AddComponent<GridLayoutGroup>();
-  grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-  grid->constraintCount = 1;
-  grid->cellSize = {960, 440};
-  grid->spacing = {0, 28};
-  grid->padding[0] = grid->padding[1] = 20;
-  grid->padding[2] = grid->padding[3] = 12;
+  Grid(content,
+       {.cell = {960, 440}, .spacing = {0, 28}, .pad = {.left = 20, .right = 20, .top = 12, .bottom = 12}});
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->content = rt;
   return content;
@@ -70,7 +63,8 @@ Node* Shelf(Node* area, const std::string& contentName, const std::string& hintT
 void OfferCard(Node* grid, int index, const Offer& offer) {
   Node* card = grid->AddChild("Offer" + std::to_string(index));
   card->AddComponent<RectTransform>();
-  AddImage(card, ui_art::Or("UI/Panel/white", ui_art::Panel(art::kWhite, 40)), art::kWhite, true);
+  AddImage(card, ui_art::Or("UI/Panel/white", ui_art::Panel(style::kWhite, style::radius::kCard)),
+           style::kWhite, true);
   // A heap of coins: bigger trades, bigger heaps.
   Node* heap = Box(card, "Heap", {0.5f, 0.5f}, {0, 110}, {300, 220});
   const std::array<Vec3, 5> spots{
@@ -80,24 +74,28 @@ void OfferCard(Node* grid, int index, const Offer& offer) {
     if (i >= int(spots.size())) continue;
     const Vec3 s = spots[std::size_t(i)];
     Node* coin = Box(heap, "Coin" + std::to_string(i), {0.5f, 0.5f}, {s.x, s.y}, {s.z, s.z});
-    AddImage(coin, art::CurrencyIcon(CoinType::Gold), art::kWhite)->raycastTarget = false;
+    AddImage(coin, art::CurrencyIcon(CoinType::Gold), style::kWhite)->raycastTarget = false;
   }
-  BoldText(Box(card, "Coins", {0.5f, 0.5f}, {0, -45}, {420, 90}), std::to_string(offer.coins), 80,
-           art::kButterDark);
-  BoldText(Box(card, "Caption", {0.5f, 0.5f}, {0, -100}, {420, 50}), "coins", 40, art::kInk);
-  Button* buy = PillButton(card, "ConvertButton", {0, -182}, {340, 118}, "sky", "");
+  BoldText(Box(card, "Coins", {0.5f, 0.5f}, {0, -45}, {420, 90}), std::to_string(offer.coins),
+           style::text::kDisplay, style::kButterDark);
+  BoldText(Box(card, "Caption", {0.5f, 0.5f}, {0, -100}, {420, 50}), "coins", style::text::kLabel,
+           style::kInk);
+  Button* buy =
+      PillButton(card, {.name = "ConvertButton", .tone = Tone::Sky, .pos = {0, -182}, .size = {340, 118}});
   Node* gem = Box(buy->node(), "Diamond", {0.5f, 0.5f}, {-70, 5}, {78, 78});
-  AddImage(gem, art::CurrencyIcon(CoinType::Diamond), art::kWhite)->raycastTarget = false;
-  BoldText(Box(buy->node(), "Text", {0.5f, 0.5f}, {40, 6}, {180, 90}), std::to_string(offer.diamonds), 60,
-           art::kWhite);
+  AddImage(gem, art::CurrencyIcon(CoinType::Diamond), style::kWhite)->raycastTarget = false;
+  BoldText(Box(buy->node(), "Text", {0.5f, 0.5f}, {40, 6}, {180, 90}), std::to_string(offer.diamonds),
+           style::text::kTitle, style::kWhite);
   auto* convert = buy->node()->AddComponent<ConvertButton>();
   convert->diamondNum = offer.diamonds;
   convert->coinNum = offer.coins;
   if (offer.bonus[0]) {
     // Tucked into the card's corner so it stays inside the safe margin; the text clears the ring.
     Node* badge = CentredBox(card, "Bonus", {1, 1}, {-56, -56}, {136, 136});
-    AddImage(badge, ui_art::Disc(136, art::kPink, art::kWhite, 6), art::kWhite)->raycastTarget = false;
-    BoldText(Box(badge, "Text", {0.5f, 0.5f}, {0, 2}, {104, 56}), offer.bonus, 32, art::kWhite)->wrap = false;
+    AddImage(badge, ui_art::Disc(136, style::kPink, style::kWhite, 6), style::kWhite)->raycastTarget = false;
+    BoldText(Box(badge, "Text", {0.5f, 0.5f}, {0, 2}, {104, 56}), offer.bonus, style::text::kSmall,
+             style::kWhite)
+        ->wrap = false;
     badge->localEulerAngles({0, 0, -14});
   }
 }
@@ -105,43 +103,39 @@ void OfferCard(Node* grid, int index, const Offer& offer) {
 // Coins for watching a rewarded video.
 void VideoOffer(Node* area) {
   Node* card = Box(area, "VideoOffer", {0.5f, 1}, {0, -20}, {960, 210});
-  AddImage(card, ui_art::Or("UI/Panel/white", ui_art::Panel(art::kWhite, 40)), art::kWhite, true);
+  AddImage(card, ui_art::Or("UI/Panel/white", ui_art::Panel(style::kWhite, style::radius::kCard)),
+           style::kWhite, true);
   Node* icon = CentredBox(card, "Icon", {0, 0.5f}, {110, 0}, {150, 150});
-  AddImage(icon, ui_art::Or("UI/Icon/video_coin", ui_art::Disc(150, art::kSky)), art::kWhite)->raycastTarget = false;
-  BoldText(Box(card, "Title", {0, 0.5f}, {210, 32}, {400, 70}), "Free coins", 56, art::kInk, TextAnchor::MiddleLeft);
+  AddImage(icon, ui_art::Or("UI/Icon/video_coin", ui_art::Disc(150, style::kSky)), style::kWhite)
+      ->raycastTarget = false;
+  BoldText(Box(card, "Title", {0, 0.5f}, {210, 32}, {400, 70}), "Free coins", style::text::kTitle,
+           style::kInk, TextAnchor::MiddleLeft);
   AddText(Box(card, "Line", {0, 0.5f}, {210, -40}, {400, 60}),
-          "Watch a video: +" + std::to_string(ConstNumber::awardCoin), 40, art::kInk, TextAnchor::MiddleLeft);
-  Button* watch = PillButton(card, "BuyGoldButton", {300, 0}, {290, 118}, "mint", "Watch", 52);
+          "Watch a video: +" + std::to_string(ConstNumber::awardCoin), style::text::kBody, style::kInk,
+          TextAnchor::MiddleLeft);
+  Button* watch = PillButton(
+      card,
+      {.name = "BuyGoldButton", .label = "Watch", .tone = Tone::Mint, .pos = {300, 0}, .size = {290, 118}});
   watch->node()->AddComponent<BuyGoldButton>()->currentBuyType = CurrentBuyType::ActiveVideo;
 }
 
 Node* CoinsTab(Node* area) {
   VideoOffer(area);
-  BoldText(CentredBox(area, "Caption", {0.5f, 1}, {0, -272}, {960, 70}), "Trade diamonds for coins", 48,
-           art::kInk);
+  BoldText(CentredBox(area, "Caption", {0.5f, 1}, {0, -272}, {960, 70}), "Trade diamonds for coins",
+           style::text::kButton, style::kInk);
   Node* grid = Box(area, "Offers", {0.5f, 1}, {0, -310}, {1000, 1070});
-  auto* layout = grid->AddComponent<GridLayoutGroup>();
-  layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-  layout->constraintCount = 2;
-  layout->cellSize = {470, 510};
-  layout->spacing = {30, 20};
-  layout->padding[0] = layout->padding[1] = 15;
-  layout->fitContent = false;
+  Grid(grid, {.cell = {470, 510},
+              .spacing = {30, 20},
+              .pad = {.left = 15, .right = 15},
+              .count = 2,
+              .fitContent = false});
   for (std::size_t i = 0; i < kOffers.size(); ++i) OfferCard(grid, int(i), kOffers[i]);
   return grid;
 }
 
 ShopButton* Tab(Node* row, ToggleGroup* group, const std::string& name, const std::string& text, float x,
                 Node* content, const std::string& log) {
-  Node* tab = Box(row, name, {0.5f, 0.5f}, {x, 0}, {310, 112});
-  AddImage(tab, Pill("lilac"), art::kWhite, true);
-  Node* on = Fill(tab, "On");
-  Image* onImage = AddImage(on, Pill("pink"), art::kWhite, true);
-  onImage->raycastTarget = false;
-  BoldText(Box(tab, "Text", {0.5f, 0.5f}, {0, 5}, {290, 100}), text, 50, art::kWhite);
-  auto* toggle = tab->AddComponent<Toggle>();
-  toggle->graphic = onImage;
-  toggle->group(group);
+  Node* tab = PillTab(row, group, {.name = name, .label = text, .x = x})->node();
   content->SetActive(false);
   auto* shopTab = tab->AddComponent<ShopButton>();
   shopTab->SelectButtons = {content};
@@ -155,17 +149,25 @@ ShopParts BuildShop(Node* canvas) {
   ShopParts shop;
   shop.root = Fill(canvas, "Store");
   shop.tween = FadeTween(shop.root, &shop.fader);
-  AddImage(Fill(shop.root, "Backdrop"), nullptr, art::kCream);
+  AddImage(Fill(shop.root, "Backdrop"), nullptr, style::kCream);
   // A lilac sheet behind the counters, the title and the tabs, its rounded lower corners in view.
   Node* header = CentredBox(shop.root, "Header", {0.5f, 1}, {0, -175}, {1040, 600});
-  AddImage(header, ui_art::Panel(art::kLilac, 48), Color{1, 1, 1, 0.6f}, true)->raycastTarget = false;
-  BoldText(CentredBox(shop.root, "Title", {0.5f, 1}, {0, -250}, {600, 110}), "Shop", 92, art::kInk);
+  AddImage(header, ui_art::Panel(style::kLilac, style::radius::kCard), style::WithAlpha(style::kWhite, 0.6f),
+           true)
+      ->raycastTarget = false;
+  BoldText(CentredBox(shop.root, "Title", {0.5f, 1}, {0, -250}, {600, 110}), "Shop", style::text::kDisplay,
+           style::kInk);
 
-  Node* close = CentredBox(shop.root, "StoreBack", {1, 1}, {-120, -250}, {132, 140});
+  Node* close = IconButton(shop.root, {.name = "StoreBack",
+                                       .art = "close",
+                                       .glyph = ui_art::Glyph::Close,
+                                       .pos = {-120, -250},
+                                       .anchor = {1, 1},
+                                       .size = {132, 140},
+                                       .centred = true})
+                    ->node();
   close->tag("StoreBack");
-  AddImage(close, ui_art::Or("UI/Icon/close", ui_art::IconButton(ui_art::Glyph::Close)), art::kWhite);
-  close->AddComponent<Button>();
-  ui::CloseAction(close, shop.tween);
+  CloseAction(close, shop.tween);
 
   Node* suits = ContentArea(shop.root, "SuitContent");
   Node* roomSuits = ContentArea(shop.root, "RoomSuitContent");

@@ -21,9 +21,10 @@ constexpr const char* kRoomThumbs = "SoureImage/store_room_thumb/";
 Node* AddThumb(Node* single, int index) {
   Node* thumb = single->AddChild("Thumb" + std::to_string(index));
   thumb->AddComponent<RectTransform>();
-  AddImage(thumb, ui_art::Or("UI/Panel/cream", ui_art::Panel(ui_art::kCream, 20)), ui_art::kWhite, true)
+  AddImage(thumb, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCell)),
+           style::kWhite, true)
       ->raycastTarget = false;
-  Image* pic = AddImage(Fill(thumb, "Pic", 8, 8, 8, 8), nullptr, ui_art::kWhite);
+  Image* pic = AddImage(Fill(thumb, "Pic", 8, 8, 8, 8), nullptr, style::kWhite);
   pic->preserveAspect = true;
   pic->raycastTarget = false;
   return thumb;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 
+#include "platform/io/assert.h"
 #include "shell/screen/SmallTools.h"
 #include "platform/io/log.h"
 #include "room/RoomPlacer.h"
@@ -33,7 +34,7 @@ void RoomCreateBody::CreateBody() {
     return;
   }
   Node* parent = ParentTrans.get();
-  if (!parent) return;
+  if (!LUMORIA_ASSERT(parent)) return;  // the room screen wires it
   if (parent->childCount() >= kMaxCharacters) {
     if (SmallTools::_instance) SmallTools::_instance->ShowToast(kFullToast, 0);
     return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/io/assert.h"
 #include "shell/screen/PlayerManager.h"
 #include "data/DataManager.h"
 #include "data/Enums.h"
@@ -75,7 +76,7 @@ Node* PlaceCharacter(const RoomJsonObjectPtr& copy, Node* fallbackParent) {
   Node* parent = room ? room->Find("Body") : nullptr;
   if (!parent) parent = fallbackParent;
   Node* node = Templates::Instantiate("Prefabs/BodyRoomItem", parent);
-  if (!node) return nullptr;
+  if (!LUMORIA_ASSERT(node)) return nullptr;  // the room templates are the game's own
   auto* item = node->GetComponent<RoomItem>();
   item->myRoomJsonObject = copy;
   StartPictureLoad(item, copy->ratio);
@@ -97,7 +98,7 @@ Node* PlaceObject(const RoomJsonObjectPtr& copy, Node* parent) {
     return nullptr;
   }
   Node* node = Templates::Instantiate("Prefabs/RoomItem", parent);
-  if (!node) return nullptr;
+  if (!LUMORIA_ASSERT(node)) return nullptr;  // the room templates are the game's own
   auto* item = node->GetComponent<RoomItem>();
   item->myRoomJsonObject = copy;
   SpriteRenderer* image = item->MyImage();
@@ -123,7 +124,7 @@ std::string BodyPicturePath(int slot) {
 }
 
 Node* RoomChangeImage(const RoomJsonObjectPtr& jsonObject) {
-  if (!jsonObject) return nullptr;
+  if (!LUMORIA_ASSERT(jsonObject)) return nullptr;
   RoomJsonObjectPtr copy = jsonObject->Clone();
   AssetsManager& assets = AssetsManager::Instance();
   if (copy->categoryId == RoomEquipTypeID::地板) {
@@ -173,9 +174,9 @@ void ClearRoomFunction(Node* ClearParent) {
 }
 
 Node* AddCharacter(int slot, std::shared_ptr<Sprite> picture, Node* parent) {
-  if (!parent) return nullptr;
+  if (!LUMORIA_ASSERT(parent)) return nullptr;
   Node* node = Templates::Instantiate("Prefabs/BodyRoomItem", parent);
-  if (!node) return nullptr;
+  if (!LUMORIA_ASSERT(node)) return nullptr;  // the room templates are the game's own
   auto* item = node->GetComponent<RoomItem>();
   auto record = std::make_shared<RoomJsonObject>();
   record->categoryId = RoomEquipTypeID::Body;
@@ -204,7 +205,7 @@ Node* RoomSaveImage(const RoomJsonObjectPtr& record, Node* target) {
   }
   const bool body = record->categoryId == RoomEquipTypeID::Body;
   Node* node = Templates::Instantiate(body ? "Prefabs/BodyRoomItem" : "Prefabs/RoomSaveItem", child);
-  if (!node) return nullptr;
+  if (!LUMORIA_ASSERT(node)) return nullptr;  // the room templates are the game's own
   auto* item = node->GetComponent<RoomItem>();
   item->myRoomJsonObject = body ? record->Clone() : record;
   SpriteRenderer* image = item->MyImage();

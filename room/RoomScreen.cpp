@@ -5,6 +5,7 @@
 #include "shell/ui/UiArt.h"
 #include "shell/ui/ItemPanel.h"
 #include "shell/screen/SelectBGctr.h"
+#include "shell/ui/Kit.h"
 #include "shell/ui/UiKit.h"
 #include "shell/ui/ConfirmPanel.h"
 #include "shell/screen/BGCtr.h"
@@ -92,16 +93,11 @@ Node* GridPanel(Node* area, RoomEquipTypeID type) {
   group->alpha = 0;
   group->interactable = false;
   group->blocksRaycasts = false;
-  AddImage(panel, nullptr, {0, 0, 0, 0});
+  AddImage(panel, nullptr, style::kClear);
   // One strip of cells that scrolls sideways, so the room stays in view above it.
   Node* content = Box(panel, "Content", {0, 0.5f}, {0, 0}, {100, kCellSize + 16});
-  auto* grid = content->AddComponent<GridLayoutGroup>();
-  grid->cellSize = {kCellSize, kCellSize};
-  grid->spacing = {24, 0};
-  grid->padding[0] = grid->padding[1] = 64;
-  grid->padding[2] = grid->padding[3] = 8;
-  grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
-  grid->constraintCount = 1;
+  Grid(content, {.cell = {kCellSize, kCellSize}, .spacing = {style::space::kGap, 0},
+                 .pad = {.left = 64, .right = 64, .top = 8, .bottom = 8}, .count = 1, .byRows = true});
   auto* scroll = panel->AddComponent<ScrollRect>();
   scroll->content = content->GetComponent<RectTransform>();
   scroll->horizontal = true;
@@ -122,10 +118,10 @@ void CharacterPanel(Node* area, Node* bodyParent, BodyzRoom* pictures) {
   content->name("Characters");
   auto lock = ui_art::Or("UI/Slot/lock", ui_art::Padlock(160));
   lock->name("lock");
-  auto frame = ui_art::Or("UI/Slot/bg", ui_art::Panel(ui_art::kWhite, 28));
+  auto frame = ui_art::Or("UI/Slot/bg", ui_art::Panel(style::kWhite, style::radius::kCell));
   for (int slot = 1; slot <= kCharacterButtons; ++slot) {
     Node* button = Box(content, std::to_string(slot), {0, 1}, {0, 0}, {kCellSize, kCellSize});
-    AddImage(button, frame, {1, 1, 1, 1}, true);
+    AddImage(button, frame, style::kWhite, true);
     AddButton(button);
     Node* picture = Fill(button, "Picture", 14, 14, 14, 14);
     Image* image = AddImage(picture, lock);
@@ -155,8 +151,8 @@ Node* ItemPanel(Node* ui, Node* bodyParent, BodyzRoom* pictures, RoomCounters* c
     // How full the category is, on a badge at the tab's top right (walls and floors have no count).
     if (tab.category != RoomEquipTypeID::墙面 && tab.category != RoomEquipTypeID::地板) {
       Node* badge = Box(button, "Count", {1, 1}, {0, 0}, {84, 40});
-      AddImage(badge, ui_art::Pill(ui_art::kWhite, 20), {1, 1, 1, 0.92f}, true)->raycastTarget = false;
-      Text* count = Label(badge, "", 24, ui_art::kInk, true);
+      AddImage(badge, ui_art::Pill(style::kWhite, 20), {1, 1, 1, 0.92f}, true)->raycastTarget = false;
+      Text* count = Label(badge, "", 24, style::kInk, true);
       count->raycastTarget = false;
       const RoomEquipTypeID c = tab.category == RoomEquipTypeID::None ? RoomEquipTypeID::Body : tab.category;
       counters->counters.push_back({c, count});
@@ -199,8 +195,8 @@ RoomScreen BuildRoomScreen(Scene& scene, Node* bgCanvas, Node* canvas, const std
   out.ui = Fill(canvas, "RoomUI");
   ItemPanel(out.ui, out.room->Find("Body"), pictures, control->AddComponent<RoomCounters>());
   RoomSwitch* switcher = out.switcher;
-  IconButton(out.ui, "ToDressup", {1, 1}, {-60, -550}, "UI/Icon/dressup", ui_art::Glyph::Back)
-      ->GetComponent<Button>()
+  ui_kit::IconButton(out.ui,
+             {.name = "ToDressup", .art = "dressup", .glyph = ui_art::Glyph::Back, .pos = {-60, -550}, .anchor = {1, 1}})
       ->onClick.AddListener([switcher] { switcher->OnClickDressup(); });
   IconButton(out.ui, "Clear", {1, 1}, {-60, -230}, "UI/Icon/clear", ui_art::Glyph::Clear)->AddComponent<ClearRoom>();
   // Undo and redo, as on the dress-up screen.
@@ -210,8 +206,11 @@ RoomScreen BuildRoomScreen(Scene& scene, Node* bgCanvas, Node* canvas, const std
   history->undoButton = undo->GetComponent<Button>();
   history->redoButton = redo->GetComponent<Button>();
 
-  out.roomButton = IconButton(canvas, "ToRoom", {1, 1}, {-60, -550}, "UI/Icon/home", ui_art::Glyph::Back);
-  out.roomButton->GetComponent<Button>()->onClick.AddListener([switcher] { switcher->OnClickRoom(); });
+  Button* toRoom =
+      ui_kit::IconButton(canvas,
+                 {.name = "ToRoom", .art = "home", .glyph = ui_art::Glyph::Back, .pos = {-60, -550}, .anchor = {1, 1}});
+  toRoom->onClick.AddListener([switcher] { switcher->OnClickRoom(); });
+  out.roomButton = toRoom->node();
 
   // Asked when the player leaves with changes that are not saved.
   switcher->question = ConfirmPanel::Build(canvas, "RoomQuestion");

@@ -25,9 +25,9 @@ void BuildObject(Node& root, bool body, bool framed) {
 void BuildCell(Node& root) {
   auto* rt = root.AddComponent<RectTransform>();
   rt->sizeDelta = {kCellSize, kCellSize};
-  AddImage(&root, ui_art::Or("UI/Cell/frame", ui_art::Panel(ui_art::kWhite, 28)), {1, 1, 1, 1}, true);
+  AddImage(&root, ui_art::Or("UI/Cell/frame", ui_art::Panel(style::kWhite, style::radius::kCell)), style::kWhite, true);
   Button* button = AddButton(&root);
-  button->pressedColor = {0.93f, 0.9f, 0.96f, 1};
+  button->pressedColor = style::kCellPressed;
   Node* thumb = Fill(&root, "Thumb", 14, 14, 14, 14);
   Image* thumbImage = AddImage(thumb, nullptr);
   thumbImage->preserveAspect = true;

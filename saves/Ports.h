@@ -16,9 +16,11 @@ using OutfitRecords = std::vector<BodyJsonObjectPtr>;
 using RoomRecords = std::vector<RoomJsonObjectPtr>;
 
 struct Ports {
-  // The outfit an outfit save stores: the main character's worn records (default: none, and the save refuses).
+  // The outfit an outfit save stores: the main character's worn records (default: none, and the save
+  // refuses).
   Port<std::optional<OutfitRecords>()> currentOutfit = [] { return std::optional<OutfitRecords>{}; };
-  // The room a room save stores: every placed object, the wall and the floor (default: none, and the save refuses).
+  // The room a room save stores: every placed object, the wall and the floor (default: none, and the save
+  // refuses).
   Port<std::optional<RoomRecords>()> currentRoom = [] { return std::optional<RoomRecords>{}; };
   // Takes everything off a character, as the clear button does, before a slot is put on (default: nothing).
   Port<void(platform::Node* character)> clearCharacter = [](platform::Node*) {};

@@ -17,6 +17,7 @@
 #include "shell/screen/PlayerManager.h"
 #include "shell/screen/ReturnButton.h"
 #include "shell/screen/Tools.h"
+#include "shell/ui/Kit.h"
 #include "shell/ui/ModalPanel.h"
 #include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
@@ -41,18 +42,16 @@ std::shared_ptr<Sprite> Icon(const std::string& name, ui_art::Glyph fallback) {
   return ui_art::Or("UI/Icon/" + name, ui_art::IconButton(fallback));
 }
 
-Button* ToolButton(Node* canvas, const std::string& name, Vec2 anchor, Vec2 pos,
-                   std::shared_ptr<Sprite> picture) {
-  Node* node = Box(canvas, name, anchor, pos, {132, 140});
-  AddImage(node, std::move(picture));
-  return AddButton(node);
+Button* ToolButton(Node* canvas, const std::string& name, Vec2 anchor, Vec2 pos, const char* art,
+                   ui_art::Glyph glyph) {
+  return IconButton(canvas, {.name = name, .art = art, .glyph = glyph, .pos = pos, .anchor = anchor});
 }
 
 // A camera button with a small badge saying what it photographs.
 JieTuItem* PhotoButton(Node* canvas, const std::string& name, float y, const std::string& badge) {
-  Button* button = ToolButton(canvas, name, {1, 1}, {-60, y}, Icon("screenshot", ui_art::Glyph::Reset));
+  Button* button = ToolButton(canvas, name, {1, 1}, {-60, y}, "screenshot", ui_art::Glyph::Reset);
   Node* mark = Box(button->node(), "Badge", {1, 0}, {6, -4}, {64, 64});
-  Image* image = AddImage(mark, ui_art::Or("UI/Tab/" + badge, ui_art::Disc(64, ui_art::kPink)));
+  Image* image = AddImage(mark, ui_art::Or("UI/Tab/" + badge, ui_art::Disc(64, style::kPink)));
   image->preserveAspect = true;
   image->raycastTarget = false;
   return button->node()->AddComponent<JieTuItem>();
@@ -91,13 +90,14 @@ SavePreview* Preview(Node* holder, int id, const SavesWiring& wiring) {
 Node* Slot(Node* row, int id, SavePreview* preview, SelectBodySave* select) {
   const float x = -(kSlotSize.x + kSlotGap) * (kOutfitSlots - 1) / 2 + (kSlotSize.x + kSlotGap) * (id - 1);
   Node* slot = Box(row, "Slot" + std::to_string(id), {0.5f, 0.5f}, {x, 0}, kSlotSize);
-  AddImage(slot, nullptr, {0, 0, 0, 0});  // the button's hit area
+  AddImage(slot, nullptr, style::kClear);  // the button's hit area
   AddButton(slot);
   Node* frameNode = Fill(slot, "Frame");
   // Slot 1 is open from the start; the others are for sale.
-  auto locked =
-      Named(ui_art::Or("UI/Slot/lock", ui_art::Panel(ui_art::Shade(ui_art::kWhite, 0.25f), 24)), "lock");
-  Image* frame = AddImage(frameNode, id == 1 ? select->noSelectSprite : locked, {1, 1, 1, 1}, true);
+  auto locked = Named(
+      ui_art::Or("UI/Slot/lock", ui_art::Panel(style::Shade(style::kWhite, 0.25f), style::radius::kCell)),
+      "lock");
+  Image* frame = AddImage(frameNode, id == 1 ? select->noSelectSprite : locked, style::kWhite, true);
   frame->raycastTarget = false;
   Node* picture = Fill(slot, "Player", 8, 8, 8, 8);
   auto* raw = picture->AddComponent<RawImage>();
@@ -106,8 +106,8 @@ Node* Slot(Node* row, int id, SavePreview* preview, SelectBodySave* select) {
   raw->raycastTarget = false;
   picture->SetActive(id == 1);
   Node* number = Box(slot, "Number", {0, 1}, {10, -8}, {44, 44});
-  AddImage(number, ui_art::Disc(44, ui_art::kWhite, ui_art::kLilac, 3))->raycastTarget = false;
-  Label(number, std::to_string(id), 26, ui_art::kInk, true);
+  AddImage(number, ui_art::Disc(44, style::kWhite, style::kLilac, 3))->raycastTarget = false;
+  Label(number, std::to_string(id), style::text::kTiny, style::kInk, true);
   auto* item = slot->AddComponent<SaveItem>();
   item->saveID = static_cast<std::int16_t>(id);
   item->TargetRenderTextureTransform = preview->character;
@@ -145,7 +145,7 @@ void RoomSlot(Node* row, int id, RoomButtonState* state, Node* container) {
   const float x =
       -(kRoomSlotSize.x + kRoomSlotGap) * (kRoomSlots - 1) / 2 + (kRoomSlotSize.x + kRoomSlotGap) * (id - 1);
   Node* slot = Box(row, "Slot" + std::to_string(id), {0.5f, 0.5f}, {x, 0}, kRoomSlotSize);
-  Image* image = AddImage(slot, id == 1 ? state->NoSelectState : state->LockState, {1, 1, 1, 1}, true);
+  Image* image = AddImage(slot, id == 1 ? state->NoSelectState : state->LockState, style::kWhite, true);
   AddButton(slot);
   Node* picture = Fill(slot, "Preview", 8, 8, 8, 8);
   auto* raw = picture->AddComponent<RawImage>();
@@ -153,8 +153,8 @@ void RoomSlot(Node* row, int id, RoomButtonState* state, Node* container) {
   raw->uvRect = kRoomCrop;
   raw->raycastTarget = false;
   Node* number = Box(slot, "Number", {0, 1}, {10, -8}, {44, 44});
-  AddImage(number, ui_art::Disc(44, ui_art::kWhite, ui_art::kLilac, 3))->raycastTarget = false;
-  Label(number, std::to_string(id), 26, ui_art::kInk, true);
+  AddImage(number, ui_art::Disc(44, style::kWhite, style::kLilac, 3))->raycastTarget = false;
+  Label(number, std::to_string(id), style::text::kTiny, style::kInk, true);
   auto* item = slot->AddComponent<RoomSaveItem>();
   item->saveID = static_cast<std::int16_t>(id);
   item->SaveTargetParent = container;
@@ -174,31 +174,31 @@ void BuildRoomSaves(Scene& scene, Node* ui) {
   auto* veil = panel->AddComponent<StartVeil>();
   veil->seconds = 1.4f;  // past the 1.3 s that make slot 1 current
   auto* state = panel->AddComponent<RoomButtonState>();
-  state->SelectState = Named(
-      ui_art::Or("UI/Slot/pressdown", ui_art::RingPanel(ui_art::kWhite, ui_art::kPink, 24, 8)), "pressdown");
-  state->NoSelectState = Named(ui_art::Or("UI/Slot/bg", ui_art::Panel(ui_art::kCream, 24)), "bg");
-  state->LockState =
-      Named(ui_art::Or("UI/Slot/lock", ui_art::Panel(ui_art::Shade(ui_art::kWhite, 0.25f), 24)), "lock");
+  state->SelectState = Named(ui_art::Or("UI/Slot/pressdown", ui_art::RingPanel(style::kWhite, style::kPink,
+                                                                               style::radius::kCell, 8)),
+                             "pressdown");
+  state->NoSelectState =
+      Named(ui_art::Or("UI/Slot/bg", ui_art::Panel(style::kCream, style::radius::kCell)), "bg");
+  state->LockState = Named(
+      ui_art::Or("UI/Slot/lock", ui_art::Panel(style::Shade(style::kWhite, 0.25f), style::radius::kCell)),
+      "lock");
   state->buyIcon = state->LockState;
   state->succeedIcon = state->RoomSaveIcon = state->NoSelectState;
 
   Node* card = Fill(panel, "Card");
-  AddImage(card, ui_art::Panel(ui_art::kWhite, 48), {1, 1, 1, 1}, true);
+  AddImage(card, ui_art::Panel(style::kWhite, style::radius::kCard), style::kWhite, true);
   Node* title = Box(card, "Title", {0, 1}, {56, -22}, {700, 64});
-  AddText(title, "My rooms", 44, ui_art::kInk, TextAnchor::MiddleLeft, true);
+  AddText(title, "My rooms", style::text::kLabel, style::kInk, TextAnchor::MiddleLeft, true);
   Node* hint = Box(card, "Hint", {0.5f, 0}, {0, 14}, {1000, 44});
-  AddText(hint, "Tap a room to move in. The heart saves the room into the chosen one.", 28,
-          ui_art::Shade(ui_art::kInk, -0.3f));
-  Node* close = Box(card, "Close", {1, 1}, {-36, -12}, {100, 100});
-  AddImage(close, Icon("close", ui_art::Glyph::Close));
-  AddButton(close);
-  auto* closeBack = close->AddComponent<ReturnButton>();
+  AddText(hint, "Tap a room to move in. The heart saves the room into the chosen one.", style::text::kSmall,
+          style::kSoftInk);
+  auto* closeBack = CloseButton(card)->node()->AddComponent<ReturnButton>();
   closeBack->showObject = panel;
   Node* slots = Box(card, "Slots", {0.5f, 0.5f}, {0, -4}, {1040, kRoomSlotSize.y});
   for (int id = 1; id <= kRoomSlots; ++id) RoomSlot(slots, id, state, RoomPreview(holder, id, state));
 
   // Right column of the room, between its clear button and the way back: the slots, the save, a photo.
-  Button* open = ToolButton(ui, "Rooms", {1, 1}, {-60, -390}, Icon("home", ui_art::Glyph::FoldUp));
+  Button* open = ToolButton(ui, "Rooms", {1, 1}, {-60, -390}, "home", ui_art::Glyph::FoldUp);
   Ref<Node> row(panel);
   Ref<ReturnButton> rowBack(closeBack);
   Ref<StartVeil> rowVeil(veil);
@@ -210,7 +210,7 @@ void BuildRoomSaves(Scene& scene, Node* ui) {
     if (rowVeil) rowVeil->Reveal();
     if (rowBack) rowBack->Register();
   });
-  Button* save = ToolButton(ui, "SaveRoom", {1, 1}, {-60, -710}, Icon("save", ui_art::Glyph::Reset));
+  Button* save = ToolButton(ui, "SaveRoom", {1, 1}, {-60, -710}, "save", ui_art::Glyph::Reset);
   save->node()->AddComponent<SaveButton>()->savesRoom = true;
   JieTuItem* photo = PhotoButton(ui, "PhotoRoom", -870, "furniture");
   photo->cameraType = CameraType::Room;
@@ -245,25 +245,22 @@ OutfitSaves BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
   auto* veil = rowNode->AddComponent<StartVeil>();
   veil->seconds = 1.1f;
   auto* select = rowNode->AddComponent<SelectBodySave>();
-  select->selectSprite =
-      ui_art::Or("UI/Slot/pressdown", ui_art::RingPanel(ui_art::kWhite, ui_art::kPink, 24, 8));
-  select->noSelectSprite = ui_art::Or("UI/Slot/bg", ui_art::Panel(ui_art::kCream, 24));
+  select->selectSprite = ui_art::Or("UI/Slot/pressdown",
+                                    ui_art::RingPanel(style::kWhite, style::kPink, style::radius::kCell, 8));
+  select->noSelectSprite = ui_art::Or("UI/Slot/bg", ui_art::Panel(style::kCream, style::radius::kCell));
   select->selectBg = select->selectSprite;
   select->jiesuoBG = select->noSelectSprite;
   select->spriteIcon = ui_art::Or("UI/Slot/lock", ui_art::Padlock(120));
 
   Node* card = Fill(rowNode, "Card");
   // Opaque, like the other cards: the tabs under it must not show through.
-  AddImage(card, ui_art::Panel(ui_art::kWhite, 48), {1, 1, 1, 1}, true);
+  AddImage(card, ui_art::Panel(style::kWhite, style::radius::kCard), style::kWhite, true);
   Node* title = Box(card, "Title", {0, 1}, {56, -22}, {700, 64});
-  AddText(title, "My outfits", 44, ui_art::kInk, TextAnchor::MiddleLeft, true);
+  AddText(title, "My outfits", style::text::kLabel, style::kInk, TextAnchor::MiddleLeft, true);
   Node* hint = Box(card, "Hint", {0.5f, 0}, {0, 14}, {1000, 44});
-  AddText(hint, "Tap a slot to wear it. The heart saves into the chosen slot.", 28,
-          ui_art::Shade(ui_art::kInk, -0.3f));
-  Node* close = Box(card, "Close", {1, 1}, {-36, -12}, {100, 100});
-  AddImage(close, Icon("close", ui_art::Glyph::Close));
-  AddButton(close);
-  auto* closeBack = close->AddComponent<ReturnButton>();
+  AddText(hint, "Tap a slot to wear it. The heart saves into the chosen slot.", style::text::kSmall,
+          style::kSoftInk);
+  auto* closeBack = CloseButton(card)->node()->AddComponent<ReturnButton>();
   closeBack->showObject = rowNode;
 
   Node* slots = Box(card, "Slots", {0.5f, 0.5f}, {0, -6}, {1040, kSlotSize.y});
@@ -275,7 +272,7 @@ OutfitSaves BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
   }
 
   // Left column, under the shop and the calendar: open the row, save.
-  Button* open = ToolButton(canvas, "Outfits", {0, 1}, {60, -550}, Icon("dressup", ui_art::Glyph::FoldUp));
+  Button* open = ToolButton(canvas, "Outfits", {0, 1}, {60, -550}, "dressup", ui_art::Glyph::FoldUp);
   Ref<Node> row(rowNode);
   Ref<ReturnButton> rowBack(closeBack);
   Ref<StartVeil> rowVeil(veil);
@@ -288,7 +285,7 @@ OutfitSaves BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
     if (rowVeil) rowVeil->Reveal();
     if (rowBack) rowBack->Register();
   });
-  Button* save = ToolButton(canvas, "Save", {0, 1}, {60, -710}, Icon("save", ui_art::Glyph::Reset));
+  Button* save = ToolButton(canvas, "Save", {0, 1}, {60, -710}, "save", ui_art::Glyph::Reset);
   auto* saver = save->node()->AddComponent<SaveButton>();
   saver->cameras = cameras;
   saver->BodySaveGroup = rowNode;
@@ -322,43 +319,45 @@ void BuildPhotoResult(Scene& scene, Node* canvas) {
 
   Node* panel = Fill(canvas, "PhotoResult");
   panel->AddComponent<ModalPanel>();
-  AddImage(panel, ui_art::Or("UI/Panel/dim", nullptr), {0.17f, 0.13f, 0.2f, 0.6f});  // swallows taps
+  AddDim(panel);  // swallows taps
   Node* card = Box(panel, "Card", {0.5f, 0.5f}, {0, 0}, {820, 1420});
-  AddImage(card, ui_art::Panel(ui_art::kWhite, 48), {1, 1, 1, 1}, true);
+  AddImage(card, ui_art::Panel(style::kWhite, style::radius::kCard), style::kWhite, true);
   Node* title = Box(card, "Title", {0.5f, 1}, {0, -40}, {700, 70});
-  AddText(title, "Photo saved!", 54, ui_art::kInk, TextAnchor::MiddleCenter, true);
+  AddText(title, "Photo saved!", style::text::kTitle, style::kInk, TextAnchor::MiddleCenter, true);
   Node* where = Box(card, "Where", {0.5f, 1}, {0, -112}, {740, 50});
-  AddText(where, "It is in your Pictures folder", 30, ui_art::Shade(ui_art::kInk, -0.3f));
+  AddText(where, "It is in your Pictures folder", style::text::kSmall, style::kSoftInk);
 
   Node* bodyFrame = Box(card, "BodyBG", {0.5f, 1}, {0, -180}, {560, 990});
-  AddImage(bodyFrame, ui_art::Or("UI/Cell/frame", ui_art::Panel(ui_art::kCream, 24)), {1, 1, 1, 1}, true);
+  AddImage(bodyFrame, ui_art::Or("UI/Cell/frame", ui_art::Panel(style::kCream, style::radius::kCell)),
+           style::kWhite, true);
   Node* bodyPicture = Fill(bodyFrame, "Picture", 14, 14, 14, 14);
   Image* bodyImage = AddImage(bodyPicture, nullptr);
   bodyImage->preserveAspect = true;
   bodyImage->raycastTarget = false;
   // Square, in the middle of the space the tall frame takes.
   Node* headFrame = Box(card, "TouBG", {0.5f, 1}, {0, -300}, {740, 740});
-  AddImage(headFrame, ui_art::Or("UI/Cell/frame", ui_art::Panel(ui_art::kCream, 24)), {1, 1, 1, 1}, true);
+  AddImage(headFrame, ui_art::Or("UI/Cell/frame", ui_art::Panel(style::kCream, style::radius::kCell)),
+           style::kWhite, true);
   Node* headPicture = Fill(headFrame, "Picture", 14, 14, 14, 14);
   Image* headImage = AddImage(headPicture, nullptr);
   headImage->preserveAspect = true;
   headImage->raycastTarget = false;
   headFrame->SetActive(false);
 
-  Node* share = Box(card, "Share", {0.5f, 0}, {0, 60}, {420, 130});
-  AddImage(share, ui_art::Or("UI/Button/sky", ui_art::Pill(ui_art::kSky, 56)), {1, 1, 1, 1}, true);
-  AddButton(share)->onClick.AddListener([] {
+  Button* share = PillButton(card, {.name = "Share",
+                                    .label = "Share",
+                                    .tone = Tone::Sky,
+                                    .pos = {0, 60},
+                                    .size = {420, 130},
+                                    .anchor = {0.5f, 0},
+                                    .iconRoom = 100});
+  share->onClick.AddListener([] {
     if (Tools::_instance) Tools::_instance->ShareSprite();
   });
-  Node* shareIcon = Box(share, "Icon", {0, 0.5f}, {28, 0}, {92, 92});
+  Node* shareIcon = Box(share->node(), "Icon", {0, 0.5f}, {28, 0}, {92, 92});
   AddImage(shareIcon, Icon("share", ui_art::Glyph::FoldUp))->raycastTarget = false;
-  Node* shareLabel = Box(share, "Label", {1, 0.5f}, {-30, 0}, {260, 100});
-  AddText(shareLabel, "Share", 48, ui_art::kInk, TextAnchor::MiddleCenter, true);
 
-  Node* close = Box(card, "Close", {1, 1}, {-20, -20}, {100, 100});
-  AddImage(close, Icon("close", ui_art::Glyph::Close));
-  AddButton(close);
-  auto* closeBack = close->AddComponent<ReturnButton>();
+  auto* closeBack = CloseButton(card)->node()->AddComponent<ReturnButton>();
   closeBack->showObject = panel;
   panel->SetActive(false);
 

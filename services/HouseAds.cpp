@@ -4,10 +4,11 @@
 #include <array>
 #include <cmath>
 
-#include "platform/render/render.h"
 #include "platform/core/routines.h"
 #include "platform/io/settings.h"
+#include "platform/render/render.h"
 #include "platform/ui/tween.h"
+#include "shell/ui/Kit.h"
 #include "shell/ui/ModalPanel.h"
 #include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
@@ -20,12 +21,11 @@ namespace {
 
 // Above the HUD, its panels and the reward flight; toasts still draw over it.
 constexpr int kAdCanvasOrder = 30000;
-const Color kNight{0.16f, 0.12f, 0.22f, 0.94f};
 
 constexpr HouseAds::Page kNone = HouseAds::Page::None;
 
 Image* Picture(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
-               std::shared_ptr<Sprite> sprite, Color tint = ui_art::kWhite) {
+               std::shared_ptr<Sprite> sprite, Color tint = style::kWhite) {
   Node* node = Box(parent, name, anchor, pos, size);
   Image* image = AddImage(node, std::move(sprite), tint);
   image->raycastTarget = false;
@@ -38,7 +38,7 @@ void Bob(Node* node, float delay) {
   auto* bob = node->AddComponent<TweenAnimation>();
   bob->kind = TweenAnimation::Kind::Scale;
   bob->endValue = {1.08f, 1.08f, 1};
-  bob->duration = 0.7f;
+  bob->duration = style::motion::kBob;
   bob->delay = delay;
   bob->ease = Ease::InOutSine;
   bob->loops = -1;
@@ -47,20 +47,12 @@ void Bob(Node* node, float delay) {
   bob->autoPlay = true;
 }
 
-Button* PillButton(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color fill,
-                   const std::string& button, const std::string& text, int fontSize, Color ink) {
-  Node* node = CentredBox(parent, name, anchor, pos, size);
-  AddImage(node, ui_art::Or("UI/Button/" + button, ui_art::Pill(fill, 50)), ui_art::kWhite, true);
-  Button* b = AddButton(node);
-  BoldText(Box(node, "Text", {0.5f, 0.5f}, {0, 6}, {size.x - 30, size.y - 20}), text, fontSize, ink);
-  return b;
-}
-
 // The little "Ad" tag every house advert carries.
 void AdTag(Node* parent, Vec2 anchor, Vec2 pos) {
   Node* tag = CentredBox(parent, "AdTag", anchor, pos, {84, 48});
-  AddImage(tag, ui_art::Pill(ui_art::kButter, 22), ui_art::kWhite, true)->raycastTarget = false;
-  BoldText(tag, "Ad", 30, ui_art::kInk);
+  AddImage(tag, ui_art::Pill(style::kButter, style::radius::kCell), style::kWhite, true)->raycastTarget =
+      false;
+  BoldText(tag, "Ad", style::text::kSmall, style::kInk);
 }
 
 }  // namespace
@@ -266,43 +258,54 @@ void HouseAds::BuildPages(Scene& scene) {
 
   // The banner: a slim strip above the HUD's top row.
   Node* banner = Box(canvas, "Banner", {0.5f, 1}, {0, -2}, {1060, 68});
-  AddImage(banner, ui_art::Panel(ui_art::kCream, 30), ui_art::kWhite, true);
+  AddImage(banner, ui_art::Panel(style::kCream, style::radius::kCell), style::kWhite, true);
   AddButton(banner)->onClick.AddListener(on(&HouseAds::TapBanner));
   Picture(banner, "Icon", {0, 0.5f}, {24, 0}, {60, 60}, LoadSprite("SoureImage/store_room_thumb/2201thumb"));
-  BoldText(Box(banner, "Title", {0, 0.5f}, {100, 2}, {300, 60}), "Try the room!", 34, ui_art::kPink,
-           TextAnchor::MiddleLeft);
-  AddText(Box(banner, "Line", {0, 0.5f}, {400, 2}, {520, 60}), "Sofas, lamps and rugs for you", 30,
-          ui_art::kInk, TextAnchor::MiddleLeft);
+  BoldText(Box(banner, "Title", {0, 0.5f}, {100, 2}, {300, 60}), "Try the room!", style::text::kBody,
+           style::kPink, TextAnchor::MiddleLeft);
+  AddText(Box(banner, "Line", {0, 0.5f}, {400, 2}, {520, 60}), "Sofas, lamps and rugs for you",
+          style::text::kSmall, style::kInk, TextAnchor::MiddleLeft);
   AdTag(banner, {1, 0.5f}, {-60, 0});
   banner->SetActive(false);
   banner_ = banner;
 
   // The interstitial: a full page with one house card, closable after its delay.
   Node* inter = Fill(canvas, "Interstitial");
-  AddImage(inter, nullptr, kNight);  // swallows every tap below it
+  AddImage(inter, nullptr, style::kNight);  // swallows every tap below it
   Node* card = CentredBox(inter, "Card", {0.5f, 0.5f}, {0, 0}, {920, 1360});
-  AddImage(card, ui_art::Panel(ui_art::kCream, 48), ui_art::kWhite, true);
+  AddImage(card, ui_art::Panel(style::kCream, style::radius::kCard), style::kWhite, true);
   Node* wash = Box(card, "Wash", {0.5f, 1}, {0, -24}, {872, 640});
-  AddImage(wash, ui_art::Wash(ui_art::kLilac, ui_art::kCream), ui_art::kWhite)->raycastTarget = false;
+  AddImage(wash, ui_art::Wash(style::kLilac, style::kCream), style::kWhite)->raycastTarget = false;
   const std::array<const char*, 3> roomThumbs{"2501", "2201", "2701"};
   for (int i = 0; i < 3; ++i) {
     Image* thumb = Picture(card, "Room" + std::to_string(i), {0.5f, 1}, {(i - 1) * 270.0f, -300 - (i == 1 ? 40.0f : 0)},
                            {250, 250}, LoadSprite("SoureImage/store_room_thumb/" + std::string(roomThumbs[i]) + "thumb"));
     Bob(thumb->node(), 0.2f * float(i));
   }
-  BoldText(CentredBox(card, "Title", {0.5f, 1}, {0, -730}, {840, 120}), "Try the room!", 84, ui_art::kInk);
+  BoldText(CentredBox(card, "Title", {0.5f, 1}, {0, -730}, {840, 120}), "Try the room!",
+           style::text::kDisplay, style::kInk);
   AddText(CentredBox(card, "Line", {0.5f, 1}, {0, -870}, {860, 130}),
-          "Sofas, lamps and cosy rugs are waiting:\ndecorate a room of your own!", 40,
-          ui_art::Shade(ui_art::kInk, -0.3f))->wrap = true;
-  PillButton(card, "Go", {0.5f, 0}, {0, 170}, {480, 140}, ui_art::kMint, "mint", "Let's go!", 60, ui_art::kInk)
+          "Sofas, lamps and cosy rugs are waiting:\ndecorate a room of your own!", style::text::kLabel,
+          style::kSoftInk)
+      ->wrap = true;
+  PillButton(card, {.name = "Go",
+                    .label = "Let's go!",
+                    .tone = Tone::Mint,
+                    .pos = {0, 170},
+                    .size = {480, 140},
+                    .anchor = {0.5f, 0},
+                    .textSize = style::text::kTitle,
+                    .centred = true})
       ->onClick.AddListener(on(&HouseAds::TapAdvert));
   AdTag(card, {0, 1}, {80, -60});
-  Node* close = CentredBox(card, "Close", {1, 1}, {-70, -70}, {110, 110});
-  AddImage(close, ui_art::Or("UI/Icon/close", ui_art::IconButton(ui_art::Glyph::Close, 110)));
-  AddButton(close)->onClick.AddListener(on(&HouseAds::Close));
-  Node* wait = CentredBox(card, "CloseWait", {1, 1}, {-70, -70}, {96, 96});
-  AddImage(wait, ui_art::Disc(96, ui_art::kWhite, ui_art::kLilac, 6))->raycastTarget = false;
-  closeWaitText_ = BoldText(wait, "1", 44, ui_art::kInk);
+  Button* closeButton = CloseButton(card);
+  closeButton->onClick.AddListener(on(&HouseAds::Close));
+  Node* close = closeButton->node();
+  // Over the close button, counting down until it may be used.
+  constexpr float kOverClose = style::space::kEdge + style::kCloseSize.x / 2;
+  Node* wait = CentredBox(card, "CloseWait", {1, 1}, {-kOverClose, -kOverClose}, {96, 96});
+  AddImage(wait, ui_art::Disc(96, style::kWhite, style::kLilac, 6))->raycastTarget = false;
+  closeWaitText_ = BoldText(wait, "1", style::text::kLabel, style::kInk);
   closeButton_ = close;
   closeWait_ = wait;
   inter->SetActive(false);
@@ -310,20 +313,26 @@ void HouseAds::BuildPages(Scene& scene) {
 
   // The rewarded video: a moving card with a countdown bar; skipping pays nothing.
   Node* video = Fill(canvas, "Rewarded");
-  AddImage(video, nullptr, kNight);
+  AddImage(video, nullptr, style::kNight);
   Node* bar = CentredBox(video, "Bar", {0.5f, 1}, {0, -120}, {1000, 120});
   Node* countdown = CentredBox(bar, "Countdown", {0, 0.5f}, {210, 0}, {380, 96});
-  AddImage(countdown, ui_art::Pill(ui_art::kLilac, 48), ui_art::kWhite, true)->raycastTarget = false;
-  countdownText_ = BoldText(countdown, "Reward in 5 s", 40, ui_art::kWhite);
-  Button* skip = PillButton(bar, "Skip", {1, 0.5f}, {-120, 0}, {220, 96}, ui_art::kPink, "pink", "Skip", 44,
-                            ui_art::kWhite);
+  AddImage(countdown, ui_art::Pill(style::kLilac, style::radius::kCard), style::kWhite, true)->raycastTarget =
+      false;
+  countdownText_ = BoldText(countdown, "Reward in 5 s", style::text::kLabel, style::kWhite);
+  Button* skip = PillButton(bar, {.name = "Skip",
+                                  .label = "Skip",
+                                  .pos = {-120, 0},
+                                  .size = {220, 96},
+                                  .anchor = {1, 0.5f},
+                                  .textSize = style::text::kLabel,
+                                  .centred = true});
   skip->onClick.AddListener(on(&HouseAds::Skip));
   skipButton_ = skip->node();
   skipText_ = skip->node()->Find("Text")->GetComponent<Text>();
   Node* screen = CentredBox(video, "Screen", {0.5f, 0.5f}, {0, -20}, {1000, 1380});
-  AddImage(screen, ui_art::Panel(ui_art::kCream, 48), ui_art::kWhite, true);
+  AddImage(screen, ui_art::Panel(style::kCream, style::radius::kCard), style::kWhite, true);
   Node* screenWash = Box(screen, "Wash", {0.5f, 1}, {0, -24}, {952, 820});
-  AddImage(screenWash, ui_art::Wash(ui_art::kSky, ui_art::kCream), ui_art::kWhite)->raycastTarget = false;
+  AddImage(screenWash, ui_art::Wash(style::kSky, style::kCream), style::kWhite)->raycastTarget = false;
   const std::array<const char*, 4> looks{"803", "1201", "601", "1401"};
   for (int i = 0; i < 4; ++i) {
     const float x = (i % 2 == 0 ? -1.0f : 1.0f) * 220;
@@ -332,23 +341,33 @@ void HouseAds::BuildPages(Scene& scene) {
                           LoadSprite("SoureImage/store_dressup_thumb/" + std::string(looks[i]) + "thumb"));
     Bob(look->node(), 0.25f * float(i));
   }
-  BoldText(CentredBox(screen, "Title", {0.5f, 1}, {0, -920}, {900, 120}), "New looks every day!", 66,
-           ui_art::kInk);
-  AddText(CentredBox(screen, "Line", {0.5f, 1}, {0, -1030}, {860, 100}), "Mix, match and tint them your way.", 42,
-          ui_art::Shade(ui_art::kInk, -0.3f));
-  Button* shop = PillButton(screen, "Go", {0.5f, 0}, {0, 130}, {520, 140}, ui_art::kSky, "sky",
-                            "Open the shop", 54, ui_art::kWhite);
+  BoldText(CentredBox(screen, "Title", {0.5f, 1}, {0, -920}, {900, 120}), "New looks every day!",
+           style::text::kHeadline, style::kInk);
+  AddText(CentredBox(screen, "Line", {0.5f, 1}, {0, -1030}, {860, 100}), "Mix, match and tint them your way.",
+          style::text::kLabel, style::kSoftInk);
+  Button* shop = PillButton(screen, {.name = "Go",
+                                     .label = "Open the shop",
+                                     .tone = Tone::Sky,
+                                     .pos = {0, 130},
+                                     .size = {520, 140},
+                                     .anchor = {0.5f, 0},
+                                     .textSize = style::text::kTitle,
+                                     .centred = true});
   shop->onClick.AddListener(on(&HouseAds::TapAdvert));
   rewardGo_ = shop->node();
   AdTag(screen, {0, 1}, {80, -60});
   Node* track = Box(video, "Progress", {0.5f, 0}, {0, 80}, {1000, 24});
-  AddImage(track, ui_art::Pill(ui_art::Shade(kNight, -0.6f), 12), ui_art::kWhite, true)->raycastTarget = false;
+  AddImage(track, ui_art::Pill(style::Shade(style::kNight, -0.6f), style::radius::kSmall), style::kWhite,
+           true)
+      ->raycastTarget = false;
   Node* fill = Box(track, "Fill", {0, 0.5f}, {0, 0}, {1000, 24});
-  AddImage(fill, ui_art::Pill(ui_art::kButter, 12), ui_art::kWhite, true)->raycastTarget = false;
+  AddImage(fill, ui_art::Pill(style::kButter, style::radius::kSmall), style::kWhite, true)->raycastTarget =
+      false;
   progressFill_ = fill;
   Node* done = CentredBox(video, "Done", {0.5f, 0.5f}, {0, 40}, {700, 200});
-  AddImage(done, ui_art::Panel(ui_art::kButter, 40), ui_art::kWhite, true)->raycastTarget = false;
-  BoldText(done, "Thanks for watching!", 54, ui_art::kInk);
+  AddImage(done, ui_art::Panel(style::kButter, style::radius::kCard), style::kWhite, true)->raycastTarget =
+      false;
+  BoldText(done, "Thanks for watching!", style::text::kTitle, style::kInk);
   done->SetActive(false);
   rewardDone_ = done;
   video->SetActive(false);

@@ -15,7 +15,8 @@ struct Ports {
       [](const BodyJsonObjectPtr&, platform::Node*, bool) {};
   // Places a room record the player picked (default: nothing placed).
   Port<void(const RoomJsonObjectPtr& record)> roomPlacer = [](const RoomJsonObjectPtr&) {};
-  // A full-screen page above the game (an advert) takes the back key first: true when it used it (default: false).
+  // A full-screen page above the game (an advert) takes the back key first: true when it used it (default:
+  // false).
   Port<bool()> backKeyTaken = [] { return false; };
   // Shows an interstitial as certain panels close; the advert manager keeps the cool-down (default: none).
   Port<void()> showInterstitial = [] {};

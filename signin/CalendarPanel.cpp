@@ -2,16 +2,18 @@
 
 #include <string>
 
-#include "shell/screen/ReturnButton.h"
-#include "shell/ui/UiArt.h"
-#include "shell/ui/UiKit.h"
+#include "platform/io/assert.h"
 #include "platform/io/resources.h"
 #include "platform/ui/tween.h"
 #include "platform/ui/ui.h"
+#include "shell/screen/ReturnButton.h"
+#include "shell/ui/Kit.h"
 #include "shell/ui/PanelFader.h"
+#include "shell/ui/UiArt.h"
+#include "shell/ui/UiKit.h"
 #include "signin/NetQiandao.h"
-#include "signin/QiandaoRegister.h"
 #include "signin/Ports.h"
+#include "signin/QiandaoRegister.h"
 
 using namespace platform;
 using namespace ui_kit;
@@ -25,15 +27,14 @@ constexpr Vec2 kBigCellSize{400, 240};
 // Top edge of each row of cards and the centre of each card, from the card's top middle.
 constexpr float kRowTop[2] = {-230, -500};
 constexpr float kCellX[NetQiandao::kDays] = {-330, -110, 110, 330, -320, -100, 220};
-constexpr Color kRewardInk{0x5A / 255.f, 0x4A / 255.f, 0x6E / 255.f, 1};
 
 std::shared_ptr<Sprite> Picture(const std::string& path, Color fill, Color rim) {
-  return ui_art::Or(path, ui_art::RingPanel(fill, rim, 26, 6));
+  return ui_art::Or(path, ui_art::RingPanel(fill, rim, style::radius::kCell, 6));
 }
 
 std::shared_ptr<Sprite> RewardIcon(bool diamonds) {
-  return diamonds ? ui_art::Or("StaticImage/Diamond", ui_art::Disc(96, ui_art::kSky))
-                  : ui_art::Or("StaticImage/Gold", ui_art::Disc(96, ui_art::kButter));
+  return diamonds ? ui_art::Or("StaticImage/Diamond", ui_art::Disc(96, style::kSky))
+                  : ui_art::Or("StaticImage/Gold", ui_art::Disc(96, style::kButter));
 }
 
 // One day card: child 0 holds what it pays, child 1 is the mark shown once the day is signed.
@@ -41,10 +42,10 @@ Button* DayCell(Node* card, NetQiandao* calendar, int index) {
   const bool big = index == NetQiandao::kDays - 1;
   const Vec2 size = big ? kBigCellSize : kCellSize;
   Node* cell = Box(card, "Day" + std::to_string(index + 1), {0.5f, 1}, {kCellX[index], kRowTop[index / 4]}, size);
-  calendar->cellSprite[index] = big ? Picture("UI/Calendar/cell_big", ui_art::kCream, ui_art::kLilac)
-                                    : Picture("UI/Calendar/cell", ui_art::kCream, ui_art::kLilac);
-  calendar->todaySprite[index] = big ? Picture("UI/Calendar/cell_big_today", ui_art::kCream, ui_art::kButter)
-                                     : Picture("UI/Calendar/cell_today", ui_art::kCream, ui_art::kButter);
+  calendar->cellSprite[index] = big ? Picture("UI/Calendar/cell_big", style::kCream, style::kLilac)
+                                    : Picture("UI/Calendar/cell", style::kCream, style::kLilac);
+  calendar->todaySprite[index] = big ? Picture("UI/Calendar/cell_big_today", style::kCream, style::kButter)
+                                     : Picture("UI/Calendar/cell_today", style::kCream, style::kButter);
   AddImage(cell, calendar->cellSprite[index]);
   auto* button = AddButton(cell);
   // Display only: keep the card's colours while it takes no taps.
@@ -53,7 +54,8 @@ Button* DayCell(Node* card, NetQiandao* calendar, int index) {
 
   Node* content = Fill(cell, "Content");
   Node* title = Box(content, "Title", {0.5f, 1}, {0, -8}, {size.x - 20, 48});
-  AddText(title, "Day " + std::to_string(index + 1), 34, ui_art::kWhite, TextAnchor::MiddleCenter, true);
+  AddText(title, "Day " + std::to_string(index + 1), style::text::kBody, style::kWhite,
+          TextAnchor::MiddleCenter, true);
   const int entry = NetQiandao::Award(index);
   const bool diamonds = entry <= 10;
   const int amount = diamonds ? entry * 10 : entry;
@@ -61,24 +63,29 @@ Button* DayCell(Node* card, NetQiandao* calendar, int index) {
   Node* icon = Box(content, "Icon", {0.5f, 0.5f}, {0, -6}, {iconSize, iconSize});
   AddImage(icon, RewardIcon(diamonds))->raycastTarget = false;
   Node* label = Box(content, "Amount", {0.5f, 0}, {0, 14}, {size.x - 20, 50});
-  AddText(label, std::to_string(amount), 40, kRewardInk, TextAnchor::MiddleCenter, true);
+  AddText(label, std::to_string(amount), style::text::kLabel, style::kInk, TextAnchor::MiddleCenter, true);
 
   Node* mark = Fill(cell, "Mark", 6, 6, 6, 6);
-  AddImage(mark, ui_art::Panel(ui_art::kWhite, 24), {1, 1, 1, 0.62f}, true)->raycastTarget = false;
+  AddImage(mark, ui_art::Panel(style::kWhite, style::radius::kCell), {1, 1, 1, 0.62f}, true)->raycastTarget =
+      false;
   Node* check = Box(mark, "Check", {0.5f, 0.5f}, {0, -4}, {104, 104});
-  AddImage(check, ui_art::Or("UI/Badge/check", ui_art::Disc(104, ui_art::kMint)))->raycastTarget = false;
+  AddImage(check, ui_art::Or("UI/Badge/check", ui_art::Disc(104, style::kMint)))->raycastTarget = false;
   mark->SetActive(false);
   return button;
 }
 
-// A pill button, off until the calendar knows the day; textLeft makes room for an icon.
-Button* PillButton(Node* card, const std::string& name, float x, const std::string& colour, Color face,
-                   const std::string& text, Color ink, float textLeft = 0) {
-  Node* node = Box(card, name, {0.5f, 0}, {x, 60}, {400, 132});
-  AddImage(node, ui_art::Or("UI/Button/" + colour, ui_art::Pill(face, 56)), {1, 1, 1, 1}, true);
-  auto* button = AddButton(node);
+// A pill button along the card's foot, off until the calendar knows the day; iconRoom makes room for an
+// icon.
+Button* FootButton(Node* card, const std::string& name, float x, Tone tone, const std::string& text,
+                   float iconRoom = 0) {
+  Button* button = PillButton(card, {.name = name,
+                                     .label = text,
+                                     .tone = tone,
+                                     .pos = {x, 60},
+                                     .anchor = {0.5f, 0},
+                                     .textSize = style::text::kLabel,
+                                     .iconRoom = iconRoom});
   button->interactable = false;
-  AddText(Fill(node, "Text", textLeft, 0, 0, 0), text, 46, ink, TextAnchor::MiddleCenter, true);
   return button;
 }
 
@@ -89,10 +96,10 @@ std::string DayCellPath(int day) {
 }
 
 void BuildSignInUi(Node* canvas) {
-  if (!canvas) return;
+  if (!LUMORIA_ASSERT(canvas)) return;
   // Left tool column, under the shop: opens the calendar again. Made first, so the panel covers it.
   Node* open = Box(canvas, kOpenButtonPath, {0, 1}, {60, -390}, {132, 140});
-  AddImage(open, ui_art::Or("UI/Icon/signin", ui_art::Disc(132, ui_art::kPink)));
+  AddImage(open, ui_art::Or("UI/Icon/signin", ui_art::Disc(132, style::kPink)));
   AddButton(open);
   auto* reg = open->AddComponent<QiandaoRegister>();
 
@@ -101,7 +108,7 @@ void BuildSignInUi(Node* canvas) {
   group->alpha = 0;
   group->interactable = false;
   group->blocksRaycasts = false;
-  AddImage(panel, nullptr, {0.2f, 0.14f, 0.27f, 0.55f});
+  AddDim(panel);
   auto* fade = panel->AddComponent<TweenAnimation>();
   fade->kind = TweenAnimation::Kind::Fade;
   fade->endValue = {1, 0, 0};
@@ -110,29 +117,30 @@ void BuildSignInUi(Node* canvas) {
   calendar->qianDao = fade;
 
   Node* card = Box(panel, "Card", {0.5f, 0.5f}, {0, -40}, kCardSize);
-  AddImage(card, ui_art::Or("UI/Panel/cream", ui_art::Panel(ui_art::kCream, 40)), {1, 1, 1, 1}, true);
+  AddImage(card, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCard)),
+           style::kWhite, true);
   auto* fader = panel->AddComponent<PanelFader>();
   fader->card = card;
   fader->modal = true;
 
   Node* title = Box(card, "Title", {0.5f, 1}, {0, -48}, {760, 80});
-  AddText(title, "Daily Gifts", 64, ui_art::kInk, TextAnchor::MiddleCenter, true);
+  AddText(title, "Daily Gifts", style::text::kHeadline, style::kInk, TextAnchor::MiddleCenter, true);
   Node* sub = Box(card, "Subtitle", {0.5f, 1}, {0, -130}, {800, 56});
-  AddText(sub, "Sign in each day for a gift!", 36, ui_art::Shade(ui_art::kInk, -0.3f));
+  AddText(sub, "Sign in each day for a gift!", style::text::kBody, style::kSoftInk);
 
   for (int i = 0; i < NetQiandao::kDays; ++i) calendar->signInButton[i] = DayCell(card, calendar, i);
 
   Node* hint = Box(card, "Hint", {0.5f, 0}, {0, 220}, {860, 60});
-  calendar->hintText = AddText(hint, "Checking today's date…", 36, ui_art::Shade(ui_art::kInk, -0.3f));
+  calendar->hintText = AddText(hint, "Checking today's date…", style::text::kBody, style::kSoftInk);
 
-  calendar->Signin = PillButton(card, "Signin", -215, "pink", ui_art::kPink, "Sign in", ui_art::kWhite);
-  Button* twice = PillButton(card, "DoubleSignin", 215, "butter", ui_art::kButter, "Bonus ×3", ui_art::kInk, 100);
+  calendar->Signin = FootButton(card, "Signin", -215, Tone::Pink, "Sign in");
+  Button* twice = FootButton(card, "DoubleSignin", 215, Tone::Butter, "Bonus ×3", 100);
   Node* video = Box(twice->node(), "Video", {0, 0.5f}, {34, 4}, {96, 96});
-  AddImage(video, ui_art::Or("UI/Icon/video_coin", ui_art::Disc(96, ui_art::kSky)))->raycastTarget = false;
+  AddImage(video, ui_art::Or("UI/Icon/video_coin", ui_art::Disc(96, style::kSky)))->raycastTarget = false;
   auto* pulse = twice->node()->AddComponent<TweenAnimation>();
   pulse->kind = TweenAnimation::Kind::Scale;
   pulse->endValue = {1.06f, 1.06f, 1};
-  pulse->duration = 0.6f;
+  pulse->duration = style::motion::kPulse;
   pulse->ease = Ease::InOutSine;
   pulse->loops = -1;
   pulse->loopType = LoopType::Yoyo;
@@ -149,10 +157,7 @@ void BuildSignInUi(Node* canvas) {
     if (!self->signInDue()) ports.playCoinDouble();
   });
 
-  Node* close = Box(card, "Close", {1, 1}, {-20, -20}, {110, 110});
-  AddImage(close, ui_art::Or("UI/Icon/close", ui_art::IconButton(ui_art::Glyph::Close, 110)));
-  AddButton(close);
-  auto* back = close->AddComponent<ReturnButton>();
+  auto* back = CloseButton(card)->node()->AddComponent<ReturnButton>();
   back->doBack1 = fade;
   reg->rbButton = back;
   reg->panelTween = fade;

@@ -2,18 +2,17 @@
 
 #include <chrono>
 #include <cstdio>
-#include <limits>
 #include <string>
 
-#include "shell/screen/SmallTools.h"
 #include "data/DataManager.h"
 #include "platform/io/log.h"
 #include "platform/io/ntp.h"
 #include "platform/io/prefs.h"
 #include "platform/io/settings.h"
 #include "platform/io/web.h"
-#include "signin/QiandaoRegister.h"
+#include "shell/screen/SmallTools.h"
 #include "signin/Ports.h"
+#include "signin/QiandaoRegister.h"
 
 using namespace platform;
 using signin::DateTime;
@@ -23,11 +22,6 @@ NetQiandao* NetQiandao::_instance = nullptr;
 namespace {
 
 constexpr float kVideoPollSeconds = 3.0f;
-
-// A full purse stays full instead of wrapping round to a debt.
-int Added(int balance, int amount) {
-  return balance > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max() : balance + amount;
-}
 
 }  // namespace
 
@@ -216,7 +210,7 @@ void NetQiandao::Pay(bool fromDouble) {
   const bool coins = entry > 10;
   const int amount = coins ? entry : entry * 10;
   const CoinType type = coins ? CoinType::Gold : CoinType::Diamond;
-  const int balance = Added(store.Balance(type), amount);
+  const int balance = DataManager::SaturatingAdd(store.Balance(type), amount);
   // The award, the day it pays and the day's video count land together or not at all: a kill anywhere
   // in between neither pays the day twice nor loses it.
   PrefsBatch pay;

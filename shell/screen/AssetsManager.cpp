@@ -1,12 +1,13 @@
 #include "shell/screen/AssetsManager.h"
 
-#include "shell/screen/PlayerManager.h"
 #include "data/ConstNumber.h"
 #include "data/DataManager.h"
-#include "shell/screen/GridCells.h"
+#include "platform/io/assert.h"
 #include "platform/io/log.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "shell/screen/GridCells.h"
+#include "shell/screen/PlayerManager.h"
 
 using namespace platform;
 
@@ -72,7 +73,7 @@ Node* AssetsManager::CreateSmallItem(const BodyJsonObjectPtr& J, bool isBuy) {
     }
   }
   Node* cellNode = Templates::Instantiate("Prefabs/SmallEquipItem", grid->second.get());
-  if (!cellNode) return nullptr;
+  if (!LUMORIA_ASSERT(cellNode)) return nullptr;  // the cell templates are the game's own
   cellNode->name(name);
   if (isBuy) cellNode->SetSiblingIndex(1);
   IBodyGridCell* cell = CellOn<IBodyGridCell>(cellNode);
@@ -100,7 +101,7 @@ Node* AssetsManager::CreateSmallItem(const RoomJsonObjectPtr& R, bool isBuy) {
       return listed;
     }
   Node* cellNode = Templates::Instantiate("Prefabs/RoomSmallEquipItem", grid->second.get());
-  if (!cellNode) return nullptr;
+  if (!LUMORIA_ASSERT(cellNode)) return nullptr;  // the cell templates are the game's own
   cellNode->name(name);
   if (isBuy) cellNode->SetAsFirstSibling();
   if (auto* cell = CellOn<IRoomGridCell>(cellNode)) {
@@ -118,7 +119,7 @@ Node* AssetsManager::CreateSmallItem(const TaoJsonObjectPtr& T) {
   const char* path = T->packageId == ConstNumber::RateSuit ? "Prefabs/GoodTaoItem" : "Prefabs/TaoItem";
   if (!Templates::Has(path)) return nullptr;
   Node* cellNode = Templates::Instantiate(path, parent);
-  if (!cellNode) return nullptr;
+  if (!LUMORIA_ASSERT(cellNode)) return nullptr;  // the cell templates are the game's own
   cellNode->name("Suit" + std::to_string(T->packageId));
   if (auto* cell = CellOn<ITaoGridCell>(cellNode)) {
     cell->SetRecord(T);

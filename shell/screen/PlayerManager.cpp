@@ -19,10 +19,15 @@
 #include "shell/pieces/RoomItem.h"
 #include "platform/io/files.h"
 #include "platform/device/input.h"
+#include "platform/io/assert.h"
+#include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/io/settings.h"
+#include "platform/io/web.h"
+#include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "shell/Ports.h"
+#include "shell/pieces/RoomItem.h"
 #include "shell/screen/EventContent.h"
 #include "shell/screen/FireBasemgr.h"
 
@@ -74,7 +79,7 @@ void PlayerManager::PlayExitPanel() {
 }
 
 void PlayerManager::ChangeBodyImage(BodyJsonObjectPtr J, Node* T, bool isClone) {
-  if (!J || !T) return;
+  if (!LUMORIA_ASSERT(J) || !T) return;
   if (J->BigEquipTypeID != BigEquipTypeID::背景) ChildCount = T->childCount();
   shell::ports.bodyWearer(J, T, isClone);
 }

@@ -48,3 +48,9 @@ void ReturnButton::OnClickBack() {
   if (showObject) showObject->SetActive(false);
   if (resetBody) resetBody->ResetBodyPos();
 }
+
+ReturnButton* CloseAction(platform::Node* buttonNode, platform::TweenAnimation* panelTween) {
+  auto* back = buttonNode->AddComponent<ReturnButton>();
+  back->doBack1 = panelTween;
+  return back;
+}

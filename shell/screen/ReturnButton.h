@@ -9,6 +9,11 @@
 
 class ResetBody;
 
+class ReturnButton;
+
+// The close action of a panel on its button: the panel's tween played backward.
+ReturnButton* CloseAction(platform::Node* buttonNode, platform::TweenAnimation* panelTween);
+
 class ReturnButton : public platform::Component {
  public:
   // Closing this panel may show an interstitial advert.

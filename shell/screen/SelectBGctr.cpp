@@ -19,7 +19,7 @@ void SelectBGctr::Start() {
 
 SelectBGctr* SelectBGctr::AddTo(platform::Node* panel) {
   auto* highlight = panel->AddComponent<SelectBGctr>();
-  highlight->selectBG = ui_art::RingPanel({0, 0, 0, 0}, ui_art::kPink, 34, 8);
+  highlight->selectBG = ui_art::RingPanel({0, 0, 0, 0}, style::kPink, style::radius::kCard, 8);
   highlight->unSelectBG = ui_art::Clear();
   return highlight;
 }

@@ -27,22 +27,22 @@ ConfirmPanel* ConfirmPanel::Build(Node* canvas, const std::string& name) {
 
   Node* card = Box(panel, "Card", {0.5f, 0.5f}, {0, 40}, {820, 560});
   fader->card = card;
-  AddImage(card, ui_art::Panel(ui_art::kWhite, 40), {1, 1, 1, 1}, true);
-  self->title = AddText(Box(card, "Title", {0.5f, 1}, {0, -70}, {740, 90}), "", 56, ui_art::kInk,
+  AddImage(card, ui_art::Panel(style::kWhite, 40), {1, 1, 1, 1}, true);
+  self->title = AddText(Box(card, "Title", {0.5f, 1}, {0, -70}, {740, 90}), "", 56, style::kInk,
                         TextAnchor::MiddleCenter, true);
-  self->line = AddText(Box(card, "Line", {0.5f, 1}, {0, -180}, {740, 120}), "", 36, ui_art::Shade(ui_art::kInk, -0.3f));
+  self->line = AddText(Box(card, "Line", {0.5f, 1}, {0, -180}, {740, 120}), "", 36, style::Shade(style::kInk, -0.3f));
   self->line->wrap = true;
 
   Node* yes = Box(card, "Yes", {0.5f, 0}, {190, 70}, {340, 120});
-  AddImage(yes, ui_art::Or("UI/Button/pink", ui_art::Pill(ui_art::kPink, 56)), {1, 1, 1, 1}, true);
+  AddImage(yes, ui_art::Or("UI/Button/pink", ui_art::Pill(style::kPink, 56)), {1, 1, 1, 1}, true);
   Ref<ConfirmPanel> ref(self);
   AddButton(yes)->onClick.AddListener([ref] { if (ref) ref->Answer(true); });
-  self->yesText = Label(yes, "", 42, ui_art::kWhite, true);
+  self->yesText = Label(yes, "", 42, style::kWhite, true);
 
   Node* no = Box(card, "No", {0.5f, 0}, {-190, 70}, {340, 120});
-  AddImage(no, ui_art::Or("UI/Button/mint", ui_art::Pill(ui_art::kMint, 56)), {1, 1, 1, 1}, true);
+  AddImage(no, ui_art::Or("UI/Button/mint", ui_art::Pill(style::kMint, 56)), {1, 1, 1, 1}, true);
   AddButton(no)->onClick.AddListener([ref] { if (ref) ref->Answer(false); });
-  self->noText = Label(no, "", 42, ui_art::kInk, true);
+  self->noText = Label(no, "", 42, style::kInk, true);
   return self;
 }
 

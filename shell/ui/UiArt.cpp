@@ -7,6 +7,7 @@
 #include <map>
 
 using namespace platform;
+using namespace style;
 
 namespace ui_art {
 namespace {
@@ -69,10 +70,6 @@ std::shared_ptr<Sprite> Cached(const std::string& key, F make) {
 }
 
 }  // namespace
-
-Color Shade(Color c, float amount) {
-  return {c.r * (1 - amount), c.g * (1 - amount), c.b * (1 - amount), c.a};
-}
 
 // A rounded box of one colour over its soft shadow, on a square picture padded for the shadow; h is the
 // half size of the box and c the picture's centre.

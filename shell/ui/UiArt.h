@@ -5,29 +5,17 @@
 #include <string>
 
 #include "platform/render/render.h"
+#include "shell/ui/Style.h"
 
 namespace ui_art {
 
-// House palette.
-inline constexpr platform::Color kInk{0x5A / 255.f, 0x4A / 255.f, 0x6E / 255.f, 1};
-inline constexpr platform::Color kPink{0xFF / 255.f, 0x8F / 255.f, 0xB1 / 255.f, 1};
-inline constexpr platform::Color kSky{0x7F / 255.f, 0xC8 / 255.f, 0xF8 / 255.f, 1};
-inline constexpr platform::Color kButter{0xFF / 255.f, 0xD1 / 255.f, 0x66 / 255.f, 1};
-inline constexpr platform::Color kMint{0x9B / 255.f, 0xE7 / 255.f, 0xC4 / 255.f, 1};
-inline constexpr platform::Color kLilac{0xC3 / 255.f, 0xA6 / 255.f, 0xF2 / 255.f, 1};
-inline constexpr platform::Color kCream{0xFF / 255.f, 0xF6 / 255.f, 0xE9 / 255.f, 1};
-inline constexpr platform::Color kWhite{1, 1, 1, 1};
-
-// 12% darker, same hue.
-platform::Color Shade(platform::Color c, float amount = 0.12f);
-
 // A rounded panel with a soft shadow; sliced so it stretches to any size.
-std::shared_ptr<platform::Sprite> Panel(platform::Color fill, int radius = 24);
+std::shared_ptr<platform::Sprite> Panel(platform::Color fill, int radius = style::radius::kCell);
 // A rounded panel with a coloured ring inside its edge; sliced.
 std::shared_ptr<platform::Sprite> RingPanel(platform::Color fill, platform::Color ring, int radius,
                                             int width);
 // A pill or rounded button with a darker bottom edge (pressed feel); sliced.
-std::shared_ptr<platform::Sprite> Pill(platform::Color fill, int radius = 40);
+std::shared_ptr<platform::Sprite> Pill(platform::Color fill, int radius = style::radius::kCard);
 // A filled disc with an optional ring.
 std::shared_ptr<platform::Sprite> Disc(int diameter, platform::Color fill,
                                        platform::Color ring = {0, 0, 0, 0}, int ringWidth = 0);
@@ -41,7 +29,7 @@ std::shared_ptr<platform::Sprite> NoTint(int size);
 std::shared_ptr<platform::Sprite> Wash(platform::Color top, platform::Color bottom);
 // Round tool buttons: a white plate with a soft shadow and an ink glyph.
 enum class Glyph { MusicOn, MusicOff, Clear, Reset, Back, Close, FoldDown, FoldUp, Undo, Redo, Sparkle };
-std::shared_ptr<platform::Sprite> IconButton(Glyph glyph, int size = 132);
+std::shared_ptr<platform::Sprite> IconButton(Glyph glyph, int size = style::kToolSize);
 // A fully transparent sprite (an image that shows nothing).
 std::shared_ptr<platform::Sprite> Clear();
 // Nine-slice borders of the interface pictures.

@@ -1,5 +1,7 @@
 #include "shell/ui/UiKit.h"
 
+#include "shell/ui/Style.h"
+
 using namespace platform;
 
 namespace ui_kit {
@@ -48,7 +50,7 @@ Image* AddImage(Node* node, std::shared_ptr<Sprite> sprite, Color color, bool sl
 Button* AddButton(Node* node) {
   auto* button = node->AddComponent<Button>();
   button->targetGraphic = node->GetComponent<Graphic>();
-  button->pressedColor = {0.88f, 0.86f, 0.92f, 1};
+  button->pressedColor = style::kPressed;
   return button;
 }
 

@@ -1,5 +1,7 @@
 // Every port of the lower layers: its default is safe to call and answers neutrally (nothing made,
 // nothing raised, false, none), and the test fixture puts every port back to that default.
+#include "data/Ports.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +12,6 @@
 
 #include "app/Wiring.h"
 #include "data/EventManager.h"
-#include "data/Ports.h"
 #include "dressup/Ports.h"
 #include "economy/Ports.h"
 #include "room/Ports.h"
@@ -22,11 +23,17 @@
 namespace lumoria_test {
 namespace {
 
-bool IsNeutral(bool answer) { return !answer; }
+bool IsNeutral(bool answer) {
+  return !answer;
+}
 template <class T>
-bool IsNeutral(T* answer) { return answer == nullptr; }
+bool IsNeutral(T* answer) {
+  return answer == nullptr;
+}
 template <class T>
-bool IsNeutral(const std::optional<T>& answer) { return !answer.has_value(); }
+bool IsNeutral(const std::optional<T>& answer) {
+  return !answer.has_value();
+}
 
 template <class Call>
 bool CallNeutral(Call call) {
@@ -53,10 +60,10 @@ struct PortCase {
   std::function<void(int& hits)> mark;
 };
 
-#define PORT(ns, member, ...)                                                                 \
-  PortCase {                                                                                  \
-    #ns "::ports." #member, [=] { return CallNeutral([=] { return ns::ports.member(__VA_ARGS__); }); }, \
-        [](int& hits) { Mark(ns::ports.member, hits); }                                       \
+#define PORT(ns, member, ...)                                                                         \
+  PortCase {                                                                                          \
+#ns "::ports." #member, [=] { return CallNeutral([=] { return ns::ports.member(__VA_ARGS__); }); }, \
+        [](int& hits) { Mark(ns::ports.member, hits); } \
   }
 
 std::vector<PortCase> AllPorts() {
