@@ -76,9 +76,6 @@ void InstallAdHooks() {
     return ads && ads->ads && ads->ads->HandleBack();
   };
   signin::SignInAds::rewardedVideoReady = [] { return Upltvmgr::_instance && Upltvmgr::_instance->RewardedReady(); };
-  signin::SignInAds::playCoinDouble = [] {
-    if (Upltvmgr::_instance) Upltvmgr::_instance->PlayJiLi(CurrentVideoFrom::coinDouble);
-  };
   BuyGoldButton::playJiLi = [](CurrentVideoFrom from) {
     if (Upltvmgr::_instance) Upltvmgr::_instance->PlayJiLi(from);
   };

@@ -30,6 +30,7 @@
 #include "services/AdsUi.h"
 #include "services/HouseAds.h"
 #include "services/Upltvmgr.h"
+#include "services/VideoButton.h"
 #include "shell/pieces/MyRayCast.h"
 #include "shell/pieces/MyTouch.h"
 #include "signin/CalendarPanel.h"
@@ -80,8 +81,11 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
 // the calendar may bring an interstitial, and a house advert leads to the shop's sets.
 void WireAds(Scene& scene, Node* canvas) {
   services::AdsParts ads = services::BuildAdsUi(scene, canvas);
-  if (auto* calendar = canvas->GetComponentInChildren<NetQiandao>(true); calendar && calendar->DoubleSignin)
+  if (auto* calendar = canvas->GetComponentInChildren<NetQiandao>(true); calendar && calendar->DoubleSignin) {
     ads.manager->DoubleButton = calendar->DoubleSignin->node();
+    // Its video is the coin double: the button signs in first, then asks for the video.
+    calendar->DoubleSignin->node()->AddComponent<VideoButton>()->currentVideoFrom = CurrentVideoFrom::coinDouble;
+  }
   if (Node* close = canvas->Find("Store/StoreBack"))
     if (auto* back = close->GetComponent<ReturnButton>()) back->isPlayChaPing = true;
   if (auto* calendar = canvas->GetComponentInChildren<QiandaoRegister>(true); calendar && calendar->rbButton)

@@ -126,7 +126,10 @@ void BuildSignInUi(Node* canvas) {
   calendar->hintText = AddText(hint, "Checking today's date…", 36, ui_art::Shade(ui_art::kInk, -0.3f));
 
   calendar->Signin = PillButton(card, "Signin", -215, "pink", ui_art::kPink, "Sign in", ui_art::kWhite);
-  Button* twice = PillButton(card, "DoubleSignin", 215, "butter", ui_art::kButter, "Bonus ×3", ui_art::kInk, 100);
+  // Worded by the day: the coins its video pays (three times the day's gift, in coins).
+  Button* twice = PillButton(card, "DoubleSignin", 215, "butter", ui_art::kButter,
+                             "+" + std::to_string(NetQiandao::DoubleCoins(0)) + " coins", ui_art::kInk, 100);
+  calendar->doubleText = twice->node()->Find("Text")->GetComponent<Text>();
   Node* video = Box(twice->node(), "Video", {0, 0.5f}, {34, 4}, {96, 96});
   AddImage(video, ui_art::Or("UI/Icon/video_coin", ui_art::Disc(96, ui_art::kSky)))->raycastTarget = false;
   auto* pulse = twice->node()->AddComponent<TweenAnimation>();
@@ -141,11 +144,10 @@ void BuildSignInUi(Node* canvas) {
   calendar->Signin->onClick.AddListener([self] {
     if (self) self->ToSignIn();
   });
-  // Signs in, then starts the video that pays the bonus coins.
+  // Signs in; the video that pays the bonus coins is the button's own (a video button set to the coin
+  // double, which the adverts put on it), asked for after this.
   twice->onClick.AddListener([self] {
-    if (!self || !self->signInDue()) return;
-    self->ToSignInDouble();
-    if (!self->signInDue() && SignInAds::playCoinDouble) SignInAds::playCoinDouble();
+    if (self && self->signInDue()) self->ToSignInDouble();
   });
 
   Node* close = Box(card, "Close", {1, 1}, {-20, -20}, {110, 110});

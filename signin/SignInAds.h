@@ -8,9 +8,6 @@ namespace signin {
 struct SignInAds {
   // A rewarded video can be shown now.
   static inline std::function<bool()> rewardedVideoReady;
-  // The double button's video: starts the coin-double rewarded video. The advert manager pays
-  // DataManager::todayDouble x 3 coins when it is watched to the end.
-  static inline std::function<void()> playCoinDouble;
 
   static bool VideoReady() { return rewardedVideoReady && rewardedVideoReady(); }
 };

@@ -203,14 +203,20 @@ void Engine::RunFrame() {
   slept_ = 0;
   if (options_.fixedStep) {
     impl.delta = Time_kFixed;
-    impl.realtime += Time_kFixed + slept;
+    ++impl.fixed_frames;
+    impl.time_extra += slept;
+    impl.realtime_extra += slept;
+    impl.realtime = double(impl.fixed_frames) / kFixedRate + impl.realtime_extra;
   } else {
     float measured = std::chrono::duration<float>(now - impl.last_frame).count();
     slept = std::min<double>(slept, measured);
     impl.delta = std::clamp(measured - float(slept), 0.0f, 0.1f);
   }
   impl.last_frame = now;
-  impl.time += impl.delta + slept;
+  if (options_.fixedStep)
+    impl.time = double(impl.fixed_frames) / kFixedRate + impl.time_extra;
+  else
+    impl.time += impl.delta + slept;
   frame_requested_ = false;
   wake_at_ = std::numeric_limits<double>::infinity();
   ++impl.frame;
@@ -384,6 +390,8 @@ double Engine::WaitForNextFrame(double seconds) {
 void Engine::AdvanceClock(double seconds) {
   impl_->time += seconds;
   impl_->realtime += seconds;
+  impl_->time_extra += seconds;
+  impl_->realtime_extra += seconds;
 }
 
 void Engine::SendFocus(bool hasFocus) {

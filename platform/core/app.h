@@ -144,7 +144,8 @@ class Engine {
   double wake_at_ = 0;
   double slept_ = 0;
   float next_delta_ = Time_kFixed;
-  static constexpr float Time_kFixed = 1.0f / 60.0f;
+  static constexpr int kFixedRate = 60;
+  static constexpr float Time_kFixed = 1.0f / kFixedRate;
 };
 
 // Application services the game calls.

@@ -225,6 +225,8 @@ INSTANTIATE_TEST_SUITE_P(StoredOrNot, SuitKilledMidPurchase, ::testing::Bool());
 struct AwayCase {
   double seconds;
   bool granted;
+  // Away through frames of the fixed step rather than a clock moved on: 1,200 frames are 20 s exactly.
+  int frames = 0;
 };
 class RateReward : public Suits, public ::testing::WithParamInterface<AwayCase> {};
 
@@ -238,7 +240,12 @@ TEST_P(RateReward, ComesAfterMoreThanTwentySecondsAwayAndOnlyOnce) {
   ASSERT_EQ(platform::Application::openedUrls().size(), opened + 1) << "one store page for three taps";
   EXPECT_EQ(platform::Application::openedUrls().back().rfind("market://details?id=", 0), 0u);
   EXPECT_EQ(Logged("Remain_Rate"), 1);
-  AwayFor(c.seconds);
+  if (c.frames > 0) {
+    Script("focus lost\nframes " + std::to_string(c.frames) + "\nfocus gained\nframes 1\n");
+    Wait(0.4);
+  } else {
+    AwayFor(c.seconds);
+  }
   EXPECT_EQ(OwnedCount(13), c.granted ? 1 : 0);
   EXPECT_EQ(rate->bought(), c.granted);
   EXPECT_EQ(Logged("PopularProduct_suit_13"), c.granted ? 1 : 0);
@@ -253,7 +260,8 @@ TEST_P(RateReward, ComesAfterMoreThanTwentySecondsAwayAndOnlyOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, RateReward,
-                         ::testing::Values(AwayCase{20.0, false}, AwayCase{20.5, true}, AwayCase{3, false}));
+                         ::testing::Values(AwayCase{20.0, false}, AwayCase{20.5, true}, AwayCase{3, false},
+                                           AwayCase{0, false, 1200}, AwayCase{0, true, 1202}));
 
 TEST_F(Suits, RateRewardNeedsARealAbsence) {
   OpenShop();

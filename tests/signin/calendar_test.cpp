@@ -327,9 +327,7 @@ TEST_F(SignInScreen, ANewDayResetsTheVideoCountAndTheSameDayKeepsIt) {
 
 TEST_F(SignInScreen, TheDoubleButtonWaitsForAVideoAndPaysOnce) {
   bool ready = false;
-  int videos = 0;
   signin::SignInAds::rewardedVideoReady = [&] { return ready; };
-  signin::SignInAds::playCoinDouble = [&] { ++videos; };
   StoreSignIn(5, kYesterday);
   ServeTime(kToday);
   Launch();
@@ -344,7 +342,6 @@ TEST_F(SignInScreen, TheDoubleButtonWaitsForAVideoAndPaysOnce) {
          kDoublePath + "\nframes 1\n");
   EXPECT_EQ(Store().Diamond(), 100);
   EXPECT_EQ(Store().todayDouble, 100);
-  EXPECT_EQ(videos, 1) << "one video for the one sign-in";
   EXPECT_FALSE(ButtonAt(kDoublePath)->interactable);
   EXPECT_FALSE(ButtonAt(kSigninPath)->interactable);
   // A later path to either action pays nothing more.

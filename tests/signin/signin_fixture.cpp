@@ -21,12 +21,10 @@ void SignInScreen::SetUp() {
   tzset();
   GameFixture::SetUp();
   signin::SignInAds::rewardedVideoReady = nullptr;
-  signin::SignInAds::playCoinDouble = nullptr;
 }
 
 void SignInScreen::TearDown() {
   signin::SignInAds::rewardedVideoReady = nullptr;
-  signin::SignInAds::playCoinDouble = nullptr;
   // No request may outlive its test's engine.
   for (int i = 0; i < 2000 && platform::WebRequest::InFlight() > 0; ++i) {
     platform::WebRequest::DeliverCompleted();
