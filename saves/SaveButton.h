@@ -24,13 +24,20 @@ class SaveButton : public platform::Component {
   void OnClickButton();
   // Saves the room into the current room slot and rebuilds that slot's preview.
   void OnClickSaveRoom();
-  // A save is running (further taps wait for it to finish and are ignored).
-  bool saving() const { return saving_ || savingRoom_; }
+  // A save is running or waiting for its slot (further taps wait for it to finish and are ignored).
+  bool saving() const { return saving_ || savingRoom_ || waitingBody_ || waitingRoom_; }
+  // How long a room save tapped before the room slots are ready waits for them.
+  static constexpr double kRoomSlotsWait = 5.0;
+  static constexpr const char* kRoomSlotsLateToast = "The room slots are not ready, so the room was not saved";
 
  private:
   platform::Routine WaitClear(int n);
   platform::Routine SaveRoom(int n);
+  platform::Routine SaveOutfitOnceRestored();
+  platform::Routine SaveRoomOnceReady();
   platform::RectInt rta;
   bool saving_ = false;
   bool savingRoom_ = false;
+  bool waitingBody_ = false;
+  bool waitingRoom_ = false;
 };

@@ -3,6 +3,7 @@
 #include "data/DataManager.h"
 #include "platform/io/log.h"
 #include "saves/SaveHooks.h"
+#include "saves/SaveItem.h"
 #include "saves/SavePreview.h"
 #include "saves/SlotList.h"
 
@@ -61,8 +62,13 @@ void SelectBodySave::InitBodySelect() {
 }
 
 void SelectBodySave::Init() {
+  startTapped_ = true;
   if (Image* first = frame(1))
     if (auto* button = first->node()->parent()->GetComponent<Button>()) button->onClick.Invoke();
+}
+
+bool SelectBodySave::StartUpRestored() {
+  return !_instance || (_instance->startTapped_ && !SaveItem::restoring());
 }
 
 void SelectBodySave::OnClickBodySave(int id) {

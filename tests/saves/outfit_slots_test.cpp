@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 
+#include "app/Game.h"
 #include "data/ConstNumber.h"
 #include "dressup/BodyColorCtr.h"
 #include "saves/SaveButton.h"
@@ -171,17 +172,70 @@ TEST_P(SaveWithRow, WritesFilePictureAndSizeForTheSelectedSlot) {
 
 INSTANTIATE_TEST_SUITE_P(Saves, SaveWithRow, ::testing::Values(false, true));
 
-TEST_F(OutfitSlots, SaveBeforeTheSlotsHaveStartedWritesNothing) {
+// A save tapped before any slot is selected waits for slot 1 to be back on her, then saves into it.
+TEST_F(OutfitSlots, SaveBeforeTheSlotsHaveStartedWaitsForSlotOne) {
   Boot(0.05);
   ASSERT_EQ(Store().SelectSaveID, -1);
   Tap(saves::kSavePath);
+  EXPECT_FALSE(platform::Files::Exists(OutfitFile(1))) << "not yet: she is not wearing slot 1 yet";
   Wait(kSettled);
-  for (int id : {-1, 0, 1}) EXPECT_FALSE(platform::Files::Exists(OutfitFile(id))) << id;
-  EXPECT_FALSE(platform::Files::Exists(SlotPicture(1)));
+  for (int id : {-1, 0}) EXPECT_FALSE(platform::Files::Exists(OutfitFile(id))) << id;
   EXPECT_FALSE(Prefs::HasKey("SaveBodyLineX-1"));
-  // Afterwards saving works.
-  Save();
   EXPECT_TRUE(platform::Files::Exists(OutfitFile(1)));
+  EXPECT_TRUE(IsPng(Slurp(SlotPicture(1))));
+  // Afterwards saving works.
+  Wear(8, 801);
+  Save();
+  EXPECT_NE(Slurp(OutfitFile(1)).find("801"), std::string::npos);
+}
+
+// The heart tapped every few frames while the game starts: slot 1 keeps her outfit, whenever the tap
+// falls (before the slots start, between their start and the restore, during the restore, after it).
+TEST_F(OutfitSlots, HeartTapsDuringStartUpKeepSlotOne) {
+  Boot(kSettled);
+  Wear(8, 801);
+  Wear(3, 301);
+  Save();
+  Wait(0.5);
+  const std::string saved = Slurp(OutfitFile(1));
+  ASSERT_NE(saved.find("801"), std::string::npos);
+  Restart();
+  platform::SceneManager::LoadScene(app::kFirstScene);
+  for (int i = 0; i < 600 && platform::SceneManager::active()->name() != "Start"; ++i) Frames(1);
+  ASSERT_EQ(platform::SceneManager::active()->name(), "Start");
+  for (int frame = 0; frame < 120; frame += 5) {
+    Script("tap " + std::string(saves::kSavePath) + "\nframes 4\n");
+    const std::string now = Slurp(OutfitFile(1));
+    ASSERT_NE(now.find("801"), std::string::npos) << "slot 1 lost her top at frame " << frame << ": " << now;
+    ASSERT_NE(now.find("301"), std::string::npos) << "slot 1 lost her backdrop at frame " << frame;
+  }
+  Wait(kSettled);
+  EXPECT_NE(Slurp(OutfitFile(1)).find("801"), std::string::npos);
+  EXPECT_TRUE(Wears(Character(), 801));
+  EXPECT_EQ(BGCtr::_instance->CurrentBGJsonObject->dressupID, 301);
+}
+
+// A tinted hair colour saved in slot 1 is on her after the next start, and stays through the start-up.
+TEST_F(OutfitSlots, TheSavedHairColourStaysAfterTheNextStart) {
+  Boot(kSettled);
+  TapTab(2);
+  Tap("Canvas/ColorPanel/Swatches/Content/Color5");
+  TapAndSettle("Canvas/ColorPanel/Close");
+  Save();
+  Wait(0.5);
+  ASSERT_NE(Slurp(OutfitFile(1)).find("\"colorId\":5"), std::string::npos);
+  Restart();
+  Boot(kSettled + 2.5);  // past every start-up step, the 2-second colour reset among them
+  for (const char* layer : {"FrontHair", "backHair"}) {
+    platform::Node* hair = Character()->Find(layer);
+    EXPECT_EQ(hair->GetComponent<BodyItem>()->myJsonObject->colorId, 5) << layer;
+    auto* tint = hair->Find("white")->GetComponent<platform::SpriteRenderer>();
+    EXPECT_TRUE(tint->sprite) << layer << " shows its tint";
+  }
+  // Saved again, it keeps the colour.
+  Save();
+  Wait(0.5);
+  EXPECT_NE(Slurp(OutfitFile(1)).find("\"colorId\":5"), std::string::npos);
 }
 
 class RestoreBackground : public OutfitSlots, public ::testing::WithParamInterface<bool> {};

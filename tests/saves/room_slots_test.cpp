@@ -168,14 +168,22 @@ TEST_F(RoomSlots, ASlotChosenEarlyStaysCurrent) {
   EXPECT_TRUE(At(saves::kRoomRowPath)->activeInHierarchy()) << "opened by the player, it stays open";
 }
 
-TEST_F(RoomSlots, ASaveBeforeAnySlotIsCurrentWritesNothing) {
+// A save tapped before slot 1 is current waits for it, and then saves the room as it is.
+TEST_F(RoomSlots, ASaveBeforeAnySlotIsCurrentRunsOnceSlotOneIs) {
   Boot(kSettled);
   const std::string first = Slurp(RoomFile(1));
   OpenRoom();
   EmptyRoom();
+  Place(kSofa);
   Tap(saves::kSaveRoomPath);
   Wait(0.2);
-  EXPECT_EQ(Slurp(RoomFile(1)), first);
+  ASSERT_EQ(Store().SelectRoomSaveID, -1);
+  EXPECT_EQ(Slurp(RoomFile(1)), first) << "no slot yet";
+  EXPECT_FALSE(platform::Files::Exists(RoomFile(-1)));
+  Wait(kRoomSettled);
+  const std::string saved = Slurp(RoomFile(1));
+  EXPECT_NE(saved.find("\"dressupId\":" + std::to_string(kSofa)), std::string::npos) << saved;
+  EXPECT_EQ(platform::Toasts::history().back(), "Room saved");
   EXPECT_FALSE(platform::Files::Exists(RoomFile(-1)));
 }
 
