@@ -33,6 +33,8 @@
 #include "services/VideoButton.h"
 #include "shell/pieces/MyRayCast.h"
 #include "shell/pieces/MyTouch.h"
+#include "saves/Unsaved.h"
+#include "shell/ui/Confirm.h"
 #include "signin/CalendarPanel.h"
 #include "signin/NetQiandao.h"
 #include "signin/QiandaoRegister.h"
@@ -72,7 +74,13 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
 
   Node* quit = Box(card, "Quit", {0.5f, 0}, {190, 70}, {320, 120});
   AddImage(quit, ui_art::Or("UI/Button/pink", ui_art::Pill(ui_art::kPink, 56)), {1, 1, 1, 1}, true);
-  AddButton(quit)->onClick.AddListener([player] { player->ExitGame(); });
+  // A look or a room not saved yet is asked about first; yes quits as the button always did.
+  AddButton(quit)->onClick.AddListener([player] {
+    if (saves::LookUnsaved() || saves::RoomUnsaved())
+      Confirm::AskFirst(saves::kQuitQuestion, "Quit", "Stay", [player] { player->ExitGame(); });
+    else
+      player->ExitGame();
+  });
   Label(quit, "Quit", 44, ui_art::kWhite, true);
   return fade;
 }
@@ -188,6 +196,8 @@ void BuildStartScene(Scene& scene) {
   saves::BuildPhotoResult(scene, canvas);
   player->ExitTween = ExitPanel(canvas, player);
   WireAds(scene, canvas);
+  // Over everything: the question asked before unsaved work would be lost.
+  Confirm::Build(canvas);
 }
 
 }  // namespace app

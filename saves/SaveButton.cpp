@@ -11,6 +11,7 @@
 #include "saves/SaveItem.h"
 #include "saves/SavePreview.h"
 #include "saves/SelectBodySave.h"
+#include "saves/Unsaved.h"
 #include "saves/jietu.h"
 #include "shell/screen/EventContent.h"
 #include "shell/screen/FireBasemgr.h"
@@ -96,6 +97,7 @@ Routine SaveButton::WaitClear(int n) {
   try {
     // Writes file n; the slot's preview starts taking the new outfit on.
     JsonManager::WriteBodyItemJson(n);
+    saves::MarkLookSaved();
   } catch (const SaveFileError& e) {
     LogError() << e.what();
     if (SmallTools::_instance) SmallTools::_instance->ShowToast("The outfit could not be saved", 0);
@@ -168,6 +170,7 @@ Routine SaveButton::SaveRoom(int n) {
   }
   try {
     JsonManager::WriteRoomItemJson(n);
+    saves::MarkRoomSaved();
     if (SmallTools::_instance) SmallTools::_instance->ShowToast("Room saved", 0);
   } catch (const SaveFileError& e) {
     LogError() << e.what();

@@ -6,6 +6,7 @@
 #include "saves/SaveItem.h"
 #include "saves/SavePreview.h"
 #include "saves/SlotList.h"
+#include "saves/Unsaved.h"
 
 using namespace platform;
 
@@ -23,6 +24,8 @@ SelectBodySave::~SelectBodySave() {
 
 void SelectBodySave::Awake() {
   _instance = this;
+  // A new screen: nothing the player makes is on it until slot 1 is restored.
+  saves::ForgetMarks();
 }
 
 void SelectBodySave::Start() {

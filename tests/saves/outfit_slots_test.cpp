@@ -10,6 +10,8 @@
 #include "dressup/BodyColorCtr.h"
 #include "saves/SaveButton.h"
 #include "shell/screen/BGCtr.h"
+#include "shell/ui/Confirm.h"
+#include "saves/Unsaved.h"
 #include "tests/saves/saves_fixture.h"
 
 namespace lumoria_test {
@@ -215,6 +217,47 @@ TEST_F(OutfitSlots, HeartTapsDuringStartUpKeepSlotOne) {
   EXPECT_EQ(BGCtr::_instance->CurrentBGJsonObject->dressupID, 301);
 }
 
+// An empty slot takes everything off her: a look no slot holds is asked about first, and only then.
+TEST_F(OutfitSlots, AnEmptySlotAsksBeforeItTakesAnUnsavedLookOff) {
+  Prefs::SetString("LockBody", "2_3");
+  Boot(kSettled);
+  Wear(8, 801);
+  OpenRow();
+  TapSlot(2);
+  ASSERT_TRUE(Confirm::_instance->asking());
+  EXPECT_EQ(Confirm::_instance->question(), saves::kEmptySlotQuestion);
+  // "No" and the back key leave her, and the selection, as they were.
+  TapAndSettle("Canvas/Confirm/Card/No");
+  EXPECT_FALSE(Confirm::_instance->asking());
+  EXPECT_TRUE(Wears(Character(), 801));
+  EXPECT_EQ(Store().SelectSaveID, 1);
+  EXPECT_EQ(FrameName(1), "pressdown");
+  TapSlot(2);
+  ASSERT_TRUE(Confirm::_instance->asking());
+  Back();
+  EXPECT_FALSE(Confirm::_instance->asking());
+  EXPECT_TRUE(RowOpen()) << "the back key answered the question, it did not close the row";
+  EXPECT_TRUE(Wears(Character(), 801));
+  // "Yes" does what the tap always did: slot 2 is chosen and its empty outfit put on.
+  TapSlot(2);
+  TapAndSettle("Canvas/Confirm/Card/Yes");
+  EXPECT_EQ(Store().SelectSaveID, 2);
+  EXPECT_EQ(FrameName(2), "pressdown");
+  EXPECT_FALSE(Wears(Character(), 801));
+  // A look just put on from a slot is nothing to lose: the next empty slot is chosen at once.
+  TapSlot(3);
+  EXPECT_FALSE(Confirm::_instance->asking());
+  EXPECT_EQ(Store().SelectSaveID, 3);
+  // Nor is a saved one.
+  CloseRow();
+  Wear(8, 801);
+  Save();
+  OpenRow();
+  TapSlot(2);
+  EXPECT_FALSE(Confirm::_instance->asking());
+  EXPECT_EQ(Store().SelectSaveID, 2);
+}
+
 // A tinted hair colour saved in slot 1 is on her after the next start, and stays through the start-up.
 TEST_F(OutfitSlots, TheSavedHairColourStaysAfterTheNextStart) {
   Boot(kSettled);
@@ -282,6 +325,9 @@ TEST_F(OutfitSlots, OnlyTheSelectedSlotsPreviewFollowsThePalette) {
   OpenRow();
   ASSERT_TRUE(RowOpen());
   TapSlot(2);
+  // Slot 2 is empty and her new colour is not saved: the tap asks first.
+  ASSERT_TRUE(Confirm::_instance->asking());
+  TapAndSettle("Canvas/Confirm/Card/Yes");
   CloseRow();
   swatch(5);
   ASSERT_TRUE(tint(2)->sprite);

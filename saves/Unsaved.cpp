@@ -1,0 +1,81 @@
+#include "saves/Unsaved.h"
+
+#include <cmath>
+#include <optional>
+
+#include "data/JsonManager.h"
+#include "shell/screen/PlayerManager.h"
+
+using namespace platform;
+
+namespace saves {
+
+namespace {
+
+std::optional<std::string>& LookMark() {
+  static std::optional<std::string> mark;
+  return mark;
+}
+std::optional<std::string>& RoomMark() {
+  static std::optional<std::string> mark;
+  return mark;
+}
+
+// Hundredths: a position or a scale read back from a node is the same placement within that.
+std::string Hundredths(float value) {
+  return std::to_string(std::lround(double(value) * 100));
+}
+
+}  // namespace
+
+std::string LookSignature() {
+  if (!PlayerManager::Instance || !PlayerManager::Instance->PlayerTransform) return {};
+  std::string text;
+  for (const auto& record : PlayerManager::Instance->BodyCurrentSaveJson()) {
+    if (!record) continue;
+    text += std::to_string(record->dressupID) + "/" + std::to_string(record->colorId) + ";";
+  }
+  return text;
+}
+
+std::string RoomSignature() {
+  if (!JsonManager::hooks.roomCurrentSaveJson) return {};
+  std::string text;
+  for (const auto& record : JsonManager::hooks.roomCurrentSaveJson()) {
+    if (!record) continue;
+    text += std::to_string(record->dressupId) + "@" + Hundredths(record->xPos) + "," + Hundredths(record->yPos) + "x" +
+            Hundredths(record->myScale) + (record->FlipDir ? "m" : "") + "#" + std::to_string(record->layerIndex) +
+            ";";
+  }
+  return text;
+}
+
+void MarkLookSaved() {
+  LookMark() = LookSignature();
+}
+
+void MarkRoomSaved() {
+  RoomMark() = RoomSignature();
+}
+
+Routine MarkRoomAfter(RoutineHandle rebuild) {
+  WaitUntil done{[rebuild] { return rebuild.isDone(); }};
+  co_await done;
+  co_await NextFrame{};
+  MarkRoomSaved();
+}
+
+bool LookUnsaved() {
+  return LookMark() && *LookMark() != LookSignature();
+}
+
+bool RoomUnsaved() {
+  return RoomMark() && *RoomMark() != RoomSignature();
+}
+
+void ForgetMarks() {
+  LookMark().reset();
+  RoomMark().reset();
+}
+
+}  // namespace saves
