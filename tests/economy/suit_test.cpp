@@ -17,6 +17,7 @@
 #include "platform/host/android.h"
 #include "platform/core/app.h"
 #include "platform/io/log.h"
+#include "economy/ConvertButton.h"
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
 #include "room/RoomSmallItem.h"
@@ -173,6 +174,39 @@ TEST_F(Suits, RepeatedBuyTapsChargeOnceAndAddTheMembersOnce) {
   ASSERT_EQ(saved.size(), 4u);
   EXPECT_EQ(saved[0]->packageId, 1);
   EXPECT_EQ(saved[3]->packageId, 2);
+}
+
+// After a suit, the success panel of a conversion shows the coins it gave, in figures, and no suit.
+TEST_F(Suits, TheSuccessPanelShowsWhatWasJustBought) {
+  Store().Coin(1000);
+  Store().Diamond(100);
+  OpenShop();
+  BuySuit(2);
+  ASSERT_TRUE(BuySuit::_instance->shown());
+  PayController* pay = PayController::_instance;
+  EXPECT_EQ(pay->successText->text(), PayController::kYoursNow);
+  BackAndSettle();
+  TapAndSettle("Canvas/Store/Tabs/Gold");
+  const char* offerPath = "Canvas/Store/GoldContent/Offers/Offer1/ConvertButton";
+  auto* offer = At(offerPath)->GetComponent<ConvertButton>();
+  const std::string coins = "+" + std::to_string(offer->coinNum) + " coins";
+  TapAndSettle(offerPath);
+  ASSERT_TRUE(Open("PayPanel"));
+  EXPECT_TRUE(pay->givesText->node()->activeInHierarchy());
+  EXPECT_EQ(pay->givesText->text(), coins) << "the offer says what it gives";
+  ConfirmOffer();
+  ASSERT_TRUE(Open("PaySucceed"));
+  EXPECT_FALSE(BuySuit::_instance->shown()) << "not the suit bought before";
+  EXPECT_TRUE(At("Canvas/PaySucceed/Card/Plain")->activeInHierarchy());
+  EXPECT_EQ(pay->autoSprite->sprite, pay->coinSprite);
+  EXPECT_EQ(pay->successText->text(), coins + "!");
+  BackAndSettle();
+  // A dress-up item's offer says nothing beyond its picture.
+  OpenTops();
+  OfferCell(805);
+  EXPECT_FALSE(pay->givesText->node()->activeSelf());
+  ConfirmOffer();
+  EXPECT_EQ(pay->successText->text(), PayController::kYoursNow);
 }
 
 TEST_F(Suits, ASuitThatCannotBeSavedCostsNothing) {
