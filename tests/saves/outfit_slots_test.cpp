@@ -258,6 +258,31 @@ TEST_F(OutfitSlots, AnEmptySlotAsksBeforeItTakesAnUnsavedLookOff) {
   EXPECT_EQ(Store().SelectSaveID, 2);
 }
 
+// The "+" of an open slot shows only while it holds nothing: never through a saved preview.
+TEST_F(OutfitSlots, ThePlusShowsOnlyOnOpenSlotsThatHoldNothing) {
+  Prefs::SetString("LockBody", "2");
+  Boot(kSettled);
+  OpenRow();
+  auto plus = [&](int id) { return At(saves::SlotPath(id) + "/Frame/Plus")->activeInHierarchy(); };
+  EXPECT_TRUE(plus(1)) << "slot 1 holds nothing yet";
+  EXPECT_TRUE(plus(2));
+  EXPECT_FALSE(plus(3)) << "locked";
+  EXPECT_NE(At(saves::SlotPath(2) + "/Frame")->GetComponent<platform::Image>()->sprite,
+            SelectBodySave::_instance->jiesuoBG)
+      << "the open frame itself draws no \"+\"";
+  CloseRow();
+  Wear(8, 801);
+  Save();
+  OpenRow();
+  EXPECT_FALSE(plus(1)) << "slot 1 holds her outfit";
+  EXPECT_TRUE(plus(2));
+  Restart();
+  Boot(kSettled);
+  OpenRow();
+  EXPECT_FALSE(plus(1)) << "and still does at the next start";
+  EXPECT_TRUE(plus(2));
+}
+
 // A tinted hair colour saved in slot 1 is on her after the next start, and stays through the start-up.
 TEST_F(OutfitSlots, TheSavedHairColourStaysAfterTheNextStart) {
   Boot(kSettled);

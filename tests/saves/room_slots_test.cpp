@@ -219,6 +219,19 @@ TEST_F(RoomSlots, AnotherSlotAsksBeforeUnsavedChangesAreDropped) {
   EXPECT_EQ(ObjectIds(), std::vector<int>{kSofa});
 }
 
+TEST_F(RoomSlots, ThePlusShowsOnlyOnOpenSlotsThatHoldNothing) {
+  Prefs::SetString("LockRoom", "2");
+  StartInRoom();
+  OpenRoomRow();
+  auto plus = [&](int id) { return At(saves::RoomSlotPath(id) + "/Plus")->activeInHierarchy(); };
+  EXPECT_FALSE(plus(1)) << "slot 1 holds the first room";
+  EXPECT_TRUE(plus(2));
+  EXPECT_FALSE(plus(3)) << "locked";
+  TapRoomSlot(2);
+  SaveRoom();
+  EXPECT_FALSE(plus(2)) << "slot 2 holds a room now";
+}
+
 class RoomSaveAndSlotInOneFrame : public RoomSlots, public ::testing::WithParamInterface<bool> {};
 
 // The heart and another slot in one frame, either order: slot 1 never gets a half-rebuilt room.
