@@ -59,8 +59,8 @@ std::string jietu::CameraFileStem(const std::tm& t) {
 }
 
 std::string jietu::FreeCameraPath(const std::string& folder, const std::string& stem) {
-  std::string path = folder + "/" + stem + ".png";
-  for (int n = 1; NameTaken(path); ++n) path = folder + "/" + stem + "_" + std::to_string(n) + ".png";
+  std::string path = folder + "/" + stem + ".jpg";
+  for (int n = 1; NameTaken(path); ++n) path = folder + "/" + stem + "_" + std::to_string(n) + ".jpg";
   return path;
 }
 
@@ -93,7 +93,9 @@ Picture jietu::CaptureCamera(Camera* camera, int renderWidth, int renderHeight, 
   Picture picture = cameraType == CameraType::SaveBody
                         ? Capture::CaptureCameraWithAlpha(camera, rect)
                         : Capture::CaptureCamera(camera, renderWidth, renderHeight, rect);
-  const std::string bytes = Capture::EncodeToPNG(picture);
+  // A photo is a JPEG, as its name says; an outfit picture stays a PNG, whose alpha the room relies on.
+  const std::string bytes =
+      cameraType == CameraType::SaveBody ? Capture::EncodeToPNG(picture) : Capture::EncodeToJPG(picture);
   if (bytes.empty()) {
     LogError() << "the picture could not be encoded; nothing was written";
     return picture;

@@ -23,6 +23,9 @@ class Capture {
   static Picture CaptureCameraWithAlpha(Camera* camera, RectInt rect);
   // PNG bytes, 24-bit RGB (32-bit RGBA for a picture with alpha); empty when encoding fails.
   static std::string EncodeToPNG(const Picture& picture);
+  // JPEG at the given quality (1-100), 24-bit colour: what a photo is written as.
+  static constexpr int kJpegQuality = 92;
+  static std::string EncodeToJPG(const Picture& picture, int quality = kJpegQuality);
   // Writes a 24-bit PNG file; false (and a log line) on failure.
   static bool SavePNG(const Picture& picture, const std::string& filePath);
 };
