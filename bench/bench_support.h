@@ -83,16 +83,6 @@ inline bool CloseOpenPanels() {
   return EventManager::Instance().androidBack.empty();
 }
 
-// The console table of Google Benchmark, and a miss for every benchmark that gave up with an error.
-class VerdictReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.error_occurred) Failed(run.benchmark_name(), run.error_message);
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 // main() of a benchmark that boots the game: the built resources and settings, a scratch data folder
 // (dataDir is set before any benchmark runs) removed afterwards.
 inline int RunGameBenchmarks(int argc, char** argv, std::string& dataDir, const std::string& name) {

@@ -3,6 +3,7 @@
 // Also the two habits every comparison here keeps: its sides alternate, and it writes only into a
 // scratch folder of its own.
 #pragma once
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -42,14 +43,14 @@ inline void Record(const std::string& name, double value, const std::string& uni
                    bool atMost = true) {
   Figure f{name, value, unit, target, atMost, atMost ? value <= target : value >= target};
   Figures().push_back(f);
-  std::printf("BENCH\t%s\t%s\t%.4g\t%s\t%s %.4g\t%s\n", ProgramName().c_str(), name.c_str(), value,
+  std::printf("\nBENCH\t%s\t%s\t%.4g\t%s\t%s %.4g\t%s\n", ProgramName().c_str(), name.c_str(), value,
               unit.c_str(), atMost ? "<=" : ">=", target, f.met ? "ok" : "MISSED");
   std::fflush(stdout);
 }
 
 // A figure that has no target: printed in the table for the record, never a failure.
 inline void Report(const std::string& name, double value, const std::string& unit) {
-  std::printf("BENCH\t%s\t%s\t%.4g\t%s\t-\treport\n", ProgramName().c_str(), name.c_str(), value,
+  std::printf("\nBENCH\t%s\t%s\t%.4g\t%s\t-\treport\n", ProgramName().c_str(), name.c_str(), value,
               unit.c_str());
   std::fflush(stdout);
 }
@@ -57,7 +58,7 @@ inline void Report(const std::string& name, double value, const std::string& uni
 // A benchmark that could not measure at all (no display for a window, a side that failed): a miss.
 inline void Failed(const std::string& name, const std::string& why) {
   Figures().push_back(Figure{name, 0, "", 0, true, false});
-  std::printf("BENCH\t%s\t%s\t-\t-\t%s\tMISSED\n", ProgramName().c_str(), name.c_str(), why.c_str());
+  std::printf("\nBENCH\t%s\t%s\t-\t-\t%s\tMISSED\n", ProgramName().c_str(), name.c_str(), why.c_str());
   std::fflush(stdout);
 }
 
@@ -112,6 +113,26 @@ std::pair<double, double> Alternate(int rounds, A&& a, B&& b) {
     }
   }
   return {Median(ta), Median(tb)};
+}
+
+// The console table of Google Benchmark, and a miss for every benchmark that gave up with an error.
+class VerdictReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.error_occurred) Failed(run.benchmark_name(), run.error_message);
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+// main() of a benchmark that needs no game: Google Benchmark's table, then the verdict.
+inline int RunBenchmarks(int argc, char** argv, const std::string& name) {
+  ProgramName() = name;
+  benchmark::Initialize(&argc, argv);
+  VerdictReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return Verdict();
 }
 
 }  // namespace bench

@@ -68,16 +68,15 @@ int main() {
   const std::string folder = bench::ScratchFolder("lumoria-bench-roomslot");
   platform::Files::SetDataPath(folder);
   const auto room = Room();
-  JsonManager::hooks.roomCurrentSaveJson = [&] { return room; };
   bool ok = true;
   auto [ours, careful] = bench::Alternate(
-      kRounds, [&] { JsonManager::WriteRoomItemJson(2); },
+      kRounds, [&] { JsonManager::WriteRoomItemJson(2, room); },
       [&] { ok = CarefulWrite(folder, CarefulText(room)) && ok; });
   JsonManager::RoomList back;
   auto [roundTrip, unused] = bench::Alternate(
       kRounds / 3,
       [&] {
-        JsonManager::WriteRoomItemJson(2);
+        JsonManager::WriteRoomItemJson(2, room);
         ok = JsonManager::ReadRoomItemJson(2, back) && back.size() == kObjects && ok;
       },
       [] {});

@@ -58,9 +58,6 @@ void ClearDressup::OnClickClear(Node* targetParent, bool clearBody) {
     hub.BodyColorChange(BigEquipTypeID::外套, ConstNumber::ClearHand, false);
   else if (InitColor::_instance)
     InitColor::_instance->ResetBodyColor();
-  // The reset shortly after start is done by this one: the colours a restore brings back stay.
-  if (InitColor::_instance && PlayerManager::Instance && targetParent == PlayerManager::Instance->PlayerTransform.get())
-    InitColor::_instance->AlreadyReset();
   CloneClear(targetParent);
   // Whatever is put on after a clear comes a frame later: it belongs to the same step.
   dressup::OutfitHistory::HoldThroughNextFrame();

@@ -17,9 +17,6 @@ class InitColor : public platform::Component {
   static bool HairShowsTint();
   // The player picked a colour: the start-up reset must not undo it.
   void ColourChosen() { colourChosen = true; }
-  // The colours were just reset by other means (a clear, before a restore puts saved colours back):
-  // the start-up reset has nothing left to do, and must not wipe what is put on next.
-  void AlreadyReset() { isInit = true; }
 
  private:
   bool isInit = false;

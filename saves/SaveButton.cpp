@@ -7,7 +7,8 @@
 #include "platform/io/log.h"
 #include "platform/ui/ui.h"
 #include "saves/RoomSaveItem.h"
-#include "saves/SaveHooks.h"
+#include "saves/SavesScreen.h"
+#include "saves/Ports.h"
 #include "saves/SaveItem.h"
 #include "saves/SavePreview.h"
 #include "saves/SelectBodySave.h"
@@ -96,7 +97,7 @@ Routine SaveButton::WaitClear(int n) {
   if (closed) BodySaveGroup->SetActive(true);
   try {
     // Writes file n; the slot's preview starts taking the new outfit on.
-    JsonManager::WriteBodyItemJson(n);
+    JsonManager::WriteBodyItemJson(n, saves::OutfitToSave());
     saves::MarkLookSaved();
   } catch (const SaveFileError& e) {
     LogError() << e.what();
@@ -116,7 +117,7 @@ Routine SaveButton::WaitClear(int n) {
   if (jietu::_instance && n <= int(cameras.size()) && cameras[n - 1])
     jietu::_instance->CaptureCamera(cameras[n - 1].get(), rta, CameraType::SaveBody, nullptr, n);
   if (closed && BodySaveGroup) BodySaveGroup->SetActive(false);
-  if (outfitPictureSaved) outfitPictureSaved(n);
+  saves::ports.outfitPictureSaved(n);
 }
 
 namespace {
@@ -138,7 +139,7 @@ void SaveButton::OnClickSaveRoom() {
     return;
   }
   // The old preview goes first, so that its objects no longer count against the placement limits.
-  if (saves::hooks.clearRoomObjects) saves::hooks.clearRoomObjects(container);
+  saves::ports.clearRoomObjects(container);
   savingRoom_ = true;
   StartCoroutine(SaveRoom(n));
   FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_Save_Room, FireBaseEventType::Once);
@@ -169,7 +170,7 @@ Routine SaveButton::SaveRoom(int n) {
     co_await rebuilt;
   }
   try {
-    JsonManager::WriteRoomItemJson(n);
+    JsonManager::WriteRoomItemJson(n, saves::RoomToSave());
     saves::MarkRoomSaved();
     if (SmallTools::_instance) SmallTools::_instance->ShowToast("Room saved", 0);
   } catch (const SaveFileError& e) {

@@ -3,8 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "data/JsonManager.h"
-#include "shell/screen/PlayerManager.h"
+#include "saves/Ports.h"
 
 using namespace platform;
 
@@ -29,24 +28,21 @@ std::string Hundredths(float value) {
 }  // namespace
 
 std::string LookSignature() {
-  if (!PlayerManager::Instance || !PlayerManager::Instance->PlayerTransform) return {};
   std::string text;
-  for (const auto& record : PlayerManager::Instance->BodyCurrentSaveJson()) {
-    if (!record) continue;
-    text += std::to_string(record->dressupID) + "/" + std::to_string(record->colorId) + ";";
-  }
+  if (auto outfit = ports.currentOutfit())
+    for (const auto& record : *outfit)
+      if (record) text += std::to_string(record->dressupID) + "/" + std::to_string(record->colorId) + ";";
   return text;
 }
 
 std::string RoomSignature() {
-  if (!JsonManager::hooks.roomCurrentSaveJson) return {};
   std::string text;
-  for (const auto& record : JsonManager::hooks.roomCurrentSaveJson()) {
-    if (!record) continue;
-    text += std::to_string(record->dressupId) + "@" + Hundredths(record->xPos) + "," + Hundredths(record->yPos) + "x" +
-            Hundredths(record->myScale) + (record->FlipDir ? "m" : "") + "#" + std::to_string(record->layerIndex) +
-            ";";
-  }
+  if (auto room = ports.currentRoom())
+    for (const auto& record : *room)
+      if (record)
+        text += std::to_string(record->dressupId) + "@" + Hundredths(record->xPos) + "," + Hundredths(record->yPos) +
+                "x" + Hundredths(record->myScale) + (record->FlipDir ? "m" : "") + "#" +
+                std::to_string(record->layerIndex) + ";";
   return text;
 }
 

@@ -11,7 +11,6 @@
 #include "shell/ui/PanelFader.h"
 #include "signin/NetQiandao.h"
 #include "signin/QiandaoRegister.h"
-#include "signin/SignInAds.h"
 
 using namespace platform;
 using namespace ui_kit;
