@@ -33,6 +33,8 @@
 #include "services/VideoButton.h"
 #include "shell/pieces/MyRayCast.h"
 #include "shell/pieces/MyTouch.h"
+#include "platform/core/app.h"
+#include "saves/SaveButton.h"
 #include "saves/Unsaved.h"
 #include "shell/ui/Confirm.h"
 #include "signin/CalendarPanel.h"
@@ -198,6 +200,21 @@ void BuildStartScene(Scene& scene) {
   WireAds(scene, canvas);
   // Over everything: the question asked before unsaved work would be lost.
   Confirm::Build(canvas);
+  // The window's close button and Ctrl+Q ask as the exit panel's quit does; pressed again while the
+  // question shows, they quit.
+  Engine::Get().SetQuitQuestion([] {
+    Confirm* confirm = Confirm::_instance;
+    if (!confirm || !confirm->node()->activeInHierarchy()) return false;
+    if (confirm->asking() && confirm->question() == saves::kQuitQuestion) return false;
+    // A save under way is finished by the quit guards: nothing is lost.
+    if (Scene* scene = SceneManager::active())
+      for (SaveButton* save : scene->FindObjectsOfType<SaveButton>())
+        if (save->saving()) return false;
+    if (!saves::LookUnsaved() && !saves::RoomUnsaved()) return false;
+    if (confirm->asking()) confirm->Answer(false);
+    confirm->Ask(saves::kQuitQuestion, "Quit", "Stay", [] { Engine::Get().Quit(); });
+    return true;
+  });
 }
 
 }  // namespace app

@@ -104,6 +104,8 @@ void Engine::Reset() {
   quit_ = false;
   quit_asked_ = false;
   quit_guards_.clear();
+  quit_question_ = nullptr;
+  window_quit_ = false;
   in_frame_ = false;
 }
 
@@ -278,6 +280,10 @@ void Engine::RunFrame() {
   if (impl.lists_dirty) impl.CompactLists();
   in_frame_ = false;
   for (auto& m : modules_) m->EndFrame();
+  if (window_quit_) {
+    window_quit_ = false;
+    QuitFromWindow();
+  }
   CheckQuit();
 }
 
@@ -294,6 +300,17 @@ void Engine::Quit() {
     RequestFrame();
   else
     CheckQuit();
+}
+
+void Engine::QuitFromWindow() {
+  // Within a frame, a tap later in it may still start a save: the frame's end asks.
+  if (in_frame_) {
+    window_quit_ = true;
+    RequestFrame();
+    return;
+  }
+  if (!quit_asked_ && quit_question_ && quit_question_()) return;
+  Quit();
 }
 
 void Engine::AddQuitGuard(std::function<bool()> busy) {

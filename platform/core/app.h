@@ -109,6 +109,11 @@ class Engine {
   bool quitting() const { return quit_asked_; }
   // Work that must be finished before the game quits; the function answers true while it is busy.
   void AddQuitGuard(std::function<bool()> busy);
+  // Asked when the window's close button or Ctrl+Q would quit: it answers true when it put a question
+  // to the player instead (who quits through Quit() if she says so). None: they quit at once.
+  void SetQuitQuestion(std::function<bool()> ask) { quit_question_ = std::move(ask); }
+  // The window's close button and Ctrl+Q: the quit question first, then Quit().
+  void QuitFromWindow();
   bool inFrame() const { return in_frame_; }
 
   // Focus and pause, delivered to every active component between frames.
@@ -139,6 +144,8 @@ class Engine {
   bool quit_asked_ = false;
   std::chrono::steady_clock::time_point quit_deadline_;
   std::vector<std::function<bool()>> quit_guards_;
+  std::function<bool()> quit_question_;
+  bool window_quit_ = false;
   bool in_frame_ = false;
   bool frame_requested_ = true;
   double wake_at_ = 0;

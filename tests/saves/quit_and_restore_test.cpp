@@ -94,6 +94,37 @@ TEST_P(QuitWithAnUnsavedLook, AsksFirstOnlyWhileSomethingIsUnsaved) {
 
 INSTANTIATE_TEST_SUITE_P(Saves, QuitWithAnUnsavedLook, ::testing::Bool());
 
+// The window's close button and Ctrl+Q ask too while something is unsaved; a second close quits.
+TEST_F(QuitWhileSaving, TheCloseButtonAsksFirstWhileTheLookIsUnsavedAndASecondCloseQuits) {
+  auto closeWindow = [] {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+  };
+  closeWindow();
+  Script("frames 2\n");
+  ASSERT_TRUE(Confirm::_instance->asking());
+  EXPECT_EQ(Confirm::_instance->question(), saves::kQuitQuestion);
+  EXPECT_FALSE(platform::Engine::Get().quitting());
+  Wait(0.3);
+  Tap("Canvas/Confirm/Card/No");
+  Wait(0.3);
+  ASSERT_FALSE(Confirm::_instance->asking());
+  EXPECT_FALSE(platform::Engine::Get().quitting());
+  // Ctrl+Q asks the same; closing the window while it asks quits.
+  platform::Input::InjectKey(platform::KeyCode::Control, true);
+  platform::Input::InjectKey(platform::KeyCode::Q, true);
+  Script("frames 1\n");
+  platform::Input::InjectKey(platform::KeyCode::Q, false);
+  platform::Input::InjectKey(platform::KeyCode::Control, false);
+  Script("frames 1\n");
+  ASSERT_TRUE(Confirm::_instance->asking());
+  EXPECT_FALSE(platform::Engine::Get().quitting());
+  closeWindow();
+  platform::Engine::Get().RunFrame();
+  EXPECT_TRUE(platform::Engine::Get().quitting());
+}
+
 class RestoreAndUndo : public SavesScreen {};
 
 TEST_F(RestoreAndUndo, ARestoredSlotIsOneStepBack) {
