@@ -107,7 +107,7 @@ void Confirm::Ask(const std::string& question, const std::string& yes, const std
 void Confirm::Answer(bool yes) {
   if (!asking_) return;
   asking_ = false;
-  // Its back-key entry goes with it (when the back key answered, the stack drops it itself).
+  // Its back-key entry goes with it, whoever answered (a back key's pop then finds it gone already).
   auto& stack = EventManager::Instance().androidBack;
   for (std::size_t i = stack.size(); i-- > 0 && !entry_.expired();) {
     // A copy of this question's entry holds its token once more.
