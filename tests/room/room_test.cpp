@@ -432,6 +432,7 @@ TEST_F(Room, ClearingEmptiesTheRoomAndKeepsWallAndFloor) {
   Place(character);
   const std::size_t placed = Objects().size();
   ASSERT_GT(placed, 1u);
+  const std::size_t entries = EventManager::Instance().androidBack.size();
   // The eraser asks first; "No" (or the back key) keeps everything.
   Tap(room::kClearPath);
   Wait(0.3);
@@ -447,6 +448,14 @@ TEST_F(Room, ClearingEmptiesTheRoomAndKeepsWallAndFloor) {
   Wait(0.3);
   EXPECT_FALSE(Confirm::_instance->asking());
   EXPECT_EQ(Objects().size(), placed);
+  // So does a tap beside the card, and it reaches nothing beneath.
+  Tap(room::kClearPath);
+  Wait(0.3);
+  Script("tap-at 20 600\nframes 1\n");
+  Wait(0.3);
+  EXPECT_FALSE(Confirm::_instance->asking());
+  EXPECT_EQ(Objects().size(), placed);
+  EXPECT_EQ(EventManager::Instance().androidBack.size(), entries) << "its back-key entry went with it";
   // "Yes" clears as the eraser always did.
   Tap(room::kClearPath);
   Wait(0.3);
