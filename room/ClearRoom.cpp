@@ -1,6 +1,7 @@
 #include "room/ClearRoom.h"
 
 #include "platform/ui/ui.h"
+#include "room/RoomHistory.h"
 #include "room/RoomPlacer.h"
 #include "shell/ui/Confirm.h"
 
@@ -29,6 +30,7 @@ void ClearRoom::AskToClear() {
 }
 
 void ClearRoom::Clear() {
+  room::BeforeRoomChange();
   ClearRoomFunction(room::RoomTransform());
 }
 

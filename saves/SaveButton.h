@@ -33,6 +33,9 @@ class SaveButton : public platform::Component {
   platform::Routine SaveRoom(int n);
   platform::Routine SaveOutfitOnceRestored();
   platform::Routine SaveRoomOnceReady();
+  // At start: an outfit picture that does not show its slot's outfit (a save cut short between its two
+  // files) is drawn again from the slot's preview; a picture left without an outfit is removed.
+  platform::Routine MendSlotPictures();
   platform::RectInt rta;
   bool saving_ = false;
   bool savingRoom_ = false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/io/log.h"
+#include "platform/io/wake.h"
 
 namespace platform {
 namespace {
@@ -183,8 +184,12 @@ class Worker {
   }
 
   void Complete(Completion completion) {
-    std::lock_guard lock(mutex_);
-    completed_.push_back(std::move(completion));
+    {
+      std::lock_guard lock(mutex_);
+      completed_.push_back(std::move(completion));
+    }
+    // A resting frame loop delivers it now.
+    WakeMainLoop();
   }
 
   std::mutex mutex_;

@@ -1,6 +1,8 @@
 // Screen capture: render a camera into an off-screen target, read it back, encode PNG (24-bit, no alpha).
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/render/render.h"
 
@@ -26,6 +28,10 @@ class Capture {
   // JPEG at the given quality (1-100), 24-bit colour: what a photo is written as.
   static constexpr int kJpegQuality = 92;
   static std::string EncodeToJPG(const Picture& picture, int quality = kJpegQuality);
+  // The PNG with a text chunk (keyword, text) right after its header; unchanged when it is no PNG.
+  static std::string WithPngText(std::string png, const std::string& keyword, const std::string& text);
+  // The text of the first text chunk named keyword before the pixel data; none when there is none.
+  static std::optional<std::string> PngText(std::string_view png, const std::string& keyword);
   // Writes a 24-bit PNG file; false (and a log line) on failure.
   static bool SavePNG(const Picture& picture, const std::string& filePath);
 };
