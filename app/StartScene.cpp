@@ -30,6 +30,7 @@
 #include "services/AdsUi.h"
 #include "services/HouseAds.h"
 #include "services/Upltvmgr.h"
+#include "services/VideoButton.h"
 #include "shell/pieces/MyRayCast.h"
 #include "shell/pieces/MyTouch.h"
 #include "shell/screen/AssetsManager.h"
@@ -42,6 +43,10 @@
 #include "shell/ui/PanelGate.h"
 #include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
+#include "platform/core/app.h"
+#include "saves/SaveButton.h"
+#include "saves/Unsaved.h"
+#include "shell/ui/Confirm.h"
 #include "signin/CalendarPanel.h"
 #include "signin/NetQiandao.h"
 #include "signin/QiandaoRegister.h"
@@ -91,7 +96,13 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
                     .size = kAnswer,
                     .anchor = {0.5f, 0},
                     .textSize = style::text::kLabel})
-      ->onClick.AddListener([player] { player->ExitGame(); });
+      // A look or a room not saved yet is asked about first; yes quits as the button always did.
+      ->onClick.AddListener([player] {
+        if (saves::LookUnsaved() || saves::RoomUnsaved())
+          Confirm::AskFirst(saves::kQuitQuestion, "Quit", "Stay", [player] { player->ExitGame(); });
+        else
+          player->ExitGame();
+      });
   return fade;
 }
 
@@ -99,8 +110,11 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
 // the calendar may bring an interstitial, and a house advert leads to the shop's sets.
 void WireAds(Scene& scene, Node* canvas) {
   services::AdsParts ads = services::BuildAdsUi(scene, canvas);
-  if (auto* calendar = canvas->GetComponentInChildren<NetQiandao>(true); calendar && calendar->DoubleSignin)
+  if (auto* calendar = canvas->GetComponentInChildren<NetQiandao>(true); calendar && calendar->DoubleSignin) {
     ads.manager->DoubleButton = calendar->DoubleSignin->node();
+    // Its video is the coin double: the button signs in first, then asks for the video.
+    calendar->DoubleSignin->node()->AddComponent<VideoButton>()->currentVideoFrom = CurrentVideoFrom::coinDouble;
+  }
   if (Node* close = canvas->Find("Store/StoreBack"))
     if (auto* back = close->GetComponent<ReturnButton>()) back->isPlayChaPing = true;
   if (auto* calendar = canvas->GetComponentInChildren<QiandaoRegister>(true); calendar && calendar->rbButton)
@@ -205,6 +219,23 @@ void BuildStartScene(Scene& scene) {
   saves::BuildPhotoResult(scene, canvas);
   player->ExitTween = ExitPanel(canvas, player);
   WireAds(scene, canvas);
+  // Over everything: the question asked before unsaved work would be lost.
+  Confirm::Build(canvas);
+  // The window's close button and Ctrl+Q ask as the exit panel's quit does; pressed again while the
+  // question shows, they quit.
+  Engine::Get().SetQuitQuestion([] {
+    Confirm* confirm = Confirm::_instance;
+    if (!confirm || !confirm->node()->activeInHierarchy()) return false;
+    if (confirm->asking() && confirm->question() == saves::kQuitQuestion) return false;
+    // A save under way is finished by the quit guards: nothing is lost.
+    if (Scene* scene = SceneManager::active())
+      for (SaveButton* save : scene->FindObjectsOfType<SaveButton>())
+        if (save->saving()) return false;
+    if (!saves::LookUnsaved() && !saves::RoomUnsaved()) return false;
+    if (confirm->asking()) confirm->Answer(false);
+    confirm->Ask(saves::kQuitQuestion, "Quit", "Stay", [] { Engine::Get().Quit(); });
+    return true;
+  });
 }
 
 }  // namespace app

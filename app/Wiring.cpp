@@ -155,12 +155,7 @@ void WireSaves() {
 }
 
 void WireSignIn() {
-  signin::ports.rewardedVideoReady = [] {
-    return Upltvmgr::_instance && Upltvmgr::_instance->RewardedReady();
-  };
-  signin::ports.playCoinDouble = [] {
-    if (Upltvmgr::_instance) Upltvmgr::_instance->PlayJiLi(CurrentVideoFrom::coinDouble);
-  };
+  signin::ports.rewardedVideoReady = [] { return Upltvmgr::_instance && Upltvmgr::_instance->RewardedReady(); };
 }
 
 }  // namespace

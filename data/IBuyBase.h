@@ -1,6 +1,7 @@
 // Anything that can be bought through the purchase dialog.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "data/Enums.h"
 #include "data/Purchase.h"
@@ -30,4 +31,7 @@ class IBuyBase {
   virtual std::shared_ptr<platform::Sprite> GetMySprite() = 0;
   // Scale of the picture in the dialog and the success panel.
   virtual platform::Vec2 GetScale() = 0;
+  // What the offer gives, in a few words with its figures, for the dialog and the success panel
+  // ("+50 coins"); empty: the picture says it.
+  virtual std::string Gives() { return {}; }
 };

@@ -1,6 +1,8 @@
 #include "dressup/InitColor.h"
 
+#include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "shell/screen/PlayerManager.h"
 
 using namespace platform;
 
@@ -17,7 +19,8 @@ void InitColor::Awake() {
 
 void InitColor::Init() {
   if (isInit) return;
-  if (colourChosen) {
+  // A tint she shows was put on by the player or by restoring a saved look: it stays.
+  if (colourChosen || HairShowsTint()) {
     isInit = true;
     return;
   }
@@ -27,6 +30,15 @@ void InitColor::Init() {
   } else {
     Invoke("Init", 2, [this] { Init(); });
   }
+}
+
+bool InitColor::HairShowsTint() {
+  Node* character = PlayerManager::Instance ? PlayerManager::Instance->PlayerTransform.get() : nullptr;
+  if (!character) return false;
+  for (const char* layer : {"FrontHair/white", "backHair/white"})
+    if (Node* tint = character->Find(layer))
+      if (auto* renderer = tint->GetComponent<SpriteRenderer>(); renderer && renderer->sprite) return true;
+  return false;
 }
 
 void InitColor::ResetBodyColor() {

@@ -1,5 +1,7 @@
 // A diamond-to-coin offer of the shop: sold through the purchase dialog for diamondNum diamonds.
 #pragma once
+#include <string>
+
 #include "data/IBuyBase.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
@@ -23,6 +25,7 @@ class ConvertButton : public platform::Component, public IBuyBase {
   void OnClickBuyFile() override {}
   std::shared_ptr<platform::Sprite> GetMySprite() override;
   platform::Vec2 GetScale() override { return {1, 1}; }
+  std::string Gives() override { return "+" + std::to_string(coinNum) + " coins"; }
   void DumpFields(platform::FieldWriter& w) const override;
 
  private:

@@ -4,8 +4,10 @@
 
 #include "data/DataManager.h"
 #include "data/EventManager.h"
+#include "economy/BuySuit.h"
 #include "economy/EconomyArt.h"
 #include "economy/ShopButton.h"
+#include "economy/TaoItem.h"
 #include "platform/host/android.h"
 #include "platform/io/assert.h"
 #include "shell/screen/ReturnButton.h"
@@ -73,6 +75,11 @@ void PayController::PayEvent(int offerPrice, IBuyBase* buyItem) {
     ShowPicture(showImage.get(), icon ? icon : buyItem->GetMySprite(), kShowFrame, scale);
   }
   SetPrice(std::to_string(offerPrice));
+  if (givesText) {
+    const std::string gives = buyItem->Gives();
+    givesText->text(gives);
+    givesText->node()->SetActive(!gives.empty());
+  }
 }
 
 void PayController::SetPrice(const std::string& text) {
@@ -112,7 +119,10 @@ void PayController::BuyButtonClick() {
   }
   offerOpen = false;
   auto icon = item->BucceedIcon();
-  ShowSuccess(item->GetScale(), icon ? icon : item->GetMySprite());
+  const Vec2 scale = item->GetScale();
+  // The success panel shows what was just bought: a suit's preview only for a suit.
+  if (!dynamic_cast<TaoItem*>(item) && BuySuit::_instance) BuySuit::_instance->SetActiv(false);
+  ShowSuccess(scale, icon ? icon : item->GetMySprite(), item->Gives());
   item->OnClickBuySucceed();
 }
 
@@ -123,8 +133,9 @@ void PayController::Say(const char* text) {
     platform::Toasts::Show(text, 1);
 }
 
-void PayController::ShowSuccess(Vec2 scale, std::shared_ptr<Sprite> picture) {
+void PayController::ShowSuccess(Vec2 scale, std::shared_ptr<Sprite> picture, const std::string& gives) {
   if (autoSprite) ShowPicture(autoSprite.get(), std::move(picture), kSuccessFrame, scale);
+  if (successText) successText->text(gives.empty() ? std::string(kYoursNow) : gives + "!");
   // The top entry is the decline handler the item pushed with its offer: the dialog's own entry.
   EventManager::Instance().OnAndroidReturn();
   if (payAnimSuced) payAnimSuced->DOPlayForward();
@@ -149,7 +160,7 @@ void PayController::PayAnimPlay(bool isPlay) {
 }
 
 void PayController::Good(IBuyBase* taoItem) {
-  if (taoItem) ShowSuccess(taoItem->GetScale(), taoItem->GetMySprite());
+  if (taoItem) ShowSuccess(taoItem->GetScale(), taoItem->GetMySprite(), taoItem->Gives());
 }
 
 ReturnButton* PayController::NoBuyReturn() const {

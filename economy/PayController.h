@@ -29,6 +29,9 @@ class PayController : public platform::Component {
   platform::Ref<platform::Image> showImage;
   platform::Ref<platform::Image> coinImage;
   platform::Ref<platform::Image> autoSprite;
+  // Under the offer's picture and on the success panel: what the offer gives (IBuyBase::Gives).
+  platform::Ref<platform::Text> givesText;
+  platform::Ref<platform::Text> successText;
   // The not-enough panel; it or a child carries its back handler.
   platform::Ref<platform::TweenAnimation> BuyFail;
   // The shop tab switched on when a balance is short.
@@ -43,6 +46,8 @@ class PayController : public platform::Component {
       "Couldn't save your purchase, so nothing was charged. Please try again.";
   // Told when the coins an offer grants would not fit in the balance (so it is not sold).
   static constexpr const char* kPurseFullToast = "Your coin purse is full!";
+  // The success panel's line when the item names nothing of its own.
+  static constexpr const char* kYoursNow = "It's yours now!";
   // Shows a toast through the shell's toaster (or the platform's when there is none).
   static void Say(const char* text);
 
@@ -72,7 +77,7 @@ class PayController : public platform::Component {
   void DumpFields(platform::FieldWriter& w) const override;
 
  private:
-  void ShowSuccess(platform::Vec2 scale, std::shared_ptr<platform::Sprite> picture);
+  void ShowSuccess(platform::Vec2 scale, std::shared_ptr<platform::Sprite> picture, const std::string& gives);
   platform::Ref<platform::TweenAnimation> payAnim;
   int price = 0;
   IBuyBase* currentBuyBase = nullptr;

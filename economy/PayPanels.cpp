@@ -66,6 +66,10 @@ PayController* Dialog(Node* canvas) {
   shine->color = style::WithAlpha(style::kLilac, 0.55f);
   shine->node()->AddComponent<mRotate>()->speed = 12;
   Image* show = Picture(frame, "ShowImage", {0, 0}, PayController::kShowFrame);
+  // What the offer gives, when its picture alone does not say it.
+  Text* gives = BoldText(Box(frame, "Gives", {0.5f, 0}, {0, 22}, {440, 76}), "", 52, art::kInk);
+  gives->node()->AddComponent<FitText>();
+  gives->node()->SetActive(false);
 
   Node* pill = Box(p.card, "Price", {0.5f, 0.5f}, {0, -200}, {400, 116});
   AddImage(pill, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCard)),
@@ -88,6 +92,7 @@ PayController* Dialog(Node* canvas) {
   pay->showImage = show;
   pay->coinImage = icon;
   pay->PriceText = price;
+  pay->givesText = gives;
   pay->NoBuyButton = no;
   pay->BuyButton = buy;
   return pay;
@@ -131,8 +136,9 @@ void Success(Node* canvas, PayController* pay) {
   Image* picture = Picture(plain, "AutoSprite", {0, 90}, PayController::kSuccessFrame);
   SuitPreview(p.card, plain);
   Sparkles(plain, {{-250, 260, 70}, {240, 200, 54}, {-210, -60, 44}, {260, -40, 64}});
-  BoldText(Box(p.card, "Message", {0.5f, 0.5f}, {0, -200}, {660, 90}), "It's yours now!", style::text::kTitle,
-           style::kInk);
+  Text* message = BoldText(Box(p.card, "Message", {0.5f, 0.5f}, {0, -200}, {660, 90}), PayController::kYoursNow,
+                           style::text::kTitle, style::kInk);
+  message->node()->AddComponent<FitText>();
   Button* ok = PillButton(
       p.card, {.name = "OK", .label = "Great!", .tone = Tone::Mint, .pos = {0, -325}, .size = {380, 128}});
   CloseAction(ok->node(), p.tween);
@@ -140,6 +146,7 @@ void Success(Node* canvas, PayController* pay) {
   pay->payAnimSuced = p.tween;
   pay->paySucedauto = ok;
   pay->autoSprite = picture;
+  pay->successText = message;
 }
 
 void NotEnough(Node* canvas, PayController* pay, const ShopParts& shop) {

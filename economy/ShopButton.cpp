@@ -15,15 +15,17 @@ void ShopButton::Start() {
 }
 
 void ShopButton::SwitchOn() {
-  quiet_ = true;
-  if (toggle) toggle->isOn(true);
-  quiet_ = false;
+  // A toggle already on raises nothing: the tab is shown all the same.
+  if (toggle && !toggle->isOn()) {
+    toggle->isOn(true);
+    return;
+  }
   ShowContent(true);
 }
 
 void ShopButton::OnValueChange(bool b) {
   ShowContent(b);
-  if (b && !quiet_ && !Log.empty()) FireBasemgr::Instance().FirebaseEvnet(Log, FireBaseEventType::Once);
+  if (b && !Log.empty()) FireBasemgr::Instance().FirebaseEvnet(Log, FireBaseEventType::Once);
 }
 
 void ShopButton::ShowContent(bool show) {

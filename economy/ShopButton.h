@@ -12,16 +12,15 @@ class ShopButton : public platform::Component {
   std::vector<platform::Ref<platform::Node>> SelectButtons;
   // Its own toggle, taken when created.
   platform::Ref<platform::Toggle> toggle;
-  // Event reported when the player switches the tab on (at most twice per installation).
+  // Event reported whenever the tab is switched on, by a tap or by the game (at most twice per installation).
   std::string Log;
 
   void Awake() override;
   void Start() override;
   void OnValueChange(bool b);
-  // Switches the tab on for the game (not a player's tap): shows it and reports nothing.
+  // Switches the tab on for the game: shows it and reports it as a tap would.
   void SwitchOn();
 
  private:
   void ShowContent(bool show);
-  bool quiet_ = false;
 };

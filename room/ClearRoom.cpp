@@ -3,6 +3,7 @@
 #include "platform/ui/ui.h"
 #include "room/RoomHistory.h"
 #include "room/RoomPlacer.h"
+#include "shell/ui/Confirm.h"
 
 using namespace platform;
 
@@ -14,7 +15,18 @@ ClearRoom::~ClearRoom() {
 
 void ClearRoom::Awake() {
   _instance = this;
-  if (auto* button = node()->GetComponent<Button>()) button->onClick.AddListener([this] { Clear(); });
+  if (auto* button = node()->GetComponent<Button>()) button->onClick.AddListener([this] { AskToClear(); });
+}
+
+void ClearRoom::AskToClear() {
+  if (room::PlacedObjects(room::RoomTransform()).empty()) {
+    Clear();
+    return;
+  }
+  Ref<ClearRoom> self(this);
+  Confirm::AskFirst(kQuestion, "Empty it", "Keep", [self] {
+    if (self) self->Clear();
+  });
 }
 
 void ClearRoom::Clear() {

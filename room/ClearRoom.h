@@ -1,4 +1,5 @@
-// The room's clear button: removes every placed object and character; wall and floor stay.
+// The room's clear button: removes every placed object and character; wall and floor stay. A room with
+// something in it is asked about first.
 #pragma once
 #include "platform/core/scene.h"
 
@@ -7,6 +8,9 @@ class ClearRoom : public platform::Component {
   static ClearRoom* _instance;
   ~ClearRoom() override;
   void Awake() override;
+  static constexpr const char* kQuestion = "Empty the room? Everything in it goes; the walls and floor stay.";
+  // The button's tap: asks first when there is anything to remove, then clears.
+  void AskToClear();
   void Clear();
   static void ClearRoomFunction(platform::Node* ClearParent);
 };

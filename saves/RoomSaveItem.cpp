@@ -7,7 +7,9 @@
 #include "saves/RoomButtonState.h"
 #include "saves/Ports.h"
 #include "saves/SlotList.h"
+#include "saves/Unsaved.h"
 #include "shell/screen/ReturnButton.h"
+#include "shell/ui/Confirm.h"
 
 using namespace platform;
 
@@ -30,6 +32,8 @@ void RoomSaveItem::Start() {
   containers[saveID] = SaveTargetParent;
   if (button) button->onClick.AddListener([this] { UpdateImageState(); });
   InitSave(saveID);
+  // The room as it came from slot 1 at start, the first time it is shown.
+  if (saveID == 1 && JsonManager::_instance) JsonManager::_instance->StartCoroutine(saves::MarkRoomAfter({}));
   if (saveID == 1)
     Invoke("SelectFirst", kFirstSlotDelay, [this] {
       // The player may have chosen a slot already: that choice stands.
@@ -66,6 +70,18 @@ void RoomSaveItem::UpdateImageState() {
     return;
   }
   if (state != "bg") return;  // the current slot
+  // The room is rebuilt from the slot: changes no slot holds are asked about first.
+  if (saves::RoomUnsaved()) {
+    Ref<RoomSaveItem> self(this);
+    Confirm::AskFirst(saves::kOtherRoomQuestion, saves::kYes, saves::kNo, [self] {
+      if (self && !tapsHeld && StateOf(self->image.get()) == "bg") self->Choose();
+    });
+    return;
+  }
+  Choose();
+}
+
+void RoomSaveItem::Choose() {
   DataManager::Instance().SelectRoomSaveID = saveID;
   if (RoomButtonState::_instance) RoomButtonState::_instance->ChangeSelectButton(image.get());
   Init(saveID);
@@ -76,6 +92,8 @@ void RoomSaveItem::UpdateImageState() {
   if (!loader) return;
   if (!restoring_.isDone()) loader->StopCoroutine(restoring_);
   restoring_ = loader->StartCoroutine(loader->UpdateDefualt(SaveRoomJsonObject));
+  // Once rebuilt, the room is the slot's: nothing unsaved.
+  loader->StartCoroutine(saves::MarkRoomAfter(restoring_));
 }
 
 std::shared_ptr<Sprite> RoomSaveItem::BuyIcon() {

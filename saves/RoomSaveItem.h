@@ -29,6 +29,8 @@ class RoomSaveItem : public platform::Component, public IBuyBase {
   // Rebuilds this slot's preview from file id, when this slot is current (or none is yet).
   void InitSave(int id);
   void UpdateImageState();
+  // Makes this open slot current and rebuilds the room from it.
+  void Choose();
   // A room rebuild from a slot is under way.
   static bool restoring() { return !restoring_.isDone(); }
   // While a room save runs, slot taps wait: the room on screen is what gets saved.

@@ -16,6 +16,7 @@
 #include "saves/SaveItem.h"
 #include "saves/SavePreview.h"
 #include "saves/SelectBodySave.h"
+#include "saves/Unsaved.h"
 #include "saves/jietu.h"
 #include "shell/screen/EventContent.h"
 #include "shell/screen/FireBasemgr.h"
@@ -47,13 +48,20 @@ void SaveButton::Start() {
 
 void SaveButton::OnClickButton() {
   DataManager& store = DataManager::Instance();
+  if (waitingBody_ || saving_) return;
+  // Until slot 1 is back on her she wears the defaults: saving them would overwrite slot 1. The save
+  // runs once she wears her outfit again.
+  if (!SelectBodySave::StartUpRestored()) {
+    waitingBody_ = true;
+    StartCoroutine(SaveOutfitOnceRestored());
+    return;
+  }
   // The slot the outfit goes to is the one selected now, whatever is tapped while the save runs.
   const int n = store.SelectSaveID;
   if (n < 1 || n > int(cameras.size())) {
     Log() << "outfit save ignored: no slot is selected yet";
     return;
   }
-  if (saving_) return;
   Node* character = PlayerManager::Instance ? PlayerManager::Instance->PlayerTransform.get() : nullptr;
   if (!character) return;
   store.ResetSaveLine();
@@ -66,6 +74,14 @@ void SaveButton::OnClickButton() {
   saving_ = true;
   StartCoroutine(WaitClear(n));
   FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_Save_Body, FireBaseEventType::Once);
+}
+
+Routine SaveButton::SaveOutfitOnceRestored() {
+  ClearOnExit done{waitingBody_};
+  WaitUntil restored{[] { return SelectBodySave::StartUpRestored(); }};
+  co_await restored;
+  waitingBody_ = false;
+  OnClickButton();
 }
 
 Routine SaveButton::WaitClear(int n) {
@@ -89,6 +105,7 @@ Routine SaveButton::WaitClear(int n) {
     // The new outfit is slot n's for every reader at once (its preview starts taking it on); its file is
     // written after its picture.
     staged = JsonManager::StageBodyItemJson(n, saves::OutfitToSave());
+    saves::MarkLookSaved();
   } catch (const std::exception& e) {
     LogError() << e.what();
     if (SmallTools::_instance) SmallTools::_instance->ShowToast("The outfit could not be saved", 0);
@@ -158,17 +175,26 @@ Routine SaveButton::MendSlotPictures() {
   }
 }
 
-void SaveButton::OnClickSaveRoom() {
-  const int n = DataManager::Instance().SelectRoomSaveID;
+namespace {
+Node* CurrentRoomSlot() {
   auto& containers = DataManager::Instance().RoomIDAndTargetParent();
-  auto it = containers.find(std::int16_t(n));
-  if (it == containers.end() || !it->second) {
-    Log() << "room save ignored: no room slot is current yet";
+  auto it = containers.find(DataManager::Instance().SelectRoomSaveID);
+  return it == containers.end() ? nullptr : it->second.get();
+}
+}  // namespace
+
+void SaveButton::OnClickSaveRoom() {
+  if (savingRoom_ || waitingRoom_) return;
+  const int n = DataManager::Instance().SelectRoomSaveID;
+  Node* container = CurrentRoomSlot();
+  if (!container) {
+    // The slots make slot 1 current a little after start: the save runs then.
+    waitingRoom_ = true;
+    StartCoroutine(SaveRoomOnceReady());
     return;
   }
-  if (savingRoom_) return;
   // The old preview goes first, so that its objects no longer count against the placement limits.
-  saves::ports.clearRoomObjects(it->second.get());
+  saves::ports.clearRoomObjects(container);
   savingRoom_ = true;
   // Run by the scene controller: a save tapped just before leaving the room still finishes (and says so)
   // after the room's buttons are hidden.
@@ -177,6 +203,20 @@ void SaveButton::OnClickSaveRoom() {
   else
     StartCoroutine(SaveRoom(n));
   FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_Save_Room, FireBaseEventType::Once);
+}
+
+Routine SaveButton::SaveRoomOnceReady() {
+  ClearOnExit done{waitingRoom_};
+  const double until = Time::time() + kRoomSlotsWait;
+  WaitUntil ready{[until] { return CurrentRoomSlot() || Time::time() >= until; }};
+  co_await ready;
+  waitingRoom_ = false;
+  if (!CurrentRoomSlot()) {
+    Log() << "room save dropped: no room slot became current";
+    if (SmallTools::_instance) SmallTools::_instance->ShowToast(kRoomSlotsLateToast, 1);
+    co_return;
+  }
+  OnClickSaveRoom();
 }
 
 Routine SaveButton::SaveRoom(int n) {
@@ -191,6 +231,7 @@ Routine SaveButton::SaveRoom(int n) {
   }
   try {
     JsonManager::WriteRoomItemJson(n, saves::RoomToSave());
+    saves::MarkRoomSaved();
     if (SmallTools::_instance) SmallTools::_instance->ShowToast("Room saved", 0);
   } catch (const SaveFileError& e) {
     LogError() << e.what();

@@ -8,9 +8,11 @@
 #include "saves/SavePreview.h"
 #include "saves/SelectBodySave.h"
 #include "saves/SlotList.h"
+#include "saves/Unsaved.h"
 #include "shell/screen/BGCtr.h"
 #include "shell/screen/PlayerManager.h"
 #include "shell/screen/ReturnButton.h"
+#include "shell/ui/Confirm.h"
 
 using namespace platform;
 
@@ -68,8 +70,17 @@ bool SaveItem::CanLock() {
 void SaveItem::OnClickButton() {
   if (tapsHeld) return;
   if (!locked()) {
-    DataManager::Instance().SelectSaveID = saveID;
-    UpdateFun();
+    Ref<SaveItem> self(this);
+    auto choose = [self] {
+      if (!self || tapsHeld) return;
+      DataManager::Instance().SelectSaveID = self->saveID;
+      self->UpdateFun();
+    };
+    // An empty slot takes everything off her: a look no slot holds is asked about first.
+    if (SaveJsonObject.empty() && DataManager::Instance().SelectSaveID != saveID && saves::LookUnsaved())
+      Confirm::AskFirst(saves::kEmptySlotQuestion, saves::kYes, saves::kNo, choose);
+    else
+      choose();
     return;
   }
   if (!CanLock()) return;
@@ -102,6 +113,8 @@ Routine SaveItem::UpdateBody(int id) {
   if (!character) co_return;
   for (const auto& record : SaveJsonObject)
     PlayerManager::Instance->ChangeBodyImage(record, character, false);
+  // She wears what the slot holds: nothing unsaved.
+  saves::MarkLookSaved();
 }
 
 std::shared_ptr<Sprite> SaveItem::BuyIcon() {

@@ -6,6 +6,7 @@
 #include "platform/ui/ui.h"
 #include "saves/JieTuItem.h"
 #include "saves/RoomButtonState.h"
+#include "saves/EmptySlotMark.h"
 #include "saves/RoomSaveItem.h"
 #include "saves/SaveButton.h"
 #include "saves/SaveItem.h"
@@ -66,6 +67,14 @@ std::shared_ptr<Sprite> Named(std::shared_ptr<Sprite> sprite, const std::string&
   return copy;
 }
 
+// The "+" over an open slot that holds nothing; its mark shows and hides it.
+Node* PlusMark(Node* parent) {
+  Node* plus = Box(parent, "Plus", {0.5f, 0.5f}, {0, 0}, {72, 72});
+  AddImage(plus, ui_art::Or("UI/Slot/plus", ui_art::Disc(40, ui_art::kLilac)))->raycastTarget = false;
+  plus->SetActive(false);
+  return plus;
+}
+
 // One preview: a character like the main one, far to the side of the screen, and the camera that draws
 // her into the slot's picture.
 SavePreview* Preview(Node* holder, int id, const SavesWiring& wiring) {
@@ -99,6 +108,7 @@ Node* Slot(Node* row, int id, SavePreview* preview, SelectBodySave* select) {
       "lock");
   Image* frame = AddImage(frameNode, id == 1 ? select->noSelectSprite : locked, style::kWhite, true);
   frame->raycastTarget = false;
+  Node* plus = PlusMark(frameNode);
   Node* picture = Fill(slot, "Player", 8, 8, 8, 8);
   auto* raw = picture->AddComponent<RawImage>();
   raw->texture = preview->camera->targetTexture;
@@ -111,6 +121,9 @@ Node* Slot(Node* row, int id, SavePreview* preview, SelectBodySave* select) {
   auto* item = slot->AddComponent<SaveItem>();
   item->saveID = static_cast<std::int16_t>(id);
   item->TargetRenderTextureTransform = preview->character;
+  auto* mark = frameNode->AddComponent<EmptySlotMark>();
+  mark->plus = plus;
+  mark->openAndEmpty = [slot = Ref<SaveItem>(item)] { return slot && !slot->locked() && slot->savedOutfit().empty(); };
   select->AllSave.push_back(frame);
   return slot;
 }
@@ -147,6 +160,7 @@ void RoomSlot(Node* row, int id, RoomButtonState* state, Node* container) {
   Node* slot = Box(row, "Slot" + std::to_string(id), {0.5f, 0.5f}, {x, 0}, kRoomSlotSize);
   Image* image = AddImage(slot, id == 1 ? state->NoSelectState : state->LockState, style::kWhite, true);
   AddButton(slot);
+  Node* plus = PlusMark(slot);
   Node* picture = Fill(slot, "Preview", 8, 8, 8, 8);
   auto* raw = picture->AddComponent<RawImage>();
   raw->texture = state->previewCameras.back()->targetTexture;
@@ -158,6 +172,11 @@ void RoomSlot(Node* row, int id, RoomButtonState* state, Node* container) {
   auto* item = slot->AddComponent<RoomSaveItem>();
   item->saveID = static_cast<std::int16_t>(id);
   item->SaveTargetParent = container;
+  auto* mark = slot->AddComponent<EmptySlotMark>();
+  mark->plus = plus;
+  mark->openAndEmpty = [slot = Ref<RoomSaveItem>(item), frame = Ref<Image>(image)] {
+    return slot && frame && frame->sprite && frame->sprite->name() != "lock" && slot->savedRoom().empty();
+  };
   state->RoomSaveButtonArr.push_back(image);
 }
 
@@ -178,7 +197,7 @@ void BuildRoomSaves(Scene& scene, Node* ui) {
                                                                                style::radius::kCell, 8)),
                              "pressdown");
   state->NoSelectState =
-      Named(ui_art::Or("UI/Slot/bg", ui_art::Panel(style::kCream, style::radius::kCell)), "bg");
+      Named(ui_art::Or("UI/Slot/open", ui_art::Panel(style::kCream, style::radius::kCell)), "bg");
   state->LockState = Named(
       ui_art::Or("UI/Slot/lock", ui_art::Panel(style::Shade(style::kWhite, 0.25f), style::radius::kCell)),
       "lock");
@@ -247,9 +266,12 @@ OutfitSaves BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
   auto* select = rowNode->AddComponent<SelectBodySave>();
   select->selectSprite = ui_art::Or("UI/Slot/pressdown",
                                     ui_art::RingPanel(style::kWhite, style::kPink, style::radius::kCell, 8));
-  select->noSelectSprite = ui_art::Or("UI/Slot/bg", ui_art::Panel(style::kCream, style::radius::kCell));
+  // The open frame has no "+" of its own: a slot's "+" shows only while it holds nothing.
+  select->noSelectSprite =
+      Named(ui_art::Or("UI/Slot/open", ui_art::Panel(style::kCream, style::radius::kCell)), "bg");
   select->selectBg = select->selectSprite;
-  select->jiesuoBG = select->noSelectSprite;
+  // The purchase dialog's picture of a new slot, "+" and all.
+  select->jiesuoBG = ui_art::Or("UI/Slot/bg", ui_art::Panel(ui_art::kCream, 24));
   select->spriteIcon = ui_art::Or("UI/Slot/lock", ui_art::Padlock(120));
 
   Node* card = Fill(rowNode, "Card");

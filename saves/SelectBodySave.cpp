@@ -3,8 +3,10 @@
 #include "data/DataManager.h"
 #include "platform/io/log.h"
 #include "saves/Ports.h"
+#include "saves/SaveItem.h"
 #include "saves/SavePreview.h"
 #include "saves/SlotList.h"
+#include "saves/Unsaved.h"
 
 using namespace platform;
 
@@ -22,6 +24,8 @@ SelectBodySave::~SelectBodySave() {
 
 void SelectBodySave::Awake() {
   _instance = this;
+  // A new screen: nothing the player makes is on it until slot 1 is restored.
+  saves::ForgetMarks();
 }
 
 void SelectBodySave::Start() {
@@ -61,8 +65,13 @@ void SelectBodySave::InitBodySelect() {
 }
 
 void SelectBodySave::Init() {
+  startTapped_ = true;
   if (Image* first = frame(1))
     if (auto* button = first->node()->parent()->GetComponent<Button>()) button->onClick.Invoke();
+}
+
+bool SelectBodySave::StartUpRestored() {
+  return !_instance || (_instance->startTapped_ && !SaveItem::restoring());
 }
 
 void SelectBodySave::OnClickBodySave(int id) {

@@ -30,6 +30,9 @@ class SelectBodySave : public platform::Component {
   void InitBodySelect();
   // Taps slot 1.
   void Init();
+  // The start-up restore of slot 1 onto the character has run to its end (true with no slot row).
+  // Until then she wears the defaults, not her outfit: a save waits for it.
+  static bool StartUpRestored();
   // Frames: every open slot unselected, then slot id selected.
   void OnClickBodySave(int id);
   // Shows slot id open once it is bought (the purchase wrote it to "LockBody" with the charge).
@@ -41,4 +44,5 @@ class SelectBodySave : public platform::Component {
 
  private:
   void SetPreviewCameras(bool on);
+  bool startTapped_ = false;
 };

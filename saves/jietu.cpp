@@ -62,8 +62,8 @@ std::string jietu::CameraFileStem(const std::tm& t) {
 }
 
 std::string jietu::FreeCameraPath(const std::string& folder, const std::string& stem) {
-  std::string path = folder + "/" + stem + ".png";
-  for (int n = 1; NameTaken(path); ++n) path = folder + "/" + stem + "_" + std::to_string(n) + ".png";
+  std::string path = folder + "/" + stem + ".jpg";
+  for (int n = 1; NameTaken(path); ++n) path = folder + "/" + stem + "_" + std::to_string(n) + ".jpg";
   return path;
 }
 
@@ -147,13 +147,14 @@ void jietu::PostPhoto(const Picture& taken, std::function<void(const Picture&)> 
   const std::string stem = CameraFileStem(now ? now() : LocalNow());
   std::string path = FreeCameraPath(folder, stem);
   for (int n = 1; pendingPhotos_.count(path) || NameTaken(path); ++n)
-    path = folder + "/" + stem + "_" + std::to_string(n) + ".png";
+    path = folder + "/" + stem + "_" + std::to_string(n) + ".jpg";
   pendingPhotos_.insert(path);
   Ref<jietu> self(this);
   auto picture = std::make_shared<const Picture>(taken);
   WriteQueue::Post(
       [picture, path] {
-        const std::string bytes = Capture::EncodeToPNG(*picture);
+        // A photo is a JPEG, as its name says (an outfit's picture stays a PNG: the room needs its alpha).
+        const std::string bytes = Capture::EncodeToJPG(*picture);
         return !bytes.empty() && Files::WriteAtomic(path, bytes);
       },
       [self, path, picture, written = std::move(written)](bool ok) {

@@ -1,6 +1,7 @@
 #include "services/AFSDK.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <utility>
@@ -39,11 +40,13 @@ int Bumped(const std::string& key) {
   return next;
 }
 
-// A float's seven significant digits: 0.05 after the fifth video, not its binary neighbour.
-std::string FloatText(float value) {
+// Hundredths of a count as a float in its shortest decimal text: 0.1 after the tenth video, never the
+// binary neighbour "0.09999999" that multiplying by 0.01 lands on.
+std::string Hundredths(int count) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.7g", double(value));
-  return buf;
+  const float value = float(count) / 100.0f;
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc{} ? std::string(buf, end) : std::string("0");
 }
 
 }  // namespace
@@ -156,7 +159,7 @@ void AFSDK::ClickAdsLevel(AdsType type) {
 
 void AFSDK::WatchRewardAdsFinish() {
   const int count = Bumped(kRewardAdsCount);
-  SendEvent("rewardAdsPersonalValue", {{"imputedValue", FloatText(float(count) * 0.01f)}}, true);
+  SendEvent("rewardAdsPersonalValue", {{"imputedValue", Hundredths(count)}}, true);
   NewUserWatchRewardAdsCount(count);
 }
 

@@ -1,4 +1,5 @@
-// The social SDK: started with the scene, it announces the app's activation and passes on purchases.
+// The social SDK: started with the scene, it announces the app's activation; the events callers hand it
+// (purchases among them) go no further.
 #pragma once
 #include <string>
 
@@ -13,7 +14,6 @@ class SDKFaceBook : public platform::Component {
   void Awake() override;
 
   void FaceBookEvent(const std::string& EventName);
-  // With a value to add up; a Once event goes out a single time per installation.
   void FaceBookEvent(const std::string& EventName, FireBaseEventType fireBaseEventType, double valToSum);
   void FaceBookEvent(const std::string& EventName, FireBaseEventType fireBaseEventType,
                      const std::string& parameter, double valToSum);

@@ -134,7 +134,10 @@ void BuildSignInUi(Node* canvas) {
   calendar->hintText = AddText(hint, "Checking today's date…", style::text::kBody, style::kSoftInk);
 
   calendar->Signin = FootButton(card, "Signin", -215, Tone::Pink, "Sign in");
-  Button* twice = FootButton(card, "DoubleSignin", 215, Tone::Butter, "Bonus ×3", 100);
+  // Worded by the day: the coins its video pays (three times the day's gift, in coins).
+  Button* twice = FootButton(card, "DoubleSignin", 215, Tone::Butter,
+                             "+" + std::to_string(NetQiandao::DoubleCoins(0)) + " coins", 100);
+  calendar->doubleText = twice->node()->Find("Text")->GetComponent<Text>();
   Node* video = Box(twice->node(), "Video", {0, 0.5f}, {34, 4}, {96, 96});
   AddImage(video, ui_art::Or("UI/Icon/video_coin", ui_art::Disc(96, style::kSky)))->raycastTarget = false;
   auto* pulse = twice->node()->AddComponent<TweenAnimation>();
@@ -150,11 +153,10 @@ void BuildSignInUi(Node* canvas) {
   calendar->Signin->onClick.AddListener([self] {
     if (self) self->ToSignIn();
   });
-  // Signs in, then starts the video that pays the bonus coins.
+  // Signs in; the video that pays the bonus coins is the button's own (a video button set to the coin
+  // double, which the adverts put on it), asked for after this.
   twice->onClick.AddListener([self] {
-    if (!self || !self->signInDue()) return;
-    self->ToSignInDouble();
-    if (!self->signInDue()) ports.playCoinDouble();
+    if (self && self->signInDue()) self->ToSignInDouble();
   });
 
   auto* back = CloseButton(card)->node()->AddComponent<ReturnButton>();

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "shell/screen/SmallTools.h"
+#include "shell/ui/PanelFader.h"
 #include "data/DataManager.h"
 #include "platform/io/log.h"
 #include "platform/io/ntp.h"
@@ -40,7 +42,13 @@ void NetQiandao::Start() {
 
 Routine NetQiandao::StartUp() {
   co_await StartCoroutine(GetTime());
-  if (NewDayDue()) NewDay();
+  if (NewDayDue()) {
+    // A slow answer may find a dialog open (an offer, the shop): the calendar waits its turn rather
+    // than open beneath it, where the back key would close it unseen.
+    WaitUntil clear{[] { return PanelFader::ModalShown() <= 0; }};
+    co_await clear;
+    NewDay();
+  }
   SignInButtonManager();
   settled_ = true;
 }
@@ -116,6 +124,11 @@ bool NetQiandao::DateNext(const MyTime& before) const {
 
 int NetQiandao::Award(int index) {
   return coinAward.at(static_cast<std::size_t>(index));
+}
+
+int NetQiandao::Paid(int index) {
+  const int entry = Award(index);
+  return entry > 10 ? entry : entry * 10;
 }
 
 std::optional<int> NetQiandao::StoredIndex() {
@@ -280,6 +293,7 @@ void NetQiandao::SetCells() {
     else
       hintText->text("Signed in! Come back tomorrow.");
   }
+  if (doubleText) doubleText->text("+" + std::to_string(DoubleCoins(today)) + " coins");
   for (int i = 0; i < kDays; ++i) {
     Button* cell = signInButton[i].get();
     if (!cell) continue;

@@ -46,6 +46,8 @@ class NetQiandao : public platform::Component {
   platform::Ref<platform::TweenAnimation> qianDao;
   // A line under the cards saying what today holds (scene).
   platform::Ref<platform::Text> hintText;
+  // The double button's label: the coins its video pays on today's gift.
+  platform::Ref<platform::Text> doubleText;
   // Each day cell's picture, plain and as today's (scene).
   std::array<std::shared_ptr<platform::Sprite>, kDays> cellSprite, todaySprite;
   // Now, from the time service; kMinDateTime when it gave no answer.
@@ -76,6 +78,10 @@ class NetQiandao : public platform::Component {
 
   // Award table entry of a day index: above 10 it is coins, otherwise ten times it in diamonds.
   static int Award(int index);
+  // What a day pays, in its own unit (coins above an entry of 10, else diamonds), and the coins the
+  // double video adds to it (three times that amount).
+  static int Paid(int index);
+  static int DoubleCoins(int index) { return Paid(index) * 3; }
   // The stored day index, or none when never signed in (or the entry is damaged).
   static std::optional<int> StoredIndex();
   // The stored sign-in time, or none when never signed in (or the entry cannot be read).

@@ -10,9 +10,6 @@ namespace signin {
 struct Ports {
   // Whether a rewarded video can be shown now (default: false).
   Port<bool()> rewardedVideoReady = [] { return false; };
-  // Starts the coin-double video; watched to the end, it pays DataManager::todayDouble x 3 coins (default:
-  // none).
-  Port<void()> playCoinDouble = [] {};
 };
 inline Ports ports;
 

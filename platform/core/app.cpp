@@ -121,6 +121,8 @@ void Engine::Reset() {
   quit_ = false;
   quit_asked_ = false;
   quit_guards_.clear();
+  quit_question_ = nullptr;
+  window_quit_ = false;
   in_frame_ = false;
 }
 
@@ -224,7 +226,11 @@ void Engine::RunFrame() {
   const double cpuAtStart = ProcessorSeconds();
   if (options_.fixedStep) {
     impl.delta = Time_kFixed;
-    impl.realtime += Time_kFixed + slept;
+    ++impl.fixed_frames;
+    impl.time_extra += slept;
+    impl.realtime_extra += slept;
+    impl.realtime = double(impl.fixed_frames) / kFixedRate + impl.realtime_extra;
+    // The ambient pace steps the tweens by the time that went by; the clocks count it all the same.
     if (ambientPace) {
       impl.delta = std::min(0.1f, float(Time_kFixed + slept));
       slept = std::max(0.0, Time_kFixed + slept - impl.delta);
@@ -236,7 +242,10 @@ void Engine::RunFrame() {
     if (ambientPace) slept = std::max(0.0, double(measured) - impl.delta);
   }
   impl.last_frame = now;
-  impl.time += impl.delta + slept;
+  if (options_.fixedStep)
+    impl.time = double(impl.fixed_frames) / kFixedRate + impl.time_extra;
+  else
+    impl.time += impl.delta + slept;
   frame_requested_ = false;
   wake_at_ = std::numeric_limits<double>::infinity();
   ++impl.frame;
@@ -304,6 +313,10 @@ void Engine::RunFrame() {
   if (impl.lists_dirty) impl.CompactLists();
   in_frame_ = false;
   for (auto& m : modules_) m->EndFrame();
+  if (window_quit_) {
+    window_quit_ = false;
+    QuitFromWindow();
+  }
   CheckQuit();
   if (ambientPace && !options_.fixedStep) {
     // What an ambient frame costs sets how often the next ones come.
@@ -326,6 +339,17 @@ void Engine::Quit() {
     RequestFrame();
   else
     CheckQuit();
+}
+
+void Engine::QuitFromWindow() {
+  // Within a frame, a tap later in it may still start a save: the frame's end asks.
+  if (in_frame_) {
+    window_quit_ = true;
+    RequestFrame();
+    return;
+  }
+  if (!quit_asked_ && quit_question_ && quit_question_()) return;
+  Quit();
 }
 
 void Engine::AddQuitGuard(std::function<bool()> busy) {
@@ -444,6 +468,8 @@ double Engine::WaitForNextFrame(double seconds) {
 void Engine::AdvanceClock(double seconds) {
   impl_->time += seconds;
   impl_->realtime += seconds;
+  impl_->time_extra += seconds;
+  impl_->realtime_extra += seconds;
 }
 
 void Engine::SendFocus(bool hasFocus) {

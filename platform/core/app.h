@@ -121,6 +121,11 @@ class Engine {
   bool quitting() const { return quit_asked_; }
   // Work that must be finished before the game quits; the function answers true while it is busy.
   void AddQuitGuard(std::function<bool()> busy);
+  // Asked when the window's close button or Ctrl+Q would quit: it answers true when it put a question
+  // to the player instead (who quits through Quit() if she says so). None: they quit at once.
+  void SetQuitQuestion(std::function<bool()> ask) { quit_question_ = std::move(ask); }
+  // The window's close button and Ctrl+Q: the quit question first, then Quit().
+  void QuitFromWindow();
   bool inFrame() const { return in_frame_; }
 
   // Focus and pause, delivered to every active component between frames.
@@ -151,6 +156,8 @@ class Engine {
   bool quit_asked_ = false;
   std::chrono::steady_clock::time_point quit_deadline_;
   std::vector<std::function<bool()>> quit_guards_;
+  std::function<bool()> quit_question_;
+  bool window_quit_ = false;
   bool in_frame_ = false;
   bool frame_requested_ = true;
   double wake_at_ = 0;
@@ -159,7 +166,8 @@ class Engine {
   double ambient_cost_ = 0;  // processor seconds an ambient frame takes (a running mean)
   double slept_ = 0;
   float next_delta_ = Time_kFixed;
-  static constexpr float Time_kFixed = 1.0f / 60.0f;
+  static constexpr int kFixedRate = 60;
+  static constexpr float Time_kFixed = 1.0f / kFixedRate;
 };
 
 // Application services the game calls.

@@ -35,6 +35,11 @@ struct Engine::Impl {
   double realtime = 0;
   float delta = 0;
   long frame = 0;
+  // With the fixed step the clocks count whole frames: frames stepped, plus the time that went by
+  // without a frame (rests, a clock moved on by a test), so 1,200 frames at 60 a second are 20 s exactly.
+  long fixed_frames = 0;
+  double time_extra = 0;
+  double realtime_extra = 0;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point last_frame = start;
 

@@ -199,7 +199,7 @@ bool Apply(const SDL_Event& e) {
       S.text += e.text.text;
       return true;
     case SDL_QUIT:
-      Engine::Get().Quit();
+      Engine::Get().QuitFromWindow();
       return true;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {

@@ -77,7 +77,7 @@ class WindowModule : public EngineModule {
  public:
   void PollEvents() override {
     // Runs after the input step of the frame: the keys of this frame are known.
-    if (Input::GetShortcutDown(KeyCode::Q, true, false)) Engine::Get().Quit();
+    if (Input::GetShortcutDown(KeyCode::Q, true, false)) Engine::Get().QuitFromWindow();
     if (Input::GetKeyDown(KeyCode::F11)) Window::ToggleFullScreen();
   }
   void EndFrame() override {

@@ -57,8 +57,9 @@ Picture Capture::CaptureCameraWithAlpha(Camera* camera, RectInt rect) {
 }
 
 namespace {
-SDL_Surface* ToRgbSurface(const Picture& p) {
-  if (p.hasAlpha()) {
+// 32-bit RGBA for a picture with alpha that keeps it, else 24-bit RGB.
+SDL_Surface* ToRgbSurface(const Picture& p, bool keepAlpha = true) {
+  if (keepAlpha && p.hasAlpha()) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width(), p.height(), 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     for (int y = 0; y < p.height(); ++y)
@@ -116,9 +117,12 @@ int BufClose(SDL_RWops* rw) {
 }
 }  // namespace
 
-std::string Capture::EncodeToPNG(const Picture& picture) {
+namespace {
+// Encodes through one of SDL_image's savers into memory; empty on failure.
+std::string Encode(const Picture& picture, const char* what, int (*save)(SDL_Surface*, SDL_RWops*, int quality),
+                   int quality, bool keepAlpha) {
   if (picture.empty()) return {};
-  SDL_Surface* s = ToRgbSurface(picture);
+  SDL_Surface* s = ToRgbSurface(picture, keepAlpha);
   if (!s) return {};
   Buffer buffer;
   buffer.bytes.reserve(size_t(picture.width()) * picture.height());
@@ -130,13 +134,25 @@ std::string Capture::EncodeToPNG(const Picture& picture) {
   rw->write = BufWrite;
   rw->close = BufClose;
   rw->hidden.unknown.data1 = &buffer;
-  int rc = IMG_SavePNG_RW(s, rw, 1);
+  int rc = save(s, rw, quality);
   SDL_FreeSurface(s);
   if (rc != 0) {
-    LogError() << "PNG encoding failed: " << IMG_GetError();
+    LogError() << what << " encoding failed: " << IMG_GetError();
     return {};
   }
   return std::move(buffer.bytes);
+}
+}  // namespace
+
+std::string Capture::EncodeToPNG(const Picture& picture) {
+  return Encode(
+      picture, "PNG", [](SDL_Surface* s, SDL_RWops* rw, int) { return IMG_SavePNG_RW(s, rw, 1); }, 0, true);
+}
+
+std::string Capture::EncodeToJPG(const Picture& picture, int quality) {
+  return Encode(
+      picture, "JPEG", [](SDL_Surface* s, SDL_RWops* rw, int q) { return IMG_SaveJPG_RW(s, rw, 1, q); },
+      std::clamp(quality, 1, 100), false);
 }
 
 namespace {

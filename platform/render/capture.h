@@ -25,6 +25,9 @@ class Capture {
   static Picture CaptureCameraWithAlpha(Camera* camera, RectInt rect);
   // PNG bytes, 24-bit RGB (32-bit RGBA for a picture with alpha); empty when encoding fails.
   static std::string EncodeToPNG(const Picture& picture);
+  // JPEG at the given quality (1-100), 24-bit colour: what a photo is written as.
+  static constexpr int kJpegQuality = 92;
+  static std::string EncodeToJPG(const Picture& picture, int quality = kJpegQuality);
   // The PNG with a text chunk (keyword, text) right after its header; unchanged when it is no PNG.
   static std::string WithPngText(std::string png, const std::string& keyword, const std::string& text);
   // The text of the first text chunk named keyword before the pixel data; none when there is none.

@@ -100,7 +100,6 @@ std::vector<PortCase> AllPorts() {
       PORT(saves, clearRoomObjects, nullptr),
       PORT(saves, outfitPictureSaved, 3),
       PORT(signin, rewardedVideoReady),
-      PORT(signin, playCoinDouble),
   };
 }
 

@@ -189,7 +189,10 @@ TEST_F(Purchase, ReportsTheCategoryAndIdOfTheBoughtItem) {
   OfferCell(805);
   ConfirmOffer();
   EXPECT_EQ(Logged("PopularProduct_上衣_123"), 1);
-  EXPECT_NE(Slurp(platform::AnalyticsFile("social")).find("\"PopularProduct_上衣_123\""), std::string::npos);
+  // The social service hears of the activation only, never of a purchase.
+  const std::string social = Slurp(platform::AnalyticsFile("social"));
+  EXPECT_NE(social.find("activateApp"), std::string::npos) << social;
+  EXPECT_EQ(social.find("PopularProduct"), std::string::npos) << social;
 }
 
 }  // namespace

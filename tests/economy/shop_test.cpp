@@ -90,7 +90,7 @@ TEST_F(Shop, NotEnoughLeadsToTheCoinsTab) {
   ConfirmOffer();
   ASSERT_TRUE(Open("BuyFail"));
   EXPECT_TRUE(CoinsTabOn());
-  EXPECT_EQ(Logged("Shop_Tab_Coins"), 0) << "switched by the game, not tapped";
+  EXPECT_EQ(Logged("Shop_Tab_Coins"), 1) << "switched on by the game, reported as a tap is";
   TapAndSettle("Canvas/BuyFail/Card/ToShop");
   EXPECT_TRUE(Closed("BuyFail"));
   EXPECT_TRUE(Closed("PayPanel"));
@@ -107,14 +107,14 @@ TEST_F(Shop, ATabReportsItselfTwicePerInstallation) {
   ASSERT_FALSE(event.empty());
   const std::string outfits = At("Canvas/Store/Tabs/Shop")->GetComponent<ShopButton>()->Log;
   TapAndSettle("Canvas/CurrencyBar/ShopButton");
-  EXPECT_EQ(Logged(outfits), 0) << "the tab the shop opens on was not tapped";
+  EXPECT_EQ(Logged(outfits), 1) << "the tab the shop opens on is switched on, and says so";
   for (int i = 0; i < 3; ++i) {
     TapAndSettle("Canvas/Store/Tabs/Gold");
     EXPECT_TRUE(At("Canvas/Store/GoldContent")->activeSelf());
     EXPECT_EQ(Logged(event), std::min(i + 1, 2));
     TapAndSettle("Canvas/Store/Tabs/Shop");
     EXPECT_FALSE(At("Canvas/Store/GoldContent")->activeSelf());
-    EXPECT_EQ(Logged(outfits), std::min(i + 1, 2));
+    EXPECT_EQ(Logged(outfits), 2);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/host/android.h"
 #include "platform/core/app.h"
 #include "platform/io/log.h"
+#include "economy/ConvertButton.h"
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
 #include "room/RoomSmallItem.h"
@@ -178,6 +179,39 @@ TEST_F(Suits, RepeatedBuyTapsChargeOnceAndAddTheMembersOnce) {
   EXPECT_EQ(saved[3]->packageId, 2);
 }
 
+// After a suit, the success panel of a conversion shows the coins it gave, in figures, and no suit.
+TEST_F(Suits, TheSuccessPanelShowsWhatWasJustBought) {
+  Store().Coin(1000);
+  Store().Diamond(100);
+  OpenShop();
+  BuySuit(2);
+  ASSERT_TRUE(BuySuit::_instance->shown());
+  PayController* pay = PayController::_instance;
+  EXPECT_EQ(pay->successText->text(), PayController::kYoursNow);
+  BackAndSettle();
+  TapAndSettle("Canvas/Store/Tabs/Gold");
+  const char* offerPath = "Canvas/Store/GoldContent/Offers/Offer1/ConvertButton";
+  auto* offer = At(offerPath)->GetComponent<ConvertButton>();
+  const std::string coins = "+" + std::to_string(offer->coinNum) + " coins";
+  TapAndSettle(offerPath);
+  ASSERT_TRUE(Open("PayPanel"));
+  EXPECT_TRUE(pay->givesText->node()->activeInHierarchy());
+  EXPECT_EQ(pay->givesText->text(), coins) << "the offer says what it gives";
+  ConfirmOffer();
+  ASSERT_TRUE(Open("PaySucceed"));
+  EXPECT_FALSE(BuySuit::_instance->shown()) << "not the suit bought before";
+  EXPECT_TRUE(At("Canvas/PaySucceed/Card/Plain")->activeInHierarchy());
+  EXPECT_EQ(pay->autoSprite->sprite, pay->coinSprite);
+  EXPECT_EQ(pay->successText->text(), coins + "!");
+  BackAndSettle();
+  // A dress-up item's offer says nothing beyond its picture.
+  OpenTops();
+  OfferCell(805);
+  EXPECT_FALSE(pay->givesText->node()->activeSelf());
+  ConfirmOffer();
+  EXPECT_EQ(pay->successText->text(), PayController::kYoursNow);
+}
+
 TEST_F(Suits, ASuitThatCannotBeSavedCostsNothing) {
   // The bought-suits file cannot be written: a folder stands in its place.
   const std::string file = dataDir + "/BodyJsonSave/TaoSave.json";
@@ -229,6 +263,8 @@ INSTANTIATE_TEST_SUITE_P(StoredOrNot, SuitKilledMidPurchase, ::testing::Bool(),
 struct AwayCase {
   double seconds;
   bool granted;
+  // Away through frames of the fixed step rather than a clock moved on: 1,200 frames are 20 s exactly.
+  int frames = 0;
 };
 class RateReward : public Suits, public ::testing::WithParamInterface<AwayCase> {};
 
@@ -242,7 +278,12 @@ TEST_P(RateReward, ComesAfterMoreThanTwentySecondsAwayAndOnlyOnce) {
   ASSERT_EQ(platform::Application::openedUrls().size(), opened + 1) << "one store page for three taps";
   EXPECT_EQ(platform::Application::openedUrls().back().rfind("market://details?id=", 0), 0u);
   EXPECT_EQ(Logged("Remain_Rate"), 1);
-  AwayFor(c.seconds);
+  if (c.frames > 0) {
+    Script("focus lost\nframes " + std::to_string(c.frames) + "\nfocus gained\nframes 1\n");
+    Wait(0.4);
+  } else {
+    AwayFor(c.seconds);
+  }
   EXPECT_EQ(OwnedCount(13), c.granted ? 1 : 0);
   EXPECT_EQ(rate->bought(), c.granted);
   EXPECT_EQ(Logged("PopularProduct_suit_13"), c.granted ? 1 : 0);
@@ -256,9 +297,11 @@ TEST_P(RateReward, ComesAfterMoreThanTwentySecondsAwayAndOnlyOnce) {
   EXPECT_EQ(Logged("PopularProduct_suit_13"), c.granted ? 1 : 0);
 }
 
-const char* const kAwayNames[] = {"Away20SecondsNoReward", "Away20AndAHalfSecondsRewarded", "Away3SecondsNoReward"};
+const char* const kAwayNames[] = {"Away20SecondsNoReward", "Away20AndAHalfSecondsRewarded", "Away3SecondsNoReward",
+                                  "Away1200FixedFramesNoReward", "Away1202FixedFramesRewarded"};
 INSTANTIATE_TEST_SUITE_P(Edges, RateReward,
-                         ::testing::Values(AwayCase{20.0, false}, AwayCase{20.5, true}, AwayCase{3, false}),
+                         ::testing::Values(AwayCase{20.0, false}, AwayCase{20.5, true}, AwayCase{3, false},
+                                           AwayCase{0, false, 1200}, AwayCase{0, true, 1202}),
                          testing_support::CaseNames(kAwayNames));
 
 TEST_F(Suits, RateRewardNeedsARealAbsence) {

@@ -16,6 +16,27 @@ namespace {
 
 class CaptureTest : public lumoria_test::EngineFixture {};
 
+// A picture with alpha still makes a plain 24-bit JPEG: the colours survive, within its loss.
+TEST_F(CaptureTest, AJpegIsTwentyFourBitWithItsColours) {
+  Picture pic(64, 48, true);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) pic.SetPixel(x, y, x < 32 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 0.5f});
+  const std::string jpeg = Capture::EncodeToJPG(pic);
+  ASSERT_GT(jpeg.size(), 3u);
+  EXPECT_EQ(jpeg.substr(0, 3), "\xFF\xD8\xFF");
+  SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(jpeg.data(), int(jpeg.size())), 1);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->w, 64);
+  EXPECT_EQ(s->h, 48);
+  EXPECT_EQ(s->format->BytesPerPixel, 3);
+  SDL_FreeSurface(s);
+  Picture back = Picture::Decode(jpeg);
+  EXPECT_NEAR(back.GetPixel(8, 24).r, 1, 0.06);
+  EXPECT_NEAR(back.GetPixel(8, 24).b, 0, 0.06);
+  EXPECT_NEAR(back.GetPixel(56, 24).b, 1, 0.06);
+  EXPECT_TRUE(Capture::EncodeToJPG(Picture{}).empty());
+}
+
 TEST_F(CaptureTest, CaptureDecodesAsPngOfTheRequestedSizeWithTheExpectedPixels) {
   Node* world = nullptr;
   LoadScene([&](Scene& s) { world = s.CreateRoot("World"); });

@@ -48,7 +48,7 @@ set(cases
   "docs/ARCHITECTURE.md#| `data::ports.clearRoom` | data | Removes#| `data::ports.clearRoom` | data | Takes away#the ports table differs"
   "data/Ports.h#  // Puts the default wall and floor up (default: nothing).\n#\n#setRoomDefault has no comment line above it"
   "data/Ports.h#Port<void()> clearRoom = [] {}#Port<void()> clearRoom#clearRoom has no default"
-  "app/Wiring.cpp#signin::ports.playCoinDouble =#auto unused =#playCoinDouble is not set in app/Wiring.cpp"
+  "app/Wiring.cpp#signin::ports.rewardedVideoReady =#auto unused =#rewardedVideoReady is not set in app/Wiring.cpp"
   "tests/app/ports_test.cpp#PORT(saves, currentRoom)#PORT(saves, currentOutfit)#currentRoom is not called in tests/app/ports_test.cpp"
   "saves/Ports.h#inline Ports ports#inline void Stray() { ports.clearRoomObjects = {} }\ninline Ports ports#saves/Ports.h: sets a port outside app/Wiring.cpp"
 )

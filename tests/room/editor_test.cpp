@@ -243,7 +243,11 @@ TEST_F(Editor, EveryKindOfChangeUndoesAndRedoes) {
       {"deleting", [this](RoomItem* i) { TapWorld(Corner(i, SpriteAngleType::左上)->position()); }},
       {"the Delete key", [this](RoomItem*) { Key("delete"); }},
       {"an arrow key", [this](RoomItem*) { Key("shift+left"); }},
-      {"the eraser", [this](RoomItem*) { Tap(room::kClearPath); }},
+      {"the eraser", [this](RoomItem*) {
+         Tap(room::kClearPath);
+         Wait(0.3);
+         Tap("Canvas/Confirm/Card/Yes");  // it asks first
+       }},
       {"a wall", [this](RoomItem*) { PlaceAsPlayer(Record(2004)); }},
       {"a floor", [this](RoomItem*) { PlaceAsPlayer(Record(2105)); }},
   };

@@ -22,10 +22,12 @@
 #include "platform/ui/ui.h"
 #include "platform/io/file_load.h"
 #include "platform/io/web.h"
+#include "room/ClearRoom.h"
 #include "room/RoomCreateBody.h"
 #include "room/RoomSwitch.h"
 #include "shell/screen/BGCtr.h"
 #include "shell/ui/ButtonSpriteChange.h"
+#include "shell/ui/Confirm.h"
 #include "shell/screen/EventContent.h"
 #include "shell/pieces/MyRayCast.h"
 #include "shell/pieces/MyTouch.h"
@@ -429,8 +431,36 @@ TEST_F(Room, ClearingEmptiesTheRoomAndKeepsWallAndFloor) {
   character->repeatLimit = 3;
   character->myScale = 0.5f;
   Place(character);
-  ASSERT_GT(Objects().size(), 1u);
+  const std::size_t placed = Objects().size();
+  ASSERT_GT(placed, 1u);
+  const std::size_t entries = EventManager::Instance().androidBack.size();
+  // The eraser asks first; "No" (or the back key) keeps everything.
   Tap(room::kClearPath);
+  Wait(0.3);
+  ASSERT_TRUE(Confirm::_instance->asking());
+  EXPECT_EQ(Confirm::_instance->question(), ClearRoom::kQuestion);
+  Tap("Canvas/Confirm/Card/No");
+  Wait(0.3);
+  EXPECT_FALSE(Confirm::_instance->asking());
+  EXPECT_EQ(Objects().size(), placed);
+  Tap(room::kClearPath);
+  Wait(0.3);
+  Key("Escape");
+  Wait(0.3);
+  EXPECT_FALSE(Confirm::_instance->asking());
+  EXPECT_EQ(Objects().size(), placed);
+  // So does a tap beside the card, and it reaches nothing beneath.
+  Tap(room::kClearPath);
+  Wait(0.3);
+  Script("tap-at 20 600\nframes 1\n");
+  Wait(0.3);
+  EXPECT_FALSE(Confirm::_instance->asking());
+  EXPECT_EQ(Objects().size(), placed);
+  EXPECT_EQ(EventManager::Instance().androidBack.size(), entries) << "its back-key entry went with it";
+  // "Yes" clears as the eraser always did.
+  Tap(room::kClearPath);
+  Wait(0.3);
+  Tap("Canvas/Confirm/Card/Yes");
   Script("frames 1\n");
   EXPECT_TRUE(Objects().empty());
   EXPECT_TRUE(At("Room/Body")->children().empty()) << "characters go too";

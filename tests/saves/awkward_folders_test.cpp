@@ -82,7 +82,7 @@ std::vector<fs::path> Pictures(const fs::path& folder) {
   std::vector<fs::path> found;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(folder, error))
-    if (entry.path().extension() == ".png") found.push_back(entry.path());
+    if (entry.path().extension() == ".jpg") found.push_back(entry.path());
   // In the order they were taken.
   std::sort(found.begin(), found.end(),
             [](const fs::path& a, const fs::path& b) { return fs::last_write_time(a) < fs::last_write_time(b); });

@@ -5,10 +5,13 @@
 #include <limits>
 #include <set>
 
+#include "app/Game.h"
 #include "data/ConstNumber.h"
 #include "dressup/BodyColorCtr.h"
 #include "saves/SaveButton.h"
 #include "shell/screen/BGCtr.h"
+#include "shell/ui/Confirm.h"
+#include "saves/Unsaved.h"
 #include "tests/saves/saves_fixture.h"
 #include "tests/support/param_names.h"
 
@@ -176,17 +179,136 @@ TEST_P(SaveWithRow, WritesFilePictureAndSizeForTheSelectedSlot) {
 INSTANTIATE_TEST_SUITE_P(Saves, SaveWithRow, ::testing::Values(false, true),
                          testing_support::BoolNames("RowOpen", "RowClosed"));
 
-TEST_F(OutfitSlots, SaveBeforeTheSlotsHaveStartedWritesNothing) {
+// A save tapped before any slot is selected waits for slot 1 to be back on her, then saves into it.
+TEST_F(OutfitSlots, SaveBeforeTheSlotsHaveStartedWaitsForSlotOne) {
   Boot(0.05);
   ASSERT_EQ(Store().SelectSaveID, -1);
   Tap(saves::kSavePath);
+  EXPECT_FALSE(platform::Files::Exists(OutfitFile(1))) << "not yet: she is not wearing slot 1 yet";
   Wait(kSettled);
-  for (int id : {-1, 0, 1}) EXPECT_FALSE(platform::Files::Exists(OutfitFile(id))) << id;
-  EXPECT_FALSE(platform::Files::Exists(SlotPicture(1)));
+  for (int id : {-1, 0}) EXPECT_FALSE(platform::Files::Exists(OutfitFile(id))) << id;
   EXPECT_FALSE(Prefs::HasKey("SaveBodyLineX-1"));
-  // Afterwards saving works.
-  Save();
   EXPECT_TRUE(platform::Files::Exists(OutfitFile(1)));
+  EXPECT_TRUE(IsPng(Slurp(SlotPicture(1))));
+  // Afterwards saving works.
+  Wear(8, 801);
+  Save();
+  EXPECT_NE(Slurp(OutfitFile(1)).find("801"), std::string::npos);
+}
+
+// The heart tapped every few frames while the game starts: slot 1 keeps her outfit, whenever the tap
+// falls (before the slots start, between their start and the restore, during the restore, after it).
+TEST_F(OutfitSlots, HeartTapsDuringStartUpKeepSlotOne) {
+  Boot(kSettled);
+  Wear(8, 801);
+  Wear(3, 301);
+  Save();
+  Wait(0.5);
+  const std::string saved = Slurp(OutfitFile(1));
+  ASSERT_NE(saved.find("801"), std::string::npos);
+  Restart();
+  platform::SceneManager::LoadScene(app::kFirstScene);
+  for (int i = 0; i < 600 && platform::SceneManager::active()->name() != "Start"; ++i) Frames(1);
+  ASSERT_EQ(platform::SceneManager::active()->name(), "Start");
+  for (int frame = 0; frame < 120; frame += 5) {
+    Script("tap " + std::string(saves::kSavePath) + "\nframes 4\n");
+    const std::string now = Slurp(OutfitFile(1));
+    ASSERT_NE(now.find("801"), std::string::npos) << "slot 1 lost her top at frame " << frame << ": " << now;
+    ASSERT_NE(now.find("301"), std::string::npos) << "slot 1 lost her backdrop at frame " << frame;
+  }
+  Wait(kSettled);
+  EXPECT_NE(Slurp(OutfitFile(1)).find("801"), std::string::npos);
+  EXPECT_TRUE(Wears(Character(), 801));
+  EXPECT_EQ(BGCtr::_instance->CurrentBGJsonObject->dressupID, 301);
+}
+
+// An empty slot takes everything off her: a look no slot holds is asked about first, and only then.
+TEST_F(OutfitSlots, AnEmptySlotAsksBeforeItTakesAnUnsavedLookOff) {
+  Prefs::SetString("LockBody", "2_3");
+  Boot(kSettled);
+  Wear(8, 801);
+  OpenRow();
+  TapSlot(2);
+  ASSERT_TRUE(Confirm::_instance->asking());
+  EXPECT_EQ(Confirm::_instance->question(), saves::kEmptySlotQuestion);
+  // "No" and the back key leave her, and the selection, as they were.
+  TapAndSettle("Canvas/Confirm/Card/No");
+  EXPECT_FALSE(Confirm::_instance->asking());
+  EXPECT_TRUE(Wears(Character(), 801));
+  EXPECT_EQ(Store().SelectSaveID, 1);
+  EXPECT_EQ(FrameName(1), "pressdown");
+  TapSlot(2);
+  ASSERT_TRUE(Confirm::_instance->asking());
+  Back();
+  EXPECT_FALSE(Confirm::_instance->asking());
+  EXPECT_TRUE(RowOpen()) << "the back key answered the question, it did not close the row";
+  EXPECT_TRUE(Wears(Character(), 801));
+  // "Yes" does what the tap always did: slot 2 is chosen and its empty outfit put on.
+  TapSlot(2);
+  TapAndSettle("Canvas/Confirm/Card/Yes");
+  EXPECT_EQ(Store().SelectSaveID, 2);
+  EXPECT_EQ(FrameName(2), "pressdown");
+  EXPECT_FALSE(Wears(Character(), 801));
+  // A look just put on from a slot is nothing to lose: the next empty slot is chosen at once.
+  TapSlot(3);
+  EXPECT_FALSE(Confirm::_instance->asking());
+  EXPECT_EQ(Store().SelectSaveID, 3);
+  // Nor is a saved one.
+  CloseRow();
+  Wear(8, 801);
+  Save();
+  OpenRow();
+  TapSlot(2);
+  EXPECT_FALSE(Confirm::_instance->asking());
+  EXPECT_EQ(Store().SelectSaveID, 2);
+}
+
+// The "+" of an open slot shows only while it holds nothing: never through a saved preview.
+TEST_F(OutfitSlots, ThePlusShowsOnlyOnOpenSlotsThatHoldNothing) {
+  Prefs::SetString("LockBody", "2");
+  Boot(kSettled);
+  OpenRow();
+  auto plus = [&](int id) { return At(saves::SlotPath(id) + "/Frame/Plus")->activeInHierarchy(); };
+  EXPECT_TRUE(plus(1)) << "slot 1 holds nothing yet";
+  EXPECT_TRUE(plus(2));
+  EXPECT_FALSE(plus(3)) << "locked";
+  EXPECT_NE(At(saves::SlotPath(2) + "/Frame")->GetComponent<platform::Image>()->sprite,
+            SelectBodySave::_instance->jiesuoBG)
+      << "the open frame itself draws no \"+\"";
+  CloseRow();
+  Wear(8, 801);
+  Save();
+  OpenRow();
+  EXPECT_FALSE(plus(1)) << "slot 1 holds her outfit";
+  EXPECT_TRUE(plus(2));
+  Restart();
+  Boot(kSettled);
+  OpenRow();
+  EXPECT_FALSE(plus(1)) << "and still does at the next start";
+  EXPECT_TRUE(plus(2));
+}
+
+// A tinted hair colour saved in slot 1 is on her after the next start, and stays through the start-up.
+TEST_F(OutfitSlots, TheSavedHairColourStaysAfterTheNextStart) {
+  Boot(kSettled);
+  TapTab(2);
+  Tap("Canvas/ColorPanel/Swatches/Content/Color5");
+  TapAndSettle("Canvas/ColorPanel/Close");
+  Save();
+  Wait(0.5);
+  ASSERT_NE(Slurp(OutfitFile(1)).find("\"colorId\":5"), std::string::npos);
+  Restart();
+  Boot(kSettled + 2.5);  // past every start-up step, the 2-second colour reset among them
+  for (const char* layer : {"FrontHair", "backHair"}) {
+    platform::Node* hair = Character()->Find(layer);
+    EXPECT_EQ(hair->GetComponent<BodyItem>()->myJsonObject->colorId, 5) << layer;
+    auto* tint = hair->Find("white")->GetComponent<platform::SpriteRenderer>();
+    EXPECT_TRUE(tint->sprite) << layer << " shows its tint";
+  }
+  // Saved again, it keeps the colour.
+  Save();
+  Wait(0.5);
+  EXPECT_NE(Slurp(OutfitFile(1)).find("\"colorId\":5"), std::string::npos);
 }
 
 class RestoreBackground : public OutfitSlots, public ::testing::WithParamInterface<bool> {};
@@ -234,6 +356,9 @@ TEST_F(OutfitSlots, OnlyTheSelectedSlotsPreviewFollowsThePalette) {
   OpenRow();
   ASSERT_TRUE(RowOpen());
   TapSlot(2);
+  // Slot 2 is empty and her new colour is not saved: the tap asks first.
+  ASSERT_TRUE(Confirm::_instance->asking());
+  TapAndSettle("Canvas/Confirm/Card/Yes");
   CloseRow();
   swatch(5);
   ASSERT_TRUE(tint(2)->sprite);

@@ -85,16 +85,16 @@ struct Shot {
 
 class PhotoSize : public Photos, public ::testing::WithParamInterface<Shot> {};
 
-// (0, 0) is the screen, (1, 1) a square of its width; the file is PNG data with a ".png" name.
-TEST_P(PhotoSize, APhotoIsAPngOfTheButtonsSizeInThePicturesFolder) {
+// (0, 0) is the screen, (1, 1) a square of its width; the file is a JPEG with a ".jpg" name.
+TEST_P(PhotoSize, APhotoIsAJpegOfTheButtonsSizeInThePicturesFolder) {
   const Shot c = GetParam();
   const int scans = platform::MediaScanner::scanCount();
   TapAndSettle(c.button);
   const auto files = Pictures();
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(fs::path(files[0]).extension(), ".png");
+  EXPECT_EQ(fs::path(files[0]).extension(), ".jpg");
   const std::string bytes = Slurp(files[0]);
-  ASSERT_TRUE(IsPng(bytes));
+  ASSERT_TRUE(IsJpeg(bytes));
   platform::Picture decoded = platform::Picture::Decode(bytes);
   EXPECT_EQ(decoded.width(), c.width);
   EXPECT_EQ(decoded.height(), c.height);
@@ -137,25 +137,28 @@ TEST_F(Photos, APhotoLeavesOutWhatIsDrawnInFrontOfTheWorld) {
 TEST_F(Photos, PicturesTakenInTheSameSecondAreAllKept) {
   jietu::now = [] { return LocalTime(2024, 3, 3, 14, 5, 9); };
   TapAndSettle(saves::kBodyShotPath);
-  const std::string first = picturesDir + "/20240303020509.png";
+  const std::string first = picturesDir + "/20240303020509.jpg";
   const std::string firstBytes = Slurp(first);
-  ASSERT_TRUE(IsPng(firstBytes));
+  ASSERT_TRUE(IsJpeg(firstBytes));
   Back();
   // Anything at all under a name keeps it taken.
-  fs::create_directory(picturesDir + "/20240303020509_2.png");
+  fs::create_directory(picturesDir + "/20240303020509_2.jpg");
   TapAndSettle(saves::kBodyShotPath);
   Back();
   TapAndSettle(saves::kHeadShotPath);
   EXPECT_EQ(Slurp(first), firstBytes) << "the first picture was not touched";
-  EXPECT_TRUE(IsPng(Slurp(picturesDir + "/20240303020509_1.png")));
-  EXPECT_TRUE(IsPng(Slurp(picturesDir + "/20240303020509_3.png")));
-  EXPECT_EQ(Store().currentScreenPath, picturesDir + "/20240303020509_3.png");
+  EXPECT_TRUE(IsJpeg(Slurp(picturesDir + "/20240303020509_1.jpg")));
+  EXPECT_TRUE(IsJpeg(Slurp(picturesDir + "/20240303020509_3.jpg")));
+  EXPECT_EQ(Store().currentScreenPath, picturesDir + "/20240303020509_3.jpg");
 }
 
 TEST_F(Photos, AnOutfitPictureStaysOutOfTheGalleryAndTheShare) {
   const int scans = platform::MediaScanner::scanCount();
   Save();
-  EXPECT_TRUE(IsPng(Slurp(SlotPicture(1))));
+  // PNG with alpha, not JPEG: the room stands her picture in as a cut-out of herself.
+  const std::string slotPicture = Slurp(SlotPicture(1));
+  EXPECT_TRUE(IsPng(slotPicture));
+  EXPECT_EQ(PngColourType(slotPicture), 6);
   EXPECT_TRUE(Pictures().empty());
   EXPECT_EQ(Store().currentScreenPath, "");
   EXPECT_EQ(platform::MediaScanner::scanCount(), scans);

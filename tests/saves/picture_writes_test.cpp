@@ -54,7 +54,7 @@ TEST_F(PictureWrites, APictureWrittenBehindTheFrameIsTheFileTheFrameWouldHaveWri
   SettleRequests();
 
   ASSERT_EQ(Pictures().size(), 1u);
-  EXPECT_EQ(Slurp(Pictures()[0]), platform::Capture::EncodeToPNG(photo));
+  EXPECT_EQ(Slurp(Pictures()[0]), platform::Capture::EncodeToJPG(photo));
   // The outfit's picture: the slot camera's pixels, encoded the same way, naming the outfit written.
   const platform::Picture slot = platform::Capture::CaptureCameraWithAlpha(SlotCamera(1), {0, 0, 360, 640});
   const std::string record = Slurp(OutfitFile(1));
@@ -95,7 +95,7 @@ TEST_F(PictureWrites, QuittingWhileAPictureIsBeingWrittenWaitsForIt) {
   for (int i = 0; i < 600 && !engine.quitRequested(); ++i) engine.RunFrame();
   EXPECT_TRUE(engine.quitRequested());
   ASSERT_EQ(Pictures().size(), 1u);
-  EXPECT_TRUE(IsPng(Slurp(Pictures()[0])));
+  EXPECT_TRUE(IsJpeg(Slurp(Pictures()[0])));
 }
 
 // A save cut short between its two files leaves a picture of another outfit; a slot's picture can

@@ -9,7 +9,9 @@
 #include "platform/core/app.h"
 #include "platform/host/automation.h"
 #include "platform/device/input.h"
+#include "saves/Unsaved.h"
 #include "shell/screen/BGCtr.h"
+#include "shell/ui/Confirm.h"
 #include "tests/saves/saves_fixture.h"
 
 namespace lumoria_test {
@@ -56,6 +58,71 @@ TEST_F(QuitWhileSaving, TheCloseButtonWaitsForTheOutfitToBeWritten) {
   });
   EXPECT_NE(Slurp(OutfitFile(1)).find("1301"), std::string::npos);
   EXPECT_TRUE(IsPng(Slurp(SlotPicture(1))));
+}
+
+// The exit panel's quit asks first while her look is not saved; once saved it quits at once.
+class QuitWithAnUnsavedLook : public SavesScreen, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QuitWithAnUnsavedLook, AsksFirstOnlyWhileSomethingIsUnsaved) {
+  const bool saved = GetParam();
+  Boot(kSettled);
+  Wear(13, 1301);
+  if (saved) Save();
+  Wait(0.3);
+  Key("Escape");
+  Wait(0.4);
+  ASSERT_TRUE(At("Canvas/ExitPanel")->GetComponent<platform::CanvasGroup>()->interactable);
+  Tap("Canvas/ExitPanel/Card/Quit");
+  if (saved) {
+    EXPECT_FALSE(Confirm::_instance->asking());
+    EXPECT_TRUE(platform::Engine::Get().quitting());
+    return;
+  }
+  ASSERT_TRUE(Confirm::_instance->asking());
+  EXPECT_EQ(Confirm::_instance->question(), saves::kQuitQuestion);
+  EXPECT_FALSE(platform::Engine::Get().quitting());
+  Wait(0.3);
+  Tap("Canvas/Confirm/Card/No");
+  Wait(0.3);
+  EXPECT_FALSE(platform::Engine::Get().quitting());
+  EXPECT_TRUE(Wears(Character(), 1301));
+  Tap("Canvas/ExitPanel/Card/Quit");
+  Wait(0.3);
+  Tap("Canvas/Confirm/Card/Yes");
+  EXPECT_TRUE(platform::Engine::Get().quitting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, QuitWithAnUnsavedLook, ::testing::Bool());
+
+// The window's close button and Ctrl+Q ask too while something is unsaved; a second close quits.
+TEST_F(QuitWhileSaving, TheCloseButtonAsksFirstWhileTheLookIsUnsavedAndASecondCloseQuits) {
+  auto closeWindow = [] {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+  };
+  closeWindow();
+  Script("frames 2\n");
+  ASSERT_TRUE(Confirm::_instance->asking());
+  EXPECT_EQ(Confirm::_instance->question(), saves::kQuitQuestion);
+  EXPECT_FALSE(platform::Engine::Get().quitting());
+  Wait(0.3);
+  Tap("Canvas/Confirm/Card/No");
+  Wait(0.3);
+  ASSERT_FALSE(Confirm::_instance->asking());
+  EXPECT_FALSE(platform::Engine::Get().quitting());
+  // Ctrl+Q asks the same; closing the window while it asks quits.
+  platform::Input::InjectKey(platform::KeyCode::Control, true);
+  platform::Input::InjectKey(platform::KeyCode::Q, true);
+  Script("frames 1\n");
+  platform::Input::InjectKey(platform::KeyCode::Q, false);
+  platform::Input::InjectKey(platform::KeyCode::Control, false);
+  Script("frames 1\n");
+  ASSERT_TRUE(Confirm::_instance->asking());
+  EXPECT_FALSE(platform::Engine::Get().quitting());
+  closeWindow();
+  platform::Engine::Get().RunFrame();
+  EXPECT_TRUE(platform::Engine::Get().quitting());
 }
 
 class RestoreAndUndo : public SavesScreen {};

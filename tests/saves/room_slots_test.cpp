@@ -11,7 +11,9 @@
 #include "room/RoomPlacer.h"
 #include "room/RoomScreen.h"
 #include "saves/RoomSaveItem.h"
+#include "saves/Unsaved.h"
 #include "shell/screen/BGCtr.h"
+#include "shell/ui/Confirm.h"
 #include "shell/pieces/RoomItem.h"
 #include "tests/saves/saves_fixture.h"
 #include "tests/support/param_names.h"
@@ -170,15 +172,66 @@ TEST_F(RoomSlots, ASlotChosenEarlyStaysCurrent) {
   EXPECT_TRUE(At(saves::kRoomRowPath)->activeInHierarchy()) << "opened by the player, it stays open";
 }
 
-TEST_F(RoomSlots, ASaveBeforeAnySlotIsCurrentWritesNothing) {
+// A save tapped before slot 1 is current waits for it, and then saves the room as it is.
+TEST_F(RoomSlots, ASaveBeforeAnySlotIsCurrentRunsOnceSlotOneIs) {
   Boot(kSettled);
   const std::string first = Slurp(RoomFile(1));
   OpenRoom();
   EmptyRoom();
+  Place(kSofa);
   Tap(saves::kSaveRoomPath);
   Wait(0.2);
-  EXPECT_EQ(Slurp(RoomFile(1)), first);
+  ASSERT_EQ(Store().SelectRoomSaveID, -1);
+  EXPECT_EQ(Slurp(RoomFile(1)), first) << "no slot yet";
   EXPECT_FALSE(platform::Files::Exists(RoomFile(-1)));
+  Wait(kRoomSettled);
+  const std::string saved = Slurp(RoomFile(1));
+  EXPECT_NE(saved.find("\"dressupId\":" + std::to_string(kSofa)), std::string::npos) << saved;
+  EXPECT_EQ(platform::Toasts::history().back(), "Room saved");
+  EXPECT_FALSE(platform::Files::Exists(RoomFile(-1)));
+}
+
+// Another slot rebuilds the room from it: changes no slot holds are asked about first, and only then.
+TEST_F(RoomSlots, AnotherSlotAsksBeforeUnsavedChangesAreDropped) {
+  Prefs::SetString("LockRoom", "2");
+  StartInRoom();
+  EmptyRoom();
+  Place(kSofa);
+  SaveRoom();
+  RoomItem* moved = Place(kSofa);
+  ASSERT_NE(moved, nullptr);
+  OpenRoomRow();
+  TapRoomSlot(2);
+  ASSERT_TRUE(Confirm::_instance->asking());
+  EXPECT_EQ(Confirm::_instance->question(), saves::kOtherRoomQuestion);
+  TapAndSettle("Canvas/Confirm/Card/No");
+  EXPECT_EQ(Store().SelectRoomSaveID, 1);
+  EXPECT_EQ(RoomFrame(1), "pressdown");
+  EXPECT_EQ(ObjectIds(), (std::vector<int>{kSofa, kSofa})) << "both sofas stay";
+  // "Yes" chooses slot 2 as the tap always did: its room, never saved, is empty.
+  TapRoomSlot(2);
+  TapAndSettle("Canvas/Confirm/Card/Yes");
+  EXPECT_EQ(Store().SelectRoomSaveID, 2);
+  EXPECT_EQ(RoomFrame(2), "pressdown");
+  EXPECT_TRUE(ObjectIds().empty());
+  // A room just rebuilt from a slot is nothing to lose: back to slot 1 at once.
+  TapRoomSlot(1);
+  EXPECT_FALSE(Confirm::_instance->asking());
+  EXPECT_EQ(Store().SelectRoomSaveID, 1);
+  EXPECT_EQ(ObjectIds(), std::vector<int>{kSofa});
+}
+
+TEST_F(RoomSlots, ThePlusShowsOnlyOnOpenSlotsThatHoldNothing) {
+  Prefs::SetString("LockRoom", "2");
+  StartInRoom();
+  OpenRoomRow();
+  auto plus = [&](int id) { return At(saves::RoomSlotPath(id) + "/Plus")->activeInHierarchy(); };
+  EXPECT_FALSE(plus(1)) << "slot 1 holds the first room";
+  EXPECT_TRUE(plus(2));
+  EXPECT_FALSE(plus(3)) << "locked";
+  TapRoomSlot(2);
+  SaveRoom();
+  EXPECT_FALSE(plus(2)) << "slot 2 holds a room now";
 }
 
 class RoomSaveAndSlotInOneFrame : public RoomSlots, public ::testing::WithParamInterface<bool> {};

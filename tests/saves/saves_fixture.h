@@ -1,5 +1,6 @@
 // The dress-up screen with its outfit slots, photo buttons and purchase dialog, driven by taps.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -109,6 +110,9 @@ class SavesScreen : public GameFixture {
     return s.str();
   }
   static bool IsPng(const std::string& bytes) { return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
+  static bool IsJpeg(const std::string& bytes) { return bytes.rfind("\xFF\xD8\xFF", 0) == 0; }
+  // A PNG's colour type from its header: 2 = RGB (24-bit), 6 = RGBA (32-bit).
+  static int PngColourType(const std::string& bytes) { return bytes.size() > 25 ? int(std::uint8_t(bytes[25])) : -1; }
   std::vector<std::string> Pictures() {
     std::vector<std::string> out;
     if (!std::filesystem::exists(picturesDir)) return out;

@@ -13,6 +13,7 @@
 #include "shell/screen/EventContent.h"
 #include "shell/ui/PanelFader.h"
 #include "shell/ui/UiKit.h"
+#include "signin/CalendarPanel.h"
 #include "signin/NetQiandao.h"
 #include "tests/services/ads_fixture.h"
 
@@ -36,6 +37,30 @@ class Ads : public AdsScreen {
     Ready();
   }
 };
+
+// A first run: the calendar opens by itself with day 1's gift.
+class AdsOnANewDay : public AdsScreen {
+ protected:
+  AdsOnANewDay() { signedInToday = false; }
+};
+
+TEST_F(AdsOnANewDay, TheCalendarsDoubleButtonSignsInAndPlaysTheCoinDouble) {
+  BootReady();
+  SettleRequests();
+  Wait(3.2);  // the calendar looks for a ready video every 3 seconds
+  const std::string twice = "Canvas/" + std::string(signin::kDoublePath);
+  auto* video = At(twice)->GetComponent<VideoButton>();
+  ASSERT_NE(video, nullptr);
+  EXPECT_EQ(video->currentVideoFrom, CurrentVideoFrom::coinDouble);
+  ASSERT_TRUE(At(twice)->GetComponent<platform::Button>()->interactable);
+  const int before = Store().Coin();
+  Script("tap " + twice + "\ntap " + twice + "\nframes 4\n");
+  EXPECT_EQ(Store().Coin(), before + 20) << "day 1's gift, once";
+  EXPECT_FALSE(Manager().DoubleButton->activeSelf());
+  WatchToTheEnd();
+  EXPECT_EQ(Store().Coin(), before + 20 + 60) << "and three times it from the video";
+  EXPECT_EQ(VideoCount(), 1) << "one video for the one sign-in";
+}
 
 TEST_F(Ads, TheSixteenthVideoOfTheDayIsTheLast) {
   platform::Prefs::SetInt(DataManager::NewDay, 15);
@@ -253,7 +278,7 @@ TEST_F(Ads, AnAdvertsButtonLeadsToTheShopAndCountsAsAClick) {
   EXPECT_EQ(House().page(), Page::None);
   EXPECT_TRUE(shopTab("RoomShop"));
   EXPECT_EQ(Tracked("inters_click"), 1);
-  EXPECT_EQ(Logged("Shop_Tab_Rooms"), 0) << "the advert switched the tab, not the player";
+  EXPECT_EQ(Logged("Shop_Tab_Rooms"), 1) << "a tab the advert switches on reports itself as a tapped one";
 }
 
 // While a modal panel is open (the calendar, the exit panel, a photo's result, a purchase offer), the

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "services/AFSDK.h"
 #include "shell/screen/FireBasemgr.h"
@@ -103,6 +105,16 @@ TEST_F(Attribution, TheTenthBannerClickReachesLevelFour) {
   platform::Prefs::SetInt("banner_click_count", std::numeric_limits<int>::max());
   AFSDK::instance->ClickAds(AFSDK::AdsType::banner_click);
   EXPECT_EQ(platform::Prefs::GetInt("banner_click_count"), std::numeric_limits<int>::max());
+}
+
+TEST_F(Attribution, AVideosImputedValueIsWrittenAsItsHundredths) {
+  Boot();
+  for (const auto& [before, text] : std::vector<std::pair<int, std::string>>{
+           {2, "0.03"}, {9, "0.1"}, {28, "0.29"}, {99, "1"}, {122, "1.23"}}) {
+    platform::Prefs::SetInt(AFSDK::kRewardAdsCount, before);
+    AFSDK::instance->WatchRewardAdsFinish();
+    EXPECT_EQ(LastParams("rewardAdsPersonalValue"), R"({"imputedValue":")" + text + R"("})") << before + 1;
+  }
 }
 
 TEST_F(Attribution, TheFifthVideoIsANewUsersOnlyOnTheFirstDay) {

@@ -338,9 +338,7 @@ TEST_F(SignInScreen, ANewDayResetsTheVideoCountAndTheSameDayKeepsIt) {
 
 TEST_F(SignInScreen, TheDoubleButtonWaitsForAVideoAndPaysOnce) {
   bool ready = false;
-  int videos = 0;
   signin::ports.rewardedVideoReady = [&] { return ready; };
-  signin::ports.playCoinDouble = [&] { ++videos; };
   StoreSignIn(5, kYesterday);
   ServeTime(kToday);
   Launch();
@@ -355,7 +353,6 @@ TEST_F(SignInScreen, TheDoubleButtonWaitsForAVideoAndPaysOnce) {
          kDoublePath + "\nframes 1\n");
   EXPECT_EQ(Store().Diamond(), 100);
   EXPECT_EQ(Store().todayDouble, 100);
-  EXPECT_EQ(videos, 1) << "one video for the one sign-in";
   EXPECT_FALSE(ButtonAt(kDoublePath)->interactable);
   EXPECT_FALSE(ButtonAt(kSigninPath)->interactable);
   // A later path to either action pays nothing more.
@@ -400,6 +397,48 @@ TEST_F(SignInScreen, ASlowAnswerOpensTheCalendarWhenItComes) {
   EXPECT_EQ(StackSize(), 1u);
   EXPECT_EQ(Calendar().urlTime.Day, 24);
   EXPECT_TRUE(ButtonAt(kSigninPath)->interactable);
+}
+
+// A slow answer that finds a purchase dialog open waits for it: the calendar never opens beneath it,
+// where the back key would close the hidden calendar first.
+TEST_F(SignInScreen, ASlowAnswerWaitsForAnOpenDialogBeforeOpeningTheCalendar) {
+  Server().Command("delay 2");
+  ServeTime(kToday);
+  Boot();
+  ASSERT_FALSE(Calendar().settled());
+  Tap("Canvas/ItemPanel/Tabs/Content/Tab_8/Button");
+  Wait(0.5);
+  TapAndSettle("ItemPanel/Grids/Panel_8/Content/Item805");
+  ASSERT_GE(At("Canvas/PayPanel")->GetComponent<PanelFader>()->shown(), 0.999f) << "an offer is open";
+  SettleRequests();
+  Wait(0.5);
+  ASSERT_EQ(Calendar().urlTime.Day, 24) << "the answer came";
+  EXPECT_TRUE(Closed()) << "not under the dialog";
+  EXPECT_EQ(StackSize(), 1u) << "the dialog's own entry only";
+  BackAndSettle();
+  EXPECT_LE(At("Canvas/PayPanel")->GetComponent<PanelFader>()->shown(), 0.001f);
+  Wait(0.5);
+  EXPECT_TRUE(Open()) << "once the dialog is closed";
+  EXPECT_EQ(StackSize(), 1u);
+  EXPECT_TRUE(ButtonAt(kSigninPath)->interactable);
+}
+
+// The double button says what its video pays on the day's gift: three times it, in coins.
+TEST_F(SignInScreen, TheDoubleButtonNamesTheCoinsOfItsVideo) {
+  struct Case {
+    int stored;  // -1: never signed in
+    const char* label;
+  };
+  for (const Case c : {Case{-1, "+60 coins"}, Case{0, "+30 coins"}, Case{5, "+300 coins"}}) {
+    SCOPED_TRACE(c.label);
+    if (c.stored >= 0) StoreSignIn(c.stored, kYesterday);
+    ServeTime(kToday);
+    if (c.stored == -1)
+      Launch();
+    else
+      Relaunch();
+    EXPECT_EQ(At("Canvas/" + std::string(kDoublePath) + "/Text")->GetComponent<platform::Text>()->text(), c.label);
+  }
 }
 
 TEST_F(SignInScreen, NoAnswerAtAllEndsWithTheRequestsTimeout) {
