@@ -67,7 +67,7 @@ PayController* Dialog(Node* canvas) {
   shine->node()->AddComponent<mRotate>()->speed = 12;
   Image* show = Picture(frame, "ShowImage", {0, 0}, PayController::kShowFrame);
   // What the offer gives, when its picture alone does not say it.
-  Text* gives = BoldText(Box(frame, "Gives", {0.5f, 0}, {0, 22}, {440, 76}), "", 52, art::kInk);
+  Text* gives = BoldText(Box(frame, "Gives", {0.5f, 0}, {0, 22}, {440, 76}), "", style::text::kTitle, style::kInk);
   gives->node()->AddComponent<FitText>();
   gives->node()->SetActive(false);
 

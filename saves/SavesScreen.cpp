@@ -20,6 +20,7 @@
 #include "shell/screen/Tools.h"
 #include "shell/ui/Kit.h"
 #include "shell/ui/ModalPanel.h"
+#include "shell/ui/Style.h"
 #include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 
@@ -70,7 +71,7 @@ std::shared_ptr<Sprite> Named(std::shared_ptr<Sprite> sprite, const std::string&
 // The "+" over an open slot that holds nothing; its mark shows and hides it.
 Node* PlusMark(Node* parent) {
   Node* plus = Box(parent, "Plus", {0.5f, 0.5f}, {0, 0}, {72, 72});
-  AddImage(plus, ui_art::Or("UI/Slot/plus", ui_art::Disc(40, ui_art::kLilac)))->raycastTarget = false;
+  AddImage(plus, ui_art::Or("UI/Slot/plus", ui_art::Disc(40, style::kLilac)))->raycastTarget = false;
   plus->SetActive(false);
   return plus;
 }
@@ -271,7 +272,7 @@ OutfitSaves BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
       Named(ui_art::Or("UI/Slot/open", ui_art::Panel(style::kCream, style::radius::kCell)), "bg");
   select->selectBg = select->selectSprite;
   // The purchase dialog's picture of a new slot, "+" and all.
-  select->jiesuoBG = ui_art::Or("UI/Slot/bg", ui_art::Panel(ui_art::kCream, 24));
+  select->jiesuoBG = ui_art::Or("UI/Slot/bg", ui_art::Panel(style::kCream, 24));
   select->spriteIcon = ui_art::Or("UI/Slot/lock", ui_art::Padlock(120));
 
   Node* card = Fill(rowNode, "Card");

@@ -2,6 +2,7 @@
 
 #include "data/EventManager.h"
 #include "shell/ui/PanelFader.h"
+#include "shell/ui/Style.h"
 #include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 
@@ -48,20 +49,20 @@ Confirm* Confirm::Build(Node* canvas) {
 
   Node* card = Box(panel, "Card", {0.5f, 0.5f}, {0, 40}, kCardSize);
   // Opaque, like the other question cards: nothing beneath shows through the words.
-  AddImage(card, ui_art::Panel(ui_art::kWhite, 40), {1, 1, 1, 1}, true);
+  AddImage(card, ui_art::Panel(style::kWhite, 40), {1, 1, 1, 1}, true);
   AddButton(card);  // taps on the card itself are not a "no"
   auto* fader = panel->AddComponent<PanelFader>();
   fader->card = card;
   fader->modal = true;
 
   Node* line = Box(card, "Question", {0.5f, 1}, {0, -60}, {760, 250});
-  confirm->questionText = AddText(line, "", 50, ui_art::kInk, TextAnchor::MiddleCenter, true);
+  confirm->questionText = AddText(line, "", 50, style::kInk, TextAnchor::MiddleCenter, true);
   confirm->questionText->wrap = true;
 
-  confirm->noText = PillButton(card, "No", -195, ui_art::kMint, ui_art::kInk, [self] {
+  confirm->noText = PillButton(card, "No", -195, style::kMint, style::kInk, [self] {
     if (self) self->Answer(false);
   });
-  confirm->yesText = PillButton(card, "Yes", 195, ui_art::kPink, ui_art::kWhite, [self] {
+  confirm->yesText = PillButton(card, "Yes", 195, style::kPink, style::kWhite, [self] {
     if (self) self->Answer(true);
   });
   return confirm;
