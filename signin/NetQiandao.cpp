@@ -7,6 +7,7 @@
 
 #include "shell/screen/SmallTools.h"
 #include "data/DataManager.h"
+#include "platform/io/http_date.h"
 #include "platform/io/log.h"
 #include "platform/io/prefs.h"
 #include "platform/io/settings.h"
@@ -52,6 +53,26 @@ Routine NetQiandao::StartUp() {
 
 Routine NetQiandao::GetTime() {
   urlTime = signin::kMinDateTime;
+#ifdef __EMSCRIPTEN__
+  // In the browser the day comes from the page's own server: the Date header of a request to the page's
+  // origin, or of the HTTPS address the setting "webTimeSource" names (it must expose Date to the page).
+  std::string source = Settings::Text("webTimeSource");
+  if (source.empty()) {
+    source = "./";
+  } else if (source.rfind("https://", 0) != 0) {
+    Log() << "webTimeSource is not an https:// address; asking the page's own server";
+    source = "./";
+  }
+  auto page = WebRequest::Get(source, kTimeoutSeconds);
+  co_await page;
+  if (auto millis = platform::ParseHttpDate(page->dateHeader())) {
+    urlTime = signin::LocalTimeOf(*millis);
+  } else {
+    Log() << "the page's server gave no usable Date (\"" << page->dateHeader()
+          << "\"); going on without network time";
+  }
+  co_return;
+#endif
   std::string host = Settings::Text("timeServiceHost");
   while (!host.empty() && host.back() == '/') host.pop_back();
   if (host.empty()) co_return;

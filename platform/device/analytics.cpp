@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/io/browser_io.h"
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 
@@ -57,6 +58,7 @@ bool Append(const std::string& sink, const std::string& event, const std::string
     LogWarning() << "analytics sink " << sink << " not written";
     return false;
   }
+  MirrorAnalyticsLine(sink, line.str());
   return true;
 }
 

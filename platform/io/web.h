@@ -20,6 +20,9 @@ class WebRequest {
   const std::string& text() const { return text_; }
   long responseCode() const { return code_; }
   const std::string& url() const { return url_; }
+  // The reply's Date header, "" when there was none (read where the browser fetches; the browser's time
+  // source is the page server's clock).
+  const std::string& dateHeader() const { return date_; }
   // Called once on the main thread when the request completes (at once if it already has).
   void OnComplete(std::function<void(WebRequest&)> callback);
 
@@ -30,11 +33,13 @@ class WebRequest {
 
   // Internal: the worker finishing a request.
   void Finish(std::string text, std::string error, long code);
+  void SetDateHeader(std::string date) { date_ = std::move(date); }
 
  private:
   std::string url_;
   std::string text_;
   std::string error_;
+  std::string date_;
   long code_ = 0;
   bool done_ = false;
   std::function<void(WebRequest&)> callback_;
