@@ -67,6 +67,7 @@ Routine NetQiandao::GetTime() {
   co_await page;
   if (auto millis = platform::ParseHttpDate(page->dateHeader())) {
     urlTime = signin::LocalTimeOf(*millis);
+    Log() << "the page's server says it is " << page->dateHeader();
   } else {
     Log() << "the page's server gave no usable Date (\"" << page->dateHeader()
           << "\"); going on without network time";

@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 
+#include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/io/web.h"
 
@@ -114,9 +115,23 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, float timeou
   request->url_ = url;
   if (!(timeout_seconds > 0.0f) || !std::isfinite(timeout_seconds)) timeout_seconds = 10.0f;
   const int timeout_ms = int(std::max(1L, std::lround(double(timeout_seconds) * 1000.0)));
+  ++g_in_flight;
+  // The game's own files (a slot's picture) are in the page's file system, not behind a server.
+  if (url.rfind("file://", 0) == 0) {
+    std::string why;
+    Completion c;
+    c.request = request;
+    if (auto bytes = Files::Read(url.substr(7), std::size_t(kMaxBodyBytes), &why)) {
+      c.text = std::move(*bytes);
+      c.code = 200;
+    } else {
+      c.error = "cannot read " + url.substr(7) + ": " + why;
+    }
+    g_completed.push_back(std::move(c));
+    return request;
+  }
   const int id = g_next_id++;
   g_running[id] = request;
-  ++g_in_flight;
   lumoria_js_fetch(id, url.c_str(), timeout_ms, kMaxBodyBytes);
   return request;
 }

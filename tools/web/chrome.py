@@ -115,7 +115,13 @@ class Chrome:
     def wait_for(self, expression, timeout=30, what=None):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except ChromeError as e:
+                # A page still navigating has no context to evaluate in yet.
+                if "navigated" not in str(e) and "context" not in str(e):
+                    raise
+                value = None
             if value:
                 return value
             time.sleep(0.05)
@@ -184,6 +190,8 @@ class Chrome:
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
+        for f in (self.out, self.inp, self.log):
+            f.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 
     def __enter__(self):
