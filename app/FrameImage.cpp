@@ -1,5 +1,7 @@
 #include "app/FrameImage.h"
 
+#include "platform/io/timeline.h"
+
 using namespace platform;
 
 void FrameImage::Start() {
@@ -20,5 +22,6 @@ Routine FrameImage::FrameRoutine() {
     co_await WaitSeconds{0.1f};
     if (image) image->sprite = frame;
   }
+  TimelineMark("loading last picture");
   operation->allowSceneActivation = true;
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/FrameImage.h"
 #include "app/Game.h"
@@ -19,6 +20,8 @@
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
 #include "shell/screen/FireBasemgr.h"
+#include "platform/host/automation.h"
+#include "bench/bench_verdict.h"
 
 namespace bench {
 
@@ -29,7 +32,8 @@ inline void StartHeadlessEngine() {
   platform::EngineOptions o;
   o.headless = true;
   o.fixedStep = true;
-  platform::Files::SetDataPath("/tmp/lumoria-bench");
+  static const std::string scratch = ScratchFolder("lumoria-bench-engine");
+  platform::Files::SetDataPath(scratch);
   platform::Engine::Get().Init(o);
   platform::StartPresentation(o);
 }
@@ -71,19 +75,30 @@ inline void BootGame(const std::string& dataDir, double settle = 2.5) {
   engine.RunFor(settle);
 }
 
+// Closes every panel the start opened (the day's calendar above all) with the back key, so a figure
+// about a screen times that screen. True when none is left open.
+inline bool CloseOpenPanels() {
+  for (int i = 0; i < 8 && !EventManager::Instance().androidBack.empty(); ++i)
+    platform::RunAutomationText("key Escape\nwait 0.6\n", "bench");
+  return EventManager::Instance().androidBack.empty();
+}
+
 // main() of a benchmark that boots the game: the built resources and settings, a scratch data folder
 // (dataDir is set before any benchmark runs) removed afterwards.
 inline int RunGameBenchmarks(int argc, char** argv, std::string& dataDir, const std::string& name) {
-  dataDir = (std::filesystem::temp_directory_path() / name).string();
+  ProgramName() = name.rfind("lumoria-bench-", 0) == 0 ? name.substr(14) : name;
+  const std::string scratch = ScratchFolder(name);
+  dataDir = scratch + "/data";
   platform::Resources::SetRoot(std::string(LUMORIA_BUILD_DIR) + "/Resources");
   platform::Settings::Load(platform::Resources::Root() + "/settings.json");
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  VerdictReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   platform::Engine::Get().Reset();
   platform::Prefs::Close();
-  std::filesystem::remove_all(dataDir);
-  return 0;
+  RemoveFolder(scratch);
+  return Verdict();
 }
 
 }  // namespace bench

@@ -4,11 +4,15 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <tuple>
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <random>
+
+#include "bench/bench_verdict.h"
 
 #include "bench/bench_support.h"
 #include "platform/core/app.h"
@@ -44,13 +48,8 @@ void StartScene() {
 void BM_CaptureToPngVsSavePngAlone(benchmark::State& state) {
   StartScene();
   // Both sides write their file into a folder of their own, made here.
-  const std::string dir = "/tmp/lumoria-bench/capture";
+  const std::string dir = bench::ScratchFolder("lumoria-bench-capture");
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir)) {
-    state.SkipWithError("cannot make the output folder");
-    return;
-  }
   const std::string oursFile = dir + "/ours.png", referenceFile = dir + "/reference.png";
   // The reference: the same picture as a surface, saved by SDL_image alone.
   Picture reference = Capture::CaptureCamera(nullptr, {0, 0, 1080, 1920});
@@ -64,36 +63,35 @@ void BM_CaptureToPngVsSavePngAlone(benchmark::State& state) {
     auto* row = static_cast<uint8_t*>(surface->pixels) + yy * surface->pitch;
     for (int xx = 0; xx < 1080; ++xx) std::memcpy(row + xx * 3, reference.data() + (yy * 1080 + xx) * 4, 3);
   }
-  double ours = 0, alone = 0;
   bool failed = false;
+  double ours = 0, alone = 0;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    // The game's road: render and read back, encode, write the file.
-    Picture pic = Capture::CaptureCamera(nullptr, {0, 0, 1080, 1920});
-    bool oursOk = pic.width() == 1080 && pic.height() == 1920 && Capture::SavePNG(pic, oursFile);
-    auto t1 = std::chrono::steady_clock::now();
-    bool aloneOk = IMG_SavePNG(surface, referenceFile.c_str()) == 0;
-    auto t2 = std::chrono::steady_clock::now();
-    if (!oursOk || !aloneOk) {
-      failed = true;
-      break;
-    }
-    ours += std::chrono::duration<double>(t1 - t0).count();
-    alone += std::chrono::duration<double>(t2 - t1).count();
+    std::tie(ours, alone) = bench::Alternate(
+        8,
+        [&] {
+          // The game's road: render and read back, encode, write the file.
+          Picture pic = Capture::CaptureCamera(nullptr, {0, 0, 1080, 1920});
+          failed = !(pic.width() == 1080 && pic.height() == 1920 && Capture::SavePNG(pic, oursFile)) || failed;
+        },
+        [&] { failed = IMG_SavePNG(surface, referenceFile.c_str()) != 0 || failed; });
   }
   SDL_FreeSurface(surface);
   if (failed || std::filesystem::file_size(oursFile, ec) == 0 || std::filesystem::file_size(referenceFile, ec) == 0) {
     state.SkipWithError("a side failed to write its PNG");
+    bench::RemoveFolder(dir);
     Engine::Get().Reset();
     return;
   }
-  state.counters["capture_ms"] = ours * 1000 / state.iterations();
-  state.counters["savepng_ms"] = alone * 1000 / state.iterations();
-  state.counters["ratio"] = ours / alone;  // target: at most 1.2
+  bench::Report("capture of the screen to PNG", ours * 1e3, "ms");
+  bench::Report("IMG_SavePNG of the same picture", alone * 1e3, "ms");
+  bench::Record("capture to PNG / IMG_SavePNG", ours / alone, "x", 1.2);
+  bench::RemoveFolder(dir);
   Engine::Get().Reset();
 }
-BENCHMARK(BM_CaptureToPngVsSavePngAlone)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_CaptureToPngVsSavePngAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunBenchmarks(argc, argv, "capture_png");
+}

@@ -1,8 +1,8 @@
 // The dress-up screen with the shipped catalogue and with one ten times larger (every item repeated
-// under new ids, with its own picture files): the main-thread time of a changing frame (the open grid
-// scrolled by a pixel, so the whole screen draws again) at 10x against 1x (target: at most 1.3), and
-// the longest frame when each tab is first opened (target: none over 33 ms), as a window draws them:
-// every frame drawn, pictures decoded on the worker.
+// under new ids, with its own picture files), as a window draws them (every frame drawn, pictures
+// decoded on the worker): the main-thread time of a frame while a finger scrolls the open grid, and of
+// the frames while each tab opens for the first time, at 10x against 1x (targets: at most 1.3 each),
+// and the longest tab-opening frame (target: none over 33 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 
 #include "app/Game.h"
 #include "bench/bench_support.h"
+#include "bench/scaled_catalogue.h"
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "shell/screen/AssetsManager.h"
@@ -39,73 +40,10 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string dataDir;
-const std::string kBuilt = std::string(LUMORIA_BUILD_DIR) + "/Resources";
-constexpr int kIdStep = 3000;  // ids are 16-bit: the shipped ones stay below 3000
-
-// A Resources folder whose dress-up catalogue holds every shipped item `times` times; the copies get new
-// ids and links to the pictures of the item they copy. Empty on failure.
-std::string ScaledResources(int times) {
-  if (times == 1) return kBuilt;
-  std::string root = (fs::temp_directory_path() / ("lumoria-bench-x" + std::to_string(times))).string();
-  std::error_code ec;
-  fs::remove_all(root, ec);
-  if (!fs::create_directories(root, ec)) return "";
-  for (auto& e : fs::directory_iterator(kBuilt)) {
-    std::string name = e.path().filename().string();
-    if (name == "total_dressup.json" || name == "SoureImage") continue;
-    fs::create_symlink(e.path(), root + "/" + name, ec);
-    if (ec) return "";
-  }
-  for (auto& e : fs::directory_iterator(kBuilt + "/SoureImage")) {
-    std::string name = e.path().filename().string();
-    if (name == "store_dressup_thumb") continue;
-    fs::create_directories(root + "/SoureImage", ec);
-    fs::create_symlink(e.path(), root + "/SoureImage/" + name, ec);
-    if (ec) return "";
-  }
-  const std::string thumbs = root + "/SoureImage/store_dressup_thumb";
-  fs::create_directories(thumbs, ec);
-  const std::regex picture(R"(^(\d+)(.*)$)");
-  for (auto& e : fs::directory_iterator(kBuilt + "/SoureImage/store_dressup_thumb")) {
-    std::string name = e.path().filename().string();
-    fs::create_symlink(e.path(), thumbs + "/" + name, ec);
-    if (ec) return "";
-    std::smatch m;
-    if (!std::regex_match(name, m, picture)) continue;
-    for (int k = 1; k < times; ++k) {
-      fs::create_symlink(e.path(), thumbs + "/" + std::to_string(std::stoi(m[1]) + k * kIdStep) + m[2].str(), ec);
-      if (ec) return "";
-    }
-  }
-  // Record lines: "[", one record a line, "]".
-  std::ifstream in(kBuilt + "/total_dressup.json");
-  std::vector<std::string> records;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find("\"dressupID\"") == std::string::npos) continue;
-    if (line.back() == ',') line.pop_back();
-    records.push_back(line);
-  }
-  if (records.empty()) return "";
-  const std::regex id(R"("dressupID":(\d+))");
-  std::ofstream out(root + "/total_dressup.json");
-  out << "[\n";
-  size_t written = 0, total = records.size() * times;
-  for (int k = 0; k < times; ++k)
-    for (auto& r : records) {
-      std::smatch m;
-      std::string line = r;
-      if (k > 0 && std::regex_search(r, m, id))
-        line = m.prefix().str() + "\"dressupID\":" + std::to_string(std::stoi(m[1]) + k * kIdStep) + m.suffix().str();
-      out << line << (++written < total ? ",\n" : "\n");
-    }
-  out << "]";  // no newline after it: the reader skips the last line
-  return out.good() ? root : "";
-}
 
 bool Boot(int times, std::string& error) {
   bench::ResetGame(dataDir);
-  std::string resources = ScaledResources(times);
+  std::string resources = bench::ScaledResources(times, fs::path(dataDir).parent_path().string());
   if (resources.empty()) {
     error = "cannot build the scaled catalogue";
     return false;
@@ -177,106 +115,117 @@ ScrollRect* GridOf(int category) {
   return panel ? panel->GetComponent<ScrollRect>() : nullptr;
 }
 
-// Mean main-thread milliseconds of a frame in which the open grid moves by a pixel.
-double ChangingFrameMs(int times, int frames, std::string& error) {
-  if (!Boot(times, error)) return -1;
-  int count = 0;
-  const dressup::TabInfo* tabs = dressup::Tabs(count);
-  int tops = 0;
-  for (int i = 0; i < count; ++i)
-    if (tabs[i].category == 8) tops = i;
-  if (!OpenTab(tops, tabs, count)) {
-    error = "the tops tab did not open";
-    return -1;
-  }
+// What one boot of a catalogue size measures: a frame of a finger scrolling the open grid, and the frames
+// of each tab opening for the first time (its slide-in and its pictures arriving), at a window's pace.
+struct Costs {
+  double scrollMs = 0, tabMeanMs = 0, tabLongestMs = 0;
+};
+
+bool ScrollByFinger(int frames, double& meanMs, std::string& error) {
   ScrollRect* grid = GridOf(8);
-  if (!grid || !grid->content) {
+  auto* rt = grid ? grid->node()->GetComponent<RectTransform>() : nullptr;
+  if (!rt || !grid->content) {
     error = "no tops grid";
-    return -1;
+    return false;
   }
   grid->verticalNormalizedPosition(0.5f);  // room to move either way
-  Engine::Get().RunFor(1.0);  // the panel has slid in, its pictures are up
-  for (int i = 0; i < 200; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    Engine::Get().RunFrame();
-  }
+  Engine::Get().RunFor(1.0);               // the panel has slid in, its pictures are up
+  Rect r = rt->screenRect();
+  const float x = r.x + r.width / 2, y0 = float(ScreenHeight()) - (r.y + r.height / 2);
+  Input::InjectMouseMove(x, y0);
+  Input::InjectMouseButton(x, y0, true);
+  Engine::Get().RunFrames(2);
   ResetRenderStats();
   using Clock = std::chrono::steady_clock;
   Clock::duration spent{};
+  float y = y0;
   for (int i = 0; i < frames; ++i) {
-    Vec2 at = grid->content->anchoredPosition();
-    grid->content->anchoredPosition({at.x, at.y + (i % 2 ? -1.0f : 1.0f)});
+    y += (i / 20) % 2 ? -3.0f : 3.0f;  // up and down a little, the finger held
+    Input::InjectMouseMove(x, y);
     auto t0 = Clock::now();
     Engine::Get().RunFrame();
     spent += Clock::now() - t0;
   }
+  Input::InjectMouseButton(x, y, false);
+  Engine::Get().RunFor(1.0);
   if (GetRenderStats().framesDrawn < frames) {
-    error = "a changing frame was not drawn";
-    return -1;
+    error = "a scrolling frame was not drawn";
+    return false;
   }
-  return std::chrono::duration<double, std::milli>(spent).count() / frames;
+  meanMs = std::chrono::duration<double, std::milli>(spent).count() / frames;
+  return true;
 }
 
-void ChangingFrameAt10xVs1x(benchmark::State& state) {
-  std::string error;
-  double one = 0, ten = 0;
-  for (auto _ : state) {
-    one = ChangingFrameMs(1, 120, error);
-    if (one > 0) ten = ChangingFrameMs(10, 120, error);
-    if (one <= 0 || ten <= 0) break;
-  }
-  if (!error.empty()) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  state.counters["frame_1x_ms"] = one;
-  state.counters["frame_10x_ms"] = ten;
-  state.counters["ratio"] = ten / one;  // target: at most 1.3
-}
-
-// The longest frame while each tab opens for the first time, and its pictures come up.
-void TabOpenLongestFrame(benchmark::State& state) {
-  const int times = int(state.range(0));
-  std::string error;
-  double longest = 0, sum = 0;
+bool Measure(int times, Costs& costs, std::string& error) {
+  if (!Boot(times, error)) return false;
+  int count = 0;
+  const dressup::TabInfo* tabs = dressup::Tabs(count);
+  using Clock = std::chrono::steady_clock;
+  double sum = 0, longest = 0;
   long frames = 0;
+  int tops = -1;
+  for (int i = 0; i < count; ++i) {
+    if (tabs[i].category == 8) tops = i;
+    if (!OpenTab(i, tabs, count, &longest)) {
+      error = "a tab did not open";
+      return false;
+    }
+    if (PanelManager::Instance().currentType != static_cast<BigEquipTypeID>(tabs[i].category)) {
+      error = "the tap did not open its tab";
+      return false;
+    }
+    for (int f = 0; f < 45; ++f) {
+      auto f0 = Clock::now();
+      Engine::Get().RunFrame();
+      double ms = std::chrono::duration<double, std::milli>(Clock::now() - f0).count();
+      longest = std::max(longest, ms);
+      sum += ms;
+      ++frames;
+      std::this_thread::sleep_until(f0 + std::chrono::microseconds(16667));
+    }
+  }
+  costs.tabMeanMs = frames ? sum / frames : 0;
+  costs.tabLongestMs = longest;
+  if (tops < 0 || !OpenTab(tops, tabs, count)) {
+    error = "the tops tab did not open";
+    return false;
+  }
+  return ScrollByFinger(120, costs.scrollMs, error);
+}
+
+// The two catalogue sizes in turns (1x, 10x, 10x, 1x), each figure the mean of its two boots.
+void CatalogueAt10xVs1x(benchmark::State& state) {
+  std::string error;
+  Costs one, ten;
   for (auto _ : state) {
-    if (!Boot(times, error)) break;
-    int count = 0;
-    const dressup::TabInfo* tabs = dressup::Tabs(count);
-    using Clock = std::chrono::steady_clock;
-    for (int i = 0; i < count && error.empty(); ++i) {
-      if (!OpenTab(i, tabs, count, &longest)) error = "a tab did not open";
-      if (PanelManager::Instance().currentType != static_cast<BigEquipTypeID>(tabs[i].category))
-        error = "the tap did not open its tab";
-      // The slide-in and the pictures arriving from the worker, at a window's pace.
-      for (int f = 0; f < 45; ++f) {
-        auto f0 = Clock::now();
-        Engine::Get().RunFrame();
-        double ms = std::chrono::duration<double, std::milli>(Clock::now() - f0).count();
-        longest = std::max(longest, ms);
-        sum += ms;
-        ++frames;
-        std::this_thread::sleep_until(f0 + std::chrono::microseconds(16667));
-      }
+    const int order[] = {1, 10, 10, 1};
+    for (int times : order) {
+      Costs c;
+      if (!Measure(times, c, error)) break;
+      Costs& into = times == 1 ? one : ten;
+      into.scrollMs += c.scrollMs / 2;
+      into.tabMeanMs += c.tabMeanMs / 2;
+      into.tabLongestMs = std::max(into.tabLongestMs, c.tabLongestMs);
     }
   }
   if (!error.empty()) {
     state.SkipWithError(error.c_str());
     return;
   }
-  state.counters["longest_frame_ms"] = longest;  // target: at most 33
-  state.counters["mean_frame_ms"] = frames ? sum / frames : 0;
+  bench::Report("grid scroll frame at 1x", one.scrollMs, "ms");
+  bench::Report("grid scroll frame at 10x", ten.scrollMs, "ms");
+  bench::Record("grid scroll frame 10x / 1x", ten.scrollMs / one.scrollMs, "x", 1.3);
+  bench::Report("tab opening frame at 1x (mean)", one.tabMeanMs, "ms");
+  bench::Report("tab opening frame at 10x (mean)", ten.tabMeanMs, "ms");
+  bench::Record("tab opening frame 10x / 1x", ten.tabMeanMs / one.tabMeanMs, "x", 1.3);
+  bench::Record("longest tab opening frame at 1x", one.tabLongestMs, "ms", 33);
+  bench::Record("longest tab opening frame at 10x", ten.tabLongestMs, "ms", 33);
 }
 
 }  // namespace
 
-BENCHMARK(ChangingFrameAt10xVs1x)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(TabOpenLongestFrame)->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CatalogueAt10xVs1x)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  int code = bench::RunGameBenchmarks(argc, argv, dataDir, "lumoria-bench-catalogue");
-  std::error_code ec;
-  fs::remove_all(fs::temp_directory_path() / "lumoria-bench-x10", ec);
-  return code;
+  return bench::RunGameBenchmarks(argc, argv, dataDir, "lumoria-bench-catalogue");
 }

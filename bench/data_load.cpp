@@ -1,11 +1,11 @@
-// Loading a 10,000-line dress-up catalogue into the store, against a streaming nlohmann-json pass over the
-// same record lines that keeps nothing (the game reads them with a streaming reader too).
-#include <benchmark/benchmark.h>
-
+// Loading a 10,000-line dress-up catalogue into the store, against what a careful program would do
+// without our engine: nlohmann-json parses the same text and fills a plain record per line with the same
+// fields. Target: at most 1.5 times the careful load. The sides take turns.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "bench/bench_verdict.h"
 #include "data/DataManager.h"
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kLines = 10000;
+constexpr int kRounds = 12;
 
 // A catalogue in the shipped layout: "[" alone, one record per line with a trailing comma, "]" alone.
 const std::string& CatalogueText() {
@@ -33,60 +34,44 @@ const std::string& CatalogueText() {
   return text;
 }
 
-void BM_LoadCatalogueIntoStore(benchmark::State& state) {
-  platform::LogQuietStderr(true);
-  auto& store = DataManager::Instance();
-  for (auto _ : state) {
-    store.BodyJson().Clear();
-    JsonManager::AddBodyRecords(SplitLines(CatalogueText()));
-    benchmark::DoNotOptimize(store.BodyJson().Count());
-  }
-  if (store.BodyJson().Count() != kLines) state.SkipWithError("wrong record count");
-  state.SetItemsProcessed(state.iterations() * kLines);
-}
-BENCHMARK(BM_LoadCatalogueIntoStore)->Unit(benchmark::kMillisecond);
-
-// A streaming reader that keeps nothing: the least any reader of these lines must do.
-struct DiscardAll : nlohmann::json::json_sax_t {
-  long values = 0;
-  bool null() override { return ++values; }
-  bool boolean(bool) override { return ++values; }
-  bool number_integer(number_integer_t) override { return ++values; }
-  bool number_unsigned(number_unsigned_t) override { return ++values; }
-  bool number_float(number_float_t, const string_t&) override { return ++values; }
-  bool string(string_t&) override { return ++values; }
-  bool binary(binary_t&) override { return ++values; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    return false;
-  }
+struct PlainRecord {
+  int id, big, show, small, isNew, unlock, price, layer1, layer2, tag, tagValue, colorId;
+  float r, g, b;
 };
 
-void BM_NlohmannStreamLinesAlone(benchmark::State& state) {
-  // The same lines the game reads, split the same way, cut at their closing brace.
-  long values = 0;
-  bool ok = true;
-  for (auto _ : state) {
-    std::vector<std::string> lines = SplitLines(CatalogueText());
-    DiscardAll sax;
-    for (std::size_t n = 1; n + 1 < lines.size(); ++n) {
-      std::string_view line = lines[n];
-      line = line.substr(0, line.rfind('}') + 1);
-      ok = ok && nlohmann::json::sax_parse(line.begin(), line.end(), &sax);
-    }
-    values = sax.values;
-    benchmark::DoNotOptimize(values);
-  }
-  // 15 fields a record.
-  if (!ok || values != 15L * kLines) state.SkipWithError("the streaming pass did not read every record");
-  state.SetItemsProcessed(state.iterations() * kLines);
+std::vector<PlainRecord> CarefulLoad(const std::string& text) {
+  std::vector<PlainRecord> out;
+  const nlohmann::json all = nlohmann::json::parse(text);
+  out.reserve(all.size());
+  for (const auto& j : all)
+    out.push_back(PlainRecord{j.value("dressupID", 0), j.value("BigEquipTypeID", 0), j.value("isShowStore", 0),
+                              j.value("SmallEquipType", 0), j.value("isNew", 0), j.value("isUnlock", 0),
+                              j.value("productPrice", 0), j.value("layerIndex01", 0), j.value("layerIndex02", 0),
+                              j.value("tag", 0), j.value("tagValue", 0), j.value("colorId", 0),
+                              j.value("colorR", 0.f), j.value("colorG", 0.f), j.value("colorB", 0.f)});
+  return out;
 }
-BENCHMARK(BM_NlohmannStreamLinesAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main() {
+  bench::ProgramName() = "data_load";
+  platform::LogQuietStderr(true);
+  auto& store = DataManager::Instance();
+  size_t careful = 0;
+  auto [ours, plain] = bench::Alternate(
+      kRounds,
+      [&] {
+        store.BodyJson().Clear();
+        JsonManager::AddBodyRecords(SplitLines(CatalogueText()));
+      },
+      [&] { careful = CarefulLoad(CatalogueText()).size(); });
+  if (store.BodyJson().Count() != kLines || careful != static_cast<size_t>(kLines)) {
+    bench::Failed("catalogue load", "a side did not keep every record");
+  } else {
+    bench::Report("10,000 records into the store", ours * 1e3, "ms");
+    bench::Report("careful nlohmann load into plain records", plain * 1e3, "ms");
+    bench::Record("catalogue load / careful load", ours / plain, "x", 1.5);
+  }
+  return bench::Verdict();
+}

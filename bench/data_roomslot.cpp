@@ -1,13 +1,14 @@
-// Saving and reading back a 300-object room slot (atomic, durable replacement), against a plain write of
-// the same bytes with fsync.
-#include <benchmark/benchmark.h>
+// Saving a 300-object room slot (the game's writer and its atomic, durable replacement) against what a
+// careful program would do without our engine: the same records written with nlohmann-json into a
+// temporary file, fsync, rename over the old one, fsync of the folder — the same syncs and rename.
+// Target: at most 1.5 times the careful write; a write and read back is reported beside it.
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "bench/bench_verdict.h"
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
 #include "platform/io/files.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr int kObjects = 300;
+constexpr int kRounds = 30;
 
 JsonManager::RoomList Room() {
   JsonManager::RoomList room;
@@ -36,58 +38,58 @@ JsonManager::RoomList Room() {
   return room;
 }
 
-struct Folder {
-  Folder() {
-    char tmpl[] = "/tmp/lumoria-bench-roomslot-XXXXXX";
-    path = mkdtemp(tmpl);
-    platform::Files::SetDataPath(path);
-  }
-  ~Folder() {
-    platform::Files::SetDataPath("");
-    std::filesystem::remove_all(path);
-  }
-  std::string path;
-};
-
-void BM_RoomSlotWrite(benchmark::State& state) {
-  platform::LogQuietStderr(true);
-  Folder folder;
-  const auto room = Room();
-  JsonManager::hooks.roomCurrentSaveJson = [&] { return room; };
-  for (auto _ : state) JsonManager::WriteRoomItemJson(2);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(ToJsonList(room).size()));
+std::string CarefulText(const JsonManager::RoomList& room) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& r : room)
+    list.push_back(nlohmann::json{{"dressupId", r->dressupId}, {"categoryId", static_cast<int>(r->categoryId)},
+                    {"name", r->name.value_or("")}, {"myScale", r->myScale}, {"isShow", r->isShow},
+                    {"layerIndex", r->layerIndex}, {"xPos", r->xPos}, {"yPos", r->yPos},
+                    {"FlipDir", r->FlipDir}, {"repeatLimit", r->repeatLimit}});
+  return list.dump();
 }
-BENCHMARK(BM_RoomSlotWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RoomSlotWriteAndReadBack(benchmark::State& state) {
-  platform::LogQuietStderr(true);
-  Folder folder;
-  const auto room = Room();
-  JsonManager::hooks.roomCurrentSaveJson = [&] { return room; };
-  JsonManager::RoomList back;
-  for (auto _ : state) {
-    JsonManager::WriteRoomItemJson(2);
-    if (!JsonManager::ReadRoomItemJson(2, back) || back.size() != kObjects)
-      state.SkipWithError("read back failed");
-  }
+bool CarefulWrite(const std::string& folder, const std::string& bytes) {
+  const std::string path = folder + "/careful.json", temp = path + ".tmp";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ok = ok && dir >= 0 && ::fsync(dir) == 0;
+  if (dir >= 0) ::close(dir);
+  return ok;
 }
-BENCHMARK(BM_RoomSlotWriteAndReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_PlainWriteWithFsync(benchmark::State& state) {
-  Folder folder;
-  const std::string bytes = ToJsonList(Room());
-  const std::string path = folder.path + "/plain.json";
-  for (auto _ : state) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-        ::fsync(fd) != 0)
-      state.SkipWithError("plain write failed");
-    ::close(fd);
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
-}
-BENCHMARK(BM_PlainWriteWithFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main() {
+  bench::ProgramName() = "data_roomslot";
+  platform::LogQuietStderr(true);
+  const std::string folder = bench::ScratchFolder("lumoria-bench-roomslot");
+  platform::Files::SetDataPath(folder);
+  const auto room = Room();
+  bool ok = true;
+  auto [ours, careful] = bench::Alternate(
+      kRounds, [&] { JsonManager::WriteRoomItemJson(2, room); },
+      [&] { ok = CarefulWrite(folder, CarefulText(room)) && ok; });
+  JsonManager::RoomList back;
+  auto [roundTrip, unused] = bench::Alternate(
+      kRounds / 3,
+      [&] {
+        JsonManager::WriteRoomItemJson(2, room);
+        ok = JsonManager::ReadRoomItemJson(2, back) && back.size() == kObjects && ok;
+      },
+      [] {});
+  (void)unused;
+  if (!ok) {
+    bench::Failed("room slot write", "a write or the read back failed");
+  } else {
+    bench::Report("room slot atomic write (300 objects)", ours * 1e3, "ms");
+    bench::Report("careful nlohmann write, same syncs and rename", careful * 1e3, "ms");
+    bench::Report("room slot write + read back", roundTrip * 1e3, "ms");
+    bench::Record("room slot write / careful write", ours / careful, "x", 1.5);
+  }
+  platform::Files::SetDataPath("");
+  bench::RemoveFolder(folder);
+  return bench::Verdict();
+}

@@ -1,6 +1,6 @@
-// The dress-up screen idling: one frame with every grid filled and one shown, against the same frame
-// with the grids hidden; and the peak resident memory after every tab was opened and every grid
-// scrolled to its end (at most 300 MB).
+// The dress-up screen idling, the day's calendar closed first: one frame with every grid filled and one
+// shown, against the same frame with the grids hidden (in turns; reported); and the peak resident
+// memory after every tab was opened and every grid scrolled to its end (at most 250 MB).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -33,10 +33,16 @@ namespace {
 std::string dataDir;
 bool booted = false;
 
-void Boot() {
-  if (booted) return;
-  booted = true;
-  bench::BootGame(dataDir);
+bool Boot(benchmark::State& state) {
+  if (!booted) {
+    booted = true;
+    bench::BootGame(dataDir);
+  }
+  if (!bench::CloseOpenPanels()) {
+    state.SkipWithError("a panel of the start stays open");
+    return false;
+  }
+  return true;
 }
 
 void Tap(const std::string& path) {
@@ -51,27 +57,39 @@ Node* Grids() {
   return SceneManager::active()->Find("Canvas/ItemPanel/Grids");
 }
 
-void ShowTops() {
+bool PanelShown(int category) {
+  Node* panel = SceneManager::active()->Find("Canvas/ItemPanel/Grids/Panel_" + std::to_string(category));
+  return panel && panel->activeInHierarchy();
+}
+
+bool ShowTops() {
   Grids()->SetActive(true);
   SceneManager::active()
       ->Find("Canvas/ItemPanel/Tabs")
       ->GetComponent<ScrollRect>()
       ->horizontalNormalizedPosition(0);
   Tap(TabPath(8));
+  Engine::Get().RunFor(0.5);
+  return PanelShown(8);
 }
 
-void FrameGridsShown(benchmark::State& state) {
-  Boot();
-  ShowTops();
-  for (auto _ : state) Engine::Get().RunFrame();
-}
-
-void FrameGridsHidden(benchmark::State& state) {
-  Boot();
-  ShowTops();
-  Grids()->SetActive(false);
-  for (auto _ : state) Engine::Get().RunFrame();
-  Grids()->SetActive(true);
+void FrameGridsShownVsHidden(benchmark::State& state) {
+  if (!Boot(state)) return;
+  if (!ShowTops()) {
+    state.SkipWithError("the Tops tab did not open its grid");
+    return;
+  }
+  for (auto _ : state) {
+    auto [shown, hidden] = bench::Alternate(
+        60, [] { Engine::Get().RunFrame(); },
+        [] {
+          Grids()->SetActive(false);
+          Engine::Get().RunFrame();
+          Grids()->SetActive(true);
+        });
+    bench::Report("dress-up frame, grids shown", shown * 1e3, "ms");
+    bench::Report("dress-up frame, grids hidden", hidden * 1e3, "ms");
+  }
 }
 
 long PeakResidentKb() {
@@ -82,7 +100,7 @@ long PeakResidentKb() {
 }
 
 void PeakMemoryAllTabs(benchmark::State& state) {
-  Boot();
+  if (!Boot(state)) return;
   int count = 0;
   const dressup::TabInfo* tabs = dressup::Tabs(count);
   for (auto _ : state) {
@@ -91,6 +109,11 @@ void PeakMemoryAllTabs(benchmark::State& state) {
       row->horizontalNormalizedPosition(static_cast<float>(i) / (count - 1));
       Engine::Get().RunFrame();
       Tap(TabPath(tabs[i].category));
+      if (!PanelShown(tabs[i].category)) Engine::Get().RunFor(0.4);
+      if (!PanelShown(tabs[i].category)) {
+        state.SkipWithError(("tab " + std::to_string(tabs[i].category) + " did not open its grid").c_str());
+        return;
+      }
       Node* panel =
           SceneManager::active()->Find("Canvas/ItemPanel/Grids/Panel_" + std::to_string(tabs[i].category));
       auto* scroll = panel->GetComponent<ScrollRect>();
@@ -102,13 +125,12 @@ void PeakMemoryAllTabs(benchmark::State& state) {
   }
   const double mb = PeakResidentKb() / 1024.0;
   state.counters["peak_MB"] = mb;
-  if (mb > 300) state.SkipWithError("peak resident memory above 300 MB");
+  bench::Record("peak resident memory, every tab and grid", mb, "MB", 250);
 }
 
 }  // namespace
 
-BENCHMARK(FrameGridsShown)->Unit(benchmark::kMillisecond);
-BENCHMARK(FrameGridsHidden)->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameGridsShownVsHidden)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeakMemoryAllTabs)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -61,7 +61,8 @@ bool Wears(const dressup::SurpriseLook& look) {
 void TapLook(const dressup::SurpriseLook& look) {
   auto& conflicts = DataManager::Instance().BodyGridChongTu();
   for (std::int16_t slot : look.bare)
-    if (auto it = conflicts.find(slot); it != conflicts.end() && it->second) it->second->OnClickButton();
+    if (auto it = conflicts.find(slot); it != conflicts.end() && it->second)
+      it->second.As<BodySmallItem>()->OnClickButton();
   for (const auto& pick : look.picks)
     if (!pick.cell->selected()) pick.cell->OnClickButton();
   EventManager& hub = EventManager::Instance();
@@ -70,40 +71,42 @@ void TapLook(const dressup::SurpriseLook& look) {
   if (look.wearsCoat) hub.BodyColorChange(BigEquipTypeID::外套, look.coatColour, false);
 }
 
-void SurpriseLook(benchmark::State& state) {
+// A surprise look against wearing the same items by tapping their cells, in turns (target: at most 1.2).
+void SurpriseLookVsTapping(benchmark::State& state) {
   Boot();
   for (const auto& look : looks) dressup::WearLook(look);  // every picture loaded once
-  unsigned seed = 0;
-  for (auto _ : state) {
-    std::mt19937 random(seed);
-    const dressup::SurpriseLook look = dressup::SurpriseMe(random);
-    if (!Wears(look)) {
-      state.SkipWithError("the surprise look is not on her");
-      break;
-    }
-    seed = (seed + 1) % kLooks;
-  }
-}
-
-void SameItemsOneByOne(benchmark::State& state) {
-  Boot();
   for (const auto& look : looks) TapLook(look);
-  unsigned seed = 0;
+  bool ok = true;
   for (auto _ : state) {
-    const dressup::SurpriseLook& look = looks[seed];
-    TapLook(look);
-    if (!Wears(look)) {
-      state.SkipWithError("the tapped look is not on her");
-      break;
+    // The tapping side runs half the looks behind, so neither side ever puts on the look already worn.
+    unsigned seed = 0, tapped = kLooks / 2;
+    auto [surprise, tapping] = bench::Alternate(
+        4 * kLooks,
+        [&] {
+          std::mt19937 random(seed);
+          const dressup::SurpriseLook look = dressup::SurpriseMe(random);
+          ok = Wears(look) && ok;
+          seed = (seed + 1) % kLooks;
+        },
+        [&] {
+          const dressup::SurpriseLook& look = looks[tapped];
+          TapLook(look);
+          ok = Wears(look) && ok;
+          tapped = (tapped + 1) % kLooks;
+        });
+    if (!ok) {
+      state.SkipWithError("a look is not on her");
+      return;
     }
-    seed = (seed + 1) % kLooks;
+    bench::Report("a surprise look", surprise * 1e6, "us");
+    bench::Report("the same items tapped one by one", tapping * 1e6, "us");
+    bench::Record("surprise look / tapping", surprise / tapping, "x", 1.2);
   }
 }
 
 }  // namespace
 
-BENCHMARK(SurpriseLook)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SameItemsOneByOne)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SurpriseLookVsTapping)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return bench::RunGameBenchmarks(argc, argv, dataDir, "lumoria-bench-surprise");

@@ -10,6 +10,7 @@
 #include "platform/core/app.h"
 #include "platform/io/log.h"
 #include "platform/core/scene.h"
+#include "bench/bench_verdict.h"
 
 using namespace platform;
 
@@ -54,32 +55,31 @@ void PlainLoop(benchmark::State& state) {
   Engine::Get().Reset();
 }
 
-// Both loops in turn within one run, so a busy machine slows both alike; the ratio is the figure to read
-// (target: at most 1.5).
+// Both loops in turn within one run (in alternating order), so a busy machine slows both alike; the ratio
+// is the figure (target: at most 1.5).
 void FrameLoopVsPlain(benchmark::State& state) {
   BuildScene();
   std::vector<Component*> items;
   for (auto* s : SceneManager::active()->FindObjectsOfType<Spinner>()) items.push_back(s);
-  using Clock = std::chrono::steady_clock;
-  Clock::duration engine{}, plain{};
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    Engine::Get().RunFrame();
-    auto t1 = Clock::now();
-    for (Component* item : items) item->Update();
-    benchmark::ClobberMemory();
-    auto t2 = Clock::now();
-    engine += t1 - t0;
-    plain += t2 - t1;
+    auto [engine, plain] = bench::Alternate(
+        400, [] { Engine::Get().RunFrame(); },
+        [&] {
+          for (Component* item : items) item->Update();
+          benchmark::ClobberMemory();
+        });
+    bench::Report("frame of 10,000 handlers", engine * 1e6, "us");
+    bench::Report("plain loop of the same calls", plain * 1e6, "us");
+    bench::Record("frame loop / plain loop", engine / plain, "x", 1.5);
   }
-  state.counters["ratio"] =
-      std::chrono::duration<double>(engine).count() / std::chrono::duration<double>(plain).count();
   Engine::Get().Reset();
 }
 
 BENCHMARK(FrameLoop)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FrameLoopVsPlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameLoopVsPlain)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainLoop)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunBenchmarks(argc, argv, "frame_loop");
+}

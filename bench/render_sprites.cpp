@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_verdict.h"
+
 #include <algorithm>
 #include <chrono>
 #include <random>
@@ -100,35 +102,35 @@ bool BareFrame(const std::vector<BareDraw>& draws) {
 void BM_EngineFrameVsBareLoop(benchmark::State& state) {
   auto renderers = StartEngine(int(state.range(0)), false);
   auto bare = BareList(renderers);
-  double engine = 0, loop = 0;
   bool ok = true;
   long drawnBefore = GetRenderStats().framesDrawn;
   long iterations = 0;
   Node* moved = renderers.front()->node();
+  double engine = 0, loop = 0;
   for (auto _ : state) {
-    // One sprite moves by a pixel, so the engine draws the whole frame again as the bare loop does.
-    Vec3 p = moved->localPosition();
-    moved->localPosition({p.x + (iterations % 2 ? -0.01f : 0.01f), p.y, p.z});
-    auto t0 = std::chrono::steady_clock::now();
-    Engine::Get().RunFrame();
-    auto t1 = std::chrono::steady_clock::now();
-    ok = BareFrame(bare) && ok;
-    auto t2 = std::chrono::steady_clock::now();
-    engine += std::chrono::duration<double>(t1 - t0).count();
-    loop += std::chrono::duration<double>(t2 - t1).count();
-    ++iterations;
+    // One sprite moves by a pixel, so the engine draws the frame again as the bare loop does.
+    auto [e, l] = bench::Alternate(
+        200,
+        [&] {
+          Vec3 p = moved->localPosition();
+          moved->localPosition({p.x + (iterations++ % 2 ? -0.01f : 0.01f), p.y, p.z});
+          Engine::Get().RunFrame();
+        },
+        [&] { ok = BareFrame(bare) && ok; });
+    engine = e;
+    loop = l;
   }
   if (!ok || GetRenderStats().framesDrawn - drawnBefore < iterations) {
     state.SkipWithError("a frame was not drawn on one side");
     Engine::Get().Reset();
     return;
   }
-  state.counters["engine_ms"] = engine * 1000 / state.iterations();
-  state.counters["bare_ms"] = loop * 1000 / state.iterations();
-  state.counters["ratio"] = engine / loop;  // target: at most 1.3
+  bench::Report("engine frame, 2,000 sprites", engine * 1e3, "ms");
+  bench::Report("bare SDL loop, same draws", loop * 1e3, "ms");
+  bench::Record("sprite frame / bare SDL loop", engine / loop, "x", 1.3);
   Engine::Get().Reset();
 }
-BENCHMARK(BM_EngineFrameVsBareLoop)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineFrameVsBareLoop)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Sprites off screen draw nothing, so the frame is the walk, the sort and the culling.
 void BM_SortedPass(benchmark::State& state) {
@@ -145,4 +147,6 @@ BENCHMARK(BM_SortedPass)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunBenchmarks(argc, argv, "render_sprites");
+}

@@ -1,6 +1,8 @@
 // Hit-testing a grid of 500 buttons per pointer event, as a share of a 60 Hz frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_verdict.h"
+
 #include <chrono>
 
 #include "bench/bench_support.h"
@@ -68,7 +70,12 @@ void BM_HitTest500Buttons(benchmark::State& state) {
     for (int k = 0; k < 200; ++k) EventSystem::RaycastUI({float(100 + k * 4), 900});
     perEvent = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 200;
   }
-  state.counters["percent_of_frame"] = perEvent / (1.0 / 60.0) * 100.0;  // target: under 5
+  state.counters["percent_of_frame"] = perEvent / (1.0 / 60.0) * 100.0;
+  static bool recorded = false;  // the library calls this more than once while it sizes the run
+  if (!recorded) {
+    recorded = true;
+    bench::Record("UI hit test of 500 buttons, share of a 60 Hz frame", perEvent / (1.0 / 60.0) * 100.0, "%", 5);
+  }
   Engine::Get().Reset();
 }
 BENCHMARK(BM_HitTest500Buttons)->Unit(benchmark::kMicrosecond);
@@ -87,4 +94,6 @@ BENCHMARK(BM_TapFrameOnGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunBenchmarks(argc, argv, "ui_hit");
+}

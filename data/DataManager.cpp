@@ -10,6 +10,7 @@
 #include "data/EventManager.h"
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
+#include "data/Ports.h"
 #include "platform/core/app.h"
 #include "platform/io/files.h"
 #include "platform/io/log.h"
@@ -125,18 +126,13 @@ void DataManager::WriteBalance(const char* key, int& field, int value, CoinType 
   value = std::max(value, 0);
   // Stored before the flight starts, so nothing the flight does can lose the new balance.
   platform::Prefs::SetString(key, StoredBalance(value));
-  Announce(key, field, value, type);
+  Announce(field, value, type);
 }
 
-void DataManager::Announce(const char* key, int& field, int value, CoinType type) {
+void DataManager::Announce(int& field, int value, CoinType type) {
   const bool rise = value > field;
   field = value;
-  if (rise) {
-    if (rewardFlight)
-      rewardFlight(value, type);
-    else
-      platform::LogWarning() << "no reward flight hook for a " << key << " rise to " << value;
-  }
+  if (rise) data::ports.rewardFlight(value, type);
   if (type == CoinType::Gold)
     EventManager::Instance().OnCoinChange(value);
   else
@@ -145,9 +141,9 @@ void DataManager::Announce(const char* key, int& field, int value, CoinType type
 
 void DataManager::BalanceCommitted(CoinType type, int value) {
   if (type == CoinType::Gold)
-    Announce(CoinKey, coin_, value, type);
+    Announce(coin_, value, type);
   else
-    Announce(DiamondKey, diamond_, value, type);
+    Announce(diamond_, value, type);
 }
 
 int DataManager::Coin() {

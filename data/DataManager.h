@@ -16,8 +16,6 @@
 #include "data/TaoJsonObject.h"
 #include "platform/core/scene.h"
 
-class BodySmallItem;  // a dress-up grid cell
-
 class DataManager : public SingleTon<DataManager> {
  public:
   using NodeRef = platform::Ref<platform::Node>;
@@ -35,7 +33,7 @@ class DataManager : public SingleTon<DataManager> {
   // Highest drawing order handed out to a room object so far.
   int LayerMaxIndex = 0;
   // The selected dress-up cell per SmallEquipType.
-  std::map<std::int16_t, platform::Ref<BodySmallItem>>& BodyGridChongTu() { return bodyGridChongTu_; }
+  std::map<std::int16_t, platform::Ref<platform::Component>>& BodyGridChongTu() { return bodyGridChongTu_; }
   // Preview node of each room slot, by slot number.
   std::map<std::int16_t, NodeRef>& RoomIDAndTargetParent() { return roomIDAndTargetParent_; }
   // Selected outfit and room slots; -1 = none.
@@ -65,9 +63,6 @@ class DataManager : public SingleTon<DataManager> {
   // Takes a balance that has just been committed to the preferences (by a purchase's transaction):
   // raises the change event and, for a rise, the reward flight.
   void BalanceCommitted(CoinType type, int value);
-  // Starts the reward flight towards a risen balance; the economy installs it at start. Empty: the
-  // balance is stored and announced all the same, with no flight.
-  static inline std::function<void(int balance, CoinType type)> rewardFlight;
 
   // Amount paid by today's sign-in.
   int todayDouble = 0;
@@ -127,10 +122,10 @@ class DataManager : public SingleTon<DataManager> {
  private:
   int ReadBalance(const char* key, int& field);
   void WriteBalance(const char* key, int& field, int value, CoinType type);
-  void Announce(const char* key, int& field, int value, CoinType type);
+  void Announce(int& field, int value, CoinType type);
 
   std::map<RoomEquipTypeID, NodeRef> roomBodyEquipToTransform_;
-  std::map<std::int16_t, platform::Ref<BodySmallItem>> bodyGridChongTu_;
+  std::map<std::int16_t, platform::Ref<platform::Component>> bodyGridChongTu_;
   std::map<std::int16_t, NodeRef> roomIDAndTargetParent_;
   std::map<std::int16_t, NodeRef> saveIDAndTargetTransform_;
   int coin_ = 0;

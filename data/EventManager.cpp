@@ -1,5 +1,6 @@
 #include "data/EventManager.h"
 
+#include "data/Ports.h"
 #include "platform/io/log.h"
 
 void EventManager::CreateBodyItemAtTransform(std::shared_ptr<BodyJsonObject> jsonObject,
@@ -37,10 +38,7 @@ void EventManager::BodyColorChange(BigEquipTypeID bigEquipTypeID, std::int16_t c
 
 void EventManager::OnAndroidReturn() {
   if (androidBack.empty()) {
-    if (exitPanelOpener)
-      exitPanelOpener();
-    else
-      platform::Log() << "back key with no panel open and no exit panel set";
+    data::ports.openExitPanel();
     return;
   }
   // Remove the entry that ran, not whatever is last afterwards: a close action may open (and register)

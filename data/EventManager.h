@@ -43,10 +43,6 @@ class EventManager : public SingleTon<EventManager> {
   Event<CoinChangeDelegate> DiamondChangeEvent;
   Event<BodyColorDelegate> BodyColorEvent;
 
-  // What the back key does when no panel is open: offer to quit (the scene controller sets it to play
-  // its exit tween forward). Empty until set.
-  std::function<void()> exitPanelOpener;
-
   // Wear a dress-up item on a target node.
   void CreateBodyItemAtTransform(std::shared_ptr<BodyJsonObject> jsonObject, platform::Node* TargetTransform,
                                  bool isClone);

@@ -7,6 +7,7 @@
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/JsonText.h"
+#include "data/Ports.h"
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/io/resources.h"
@@ -182,10 +183,8 @@ bool JsonManager::ReadBodyItemJson(int id, BodyList& list) {
   return ReadListFile(path, list, /*emptyIsNone=*/false);
 }
 
-void JsonManager::WriteBodyItemJson(int id) {
-  if (!hooks.bodyCurrentSaveJson)
-    throw std::logic_error("no outfit to save: the character is not registered");
-  WriteFile(SlotFile("BodySave", id), ToJsonList(hooks.bodyCurrentSaveJson()));
+void JsonManager::WriteBodyItemJson(int id, const BodyList& outfit) {
+  WriteFile(SlotFile("BodySave", id), ToJsonList(outfit));
   EventManager::Instance().OnClickSaveEvent(id);
 }
 
@@ -197,9 +196,8 @@ bool JsonManager::ReadRoomItemJson(int id, RoomList& list) {
   return ReadListFile(path, list, /*emptyIsNone=*/false);
 }
 
-void JsonManager::WriteRoomItemJson(int id) {
-  if (!hooks.roomCurrentSaveJson) throw std::logic_error("no room to save: the room is not registered");
-  WriteFile(SlotFile("RoomSave", id), ToJsonList(hooks.roomCurrentSaveJson()));
+void JsonManager::WriteRoomItemJson(int id, const RoomList& room) {
+  WriteFile(SlotFile("RoomSave", id), ToJsonList(room));
   EventManager::Instance().OnClickSaveRoomEvent(id);
 }
 
@@ -235,11 +233,11 @@ void JsonManager::CreateSuitMemberCells(const TaoJsonObject& suit) {
   for (int id : *suit.group->itemId) {
     if (suit.dressType == 1) {
       if (auto* record = store.RoomJson().TryGet(id)) {
-        if (hooks.createRoomItem) hooks.createRoomItem(*record, true);
+        data::ports.createRoomItem(*record, true);
         continue;
       }
     } else if (auto* record = store.BodyJson().TryGet(id)) {
-      if (hooks.createBodyItem) hooks.createBodyItem(*record, true);
+      data::ports.createBodyItem(*record, true);
       continue;
     }
     unknown += (unknown.empty() ? "" : ", ") + std::to_string(id);
@@ -280,14 +278,14 @@ platform::Routine JsonManager::LoadCatalogue() {
   AddBodyRecords(bodyData);
   const TaoList owned = store.AlreadyTao();
   for (auto& [id, record] : store.BodyJson())
-    if (hooks.createBodyItem) hooks.createBodyItem(record, false);
+    data::ports.createBodyItem(record, false);
 
   auto roomRequest = platform::Resources::LoadTextAsync("total_room");
   co_await std::as_const(roomRequest);
   roomData = SplitLines(RequireText(roomRequest->text(), "total_room"));
   AddRoomRecords(roomData);
   for (auto& [id, record] : store.RoomJson())
-    if (hooks.createRoomItem) hooks.createRoomItem(record, false);
+    data::ports.createRoomItem(record, false);
 
   // Members of the owned suits, after the listed items. A suit listed twice adds its cells once.
   std::set<int> seen;
@@ -297,16 +295,16 @@ platform::Routine JsonManager::LoadCatalogue() {
   const auto suits =
       ListFromJson<TaoJsonObject>(RequireText(platform::Resources::LoadText("total_suit"), "total_suit"));
   for (const auto& suit : suits)
-    if (hooks.createSuitItem) hooks.createSuitItem(suit);
+    data::ports.createSuitItem(suit);
 
   ReadRoomItemJson(1, RoomDefualt);
   StartCoroutine(UpdateDefualt(RoomDefualt));
 }
 
 platform::Routine JsonManager::UpdateDefualt(RoomList roomJsonObjects) {
-  if (hooks.clearRoom) hooks.clearRoom();
+  data::ports.clearRoom();
   co_await platform::NextFrame{};
-  if (hooks.setRoomDefault) hooks.setRoomDefault();
+  data::ports.setRoomDefault();
   for (const auto& record : roomJsonObjects)
-    if (hooks.roomChangeImage) hooks.roomChangeImage(record);
+    data::ports.roomChangeImage(record);
 }

@@ -4,7 +4,6 @@
 // "RoomSave<n>.json" (room slots), "TaoSave.json" (bought suits) and "BodyItemSave.json" (bought items),
 // each one compact JSON array, replaced whole and atomically on every write.
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,23 +24,6 @@ class JsonManager : public platform::Component {
   using BodyList = std::vector<std::shared_ptr<BodyJsonObject>>;
   using RoomList = std::vector<std::shared_ptr<RoomJsonObject>>;
   using TaoList = std::vector<std::shared_ptr<TaoJsonObject>>;
-
-  // What the loading and the saves need from the screens; each screen registers its part. An empty
-  // cell or room hook does nothing; an empty save source makes a save fail rather than write nothing.
-  struct SceneHooks {
-    // The outfit and the room as they are to be saved (the character's worn items, the placed objects).
-    std::function<BodyList()> bodyCurrentSaveJson;
-    std::function<RoomList()> roomCurrentSaveJson;
-    // The grid builder: one cell per record (isBuy: owned through a suit), one shop entry per suit.
-    std::function<void(const std::shared_ptr<BodyJsonObject>&, bool isBuy)> createBodyItem;
-    std::function<void(const std::shared_ptr<RoomJsonObject>&, bool isBuy)> createRoomItem;
-    std::function<void(const std::shared_ptr<TaoJsonObject>&)> createSuitItem;
-    // Removes every placed room object; sets the default wall and floor; places one record.
-    std::function<void()> clearRoom;
-    std::function<void()> setRoomDefault;
-    std::function<void(const std::shared_ptr<RoomJsonObject>&)> roomChangeImage;
-  };
-  static inline SceneHooks hooks;
 
   // The one instance; set when the component is created.
   static JsonManager* _instance;
@@ -67,12 +49,12 @@ class JsonManager : public platform::Component {
 
   // Outfit slot id: false with an empty list when there is none (creating the save folder if missing).
   static bool ReadBodyItemJson(int id, BodyList& list);
-  // Saves the current outfit into slot id, then raises the outfit-saved event with id.
-  static void WriteBodyItemJson(int id);
+  // Saves an outfit into slot id, then raises the outfit-saved event with id.
+  static void WriteBodyItemJson(int id, const BodyList& outfit);
   // Room slot id: false with an empty list when there is none.
   static bool ReadRoomItemJson(int id, RoomList& list);
-  // Saves the current room into slot id, then raises the room-saved event with id.
-  static void WriteRoomItemJson(int id);
+  // Saves a room into slot id, then raises the room-saved event with id.
+  static void WriteRoomItemJson(int id, const RoomList& room);
   // The initial room, from the resource "RoomSaveInit".
   static RoomList DefualtRoom();
   // Writes list as room slot 1.

@@ -14,6 +14,7 @@
 #include "dressup/BodyItem.h"
 #include "dressup/ClearDressup.h"
 #include "shell/screen/EventContent.h"
+#include "dressup/Ports.h"
 #include "shell/screen/FireBasemgr.h"
 
 using namespace platform;
@@ -30,8 +31,7 @@ void BodySmallItem::OnClickButton() {
   const std::int16_t slot = MyDataFormJson->SmallEquipType;
   if (State) {
     if (locked()) {
-      if (noBuyButton)
-        if (ReturnButton* decline = noBuyButton()) decline->Register();
+      if (ReturnButton* decline = dressup::ports.noBuyButton()) decline->Register();
       EventManager::Instance().OnClickPayGrid(MyDataFormJson->productPrice, this);
       return;
     }
@@ -39,8 +39,8 @@ void BodySmallItem::OnClickButton() {
     Node* player = PlayerManager::Instance ? PlayerManager::Instance->PlayerTransform.get() : nullptr;
     EventManager::Instance().CreateBodyItemAtTransform(MyDataFormJson, player, false);
     if (auto it = conflicts.find(slot); it != conflicts.end() && it->second && it->second.get() != this)
-      it->second->OnClickButton();
-    conflicts[slot] = Ref<BodySmallItem>(this);
+      it->second.As<BodySmallItem>()->OnClickButton();
+    conflicts[slot] = Ref<Component>(this);
     State = false;
     return;
   }
@@ -90,8 +90,8 @@ void BodySmallItem::SetSelected(bool value) {
   const std::int16_t slot = MyDataFormJson->SmallEquipType;
   if (value) {
     if (auto it = conflicts.find(slot); it != conflicts.end() && it->second && it->second.get() != this)
-      it->second->SetSelected(false);
-    conflicts[slot] = Ref<BodySmallItem>(this);
+      it->second.As<BodySmallItem>()->SetSelected(false);
+    conflicts[slot] = Ref<Component>(this);
   } else if (auto it = conflicts.find(slot); it != conflicts.end() && it->second.get() == this) {
     conflicts.erase(it);
   }
@@ -139,7 +139,7 @@ std::shared_ptr<Sprite> BodySmallItem::GetMySprite() {
 }
 
 Vec2 BodySmallItem::GetScale() {
-  if (hideSuitPreview) hideSuitPreview();
+  dressup::ports.hideSuitPreview();
   return {1, 1};
 }
 

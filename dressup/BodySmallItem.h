@@ -22,13 +22,6 @@ class BodySmallItem : public platform::Component, public IBuyBase, public IBodyG
   platform::Ref<platform::Text> newLabel;                        // its text, shown with it
   BodyJsonObjectPtr MyDataFormJson;
 
-  // The purchase dialog's decline button, pushed on the back-key stack with an offer; the dialog
-  // installs it. None: the offer goes out without a close action.
-  static inline std::function<ReturnButton*()> noBuyButton;
-  // Hides the suit preview of the dialog's success panel, which a suit's offer shows; the dialog
-  // installs it. None: nothing to hide.
-  static inline std::function<void()> hideSuitPreview;
-
   void Awake() override;
   void OnClickButton();
   void SetRecord(const BodyJsonObjectPtr& record) override { MyDataFormJson = record; }

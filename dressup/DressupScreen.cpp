@@ -68,7 +68,7 @@ constexpr int kDefaultSkinID = 101;
 constexpr int kDefaultFaceID = 111;
 
 // Catalogue values the scene gives the fixed layers before anything is worn: copies, until the catalogue
-// loading hands each layer the store's shared record (CatalogueHooks).
+// loading hands each layer the store's shared record (AdoptSharedRecord).
 std::map<int, BodyJsonObjectPtr> SceneRecords() {
   std::map<int, BodyJsonObjectPtr> out;
   auto text = Resources::LoadText("total_dressup");

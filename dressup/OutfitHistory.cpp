@@ -85,7 +85,7 @@ OutfitState ReadOutfit(Node* character) {
     if (bg->bodyBgSprite) s.backgroundSprite = bg->bodyBgSprite->sprite;
   }
   for (auto& [slot, cell] : DataManager::Instance().BodyGridChongTu())
-    if (cell) s.selected.emplace_back(slot, cell);
+    if (cell) s.selected.emplace_back(slot, cell.As<BodySmallItem>());
   return s;
 }
 
@@ -137,7 +137,7 @@ void ApplyOutfit(Node* character, const OutfitState& state) {
 
   auto& conflicts = DataManager::Instance().BodyGridChongTu();
   std::vector<Ref<BodySmallItem>> shown;
-  for (auto& [slot, cell] : conflicts) shown.push_back(cell);
+  for (auto& [slot, cell] : conflicts) shown.push_back(cell.As<BodySmallItem>());
   for (auto& cell : shown) {
     if (!cell) continue;
     bool keep = std::any_of(state.selected.begin(), state.selected.end(),

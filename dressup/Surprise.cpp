@@ -127,7 +127,8 @@ void Bare(Node* character, std::int16_t slot) {
   }
   for (Node* layer : doomed) Destroy(layer);
   auto& conflicts = DataManager::Instance().BodyGridChongTu();
-  if (auto it = conflicts.find(slot); it != conflicts.end() && it->second) it->second->SetSelected(false);
+  if (auto it = conflicts.find(slot); it != conflicts.end() && it->second)
+    it->second.As<BodySmallItem>()->SetSelected(false);
 }
 
 }  // namespace

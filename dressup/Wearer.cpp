@@ -76,8 +76,4 @@ void WearItem(const BodyJsonObjectPtr& J, Node* T, bool isClone) {
     item->SetColor({J->colorR, J->colorG, J->colorB, 1});
 }
 
-void InstallWearer() {
-  PlayerManager::bodyWearer = WearItem;
-}
-
 }  // namespace dressup

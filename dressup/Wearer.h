@@ -8,7 +8,5 @@ namespace dressup {
 // Replaces the layer of the record's SmallEquipType on target, or adds a new layer; a background goes
 // to the background controller instead.
 void WearItem(const BodyJsonObjectPtr& record, platform::Node* target, bool isClone);
-// Makes WearItem the player manager's wearer, so the hub's wear requests reach it.
-void InstallWearer();
 
 }  // namespace dressup

@@ -1,5 +1,6 @@
 #include "economy/BuyGoldButton.h"
 
+#include "economy/Ports.h"
 #include "platform/ui/ui.h"
 
 using namespace platform;
@@ -14,5 +15,5 @@ void BuyGoldButton::Start() {
 }
 
 void BuyGoldButton::OnClick() {
-  if (currentBuyType == CurrentBuyType::ActiveVideo && playJiLi) playJiLi(CurrentVideoFrom::active);
+  if (currentBuyType == CurrentBuyType::ActiveVideo) economy::ports.playJiLi(CurrentVideoFrom::active);
 }

@@ -9,10 +9,6 @@ class BuyGoldButton : public platform::Component {
  public:
   CurrentBuyType currentBuyType = CurrentBuyType::ActiveVideo;
 
-  // The advert manager's video request; the outside services install it at start. Empty: the button
-  // does nothing.
-  static inline std::function<void(CurrentVideoFrom)> playJiLi;
-
   void Start() override;
   void OnClick();
 };

@@ -7,15 +7,6 @@
 
 namespace economy {
 
-void InstallEconomyHooks() {
-  DataManager::rewardFlight = [](int balance, CoinType type) {
-    if (CoinAnimtion::_instance)
-      CoinAnimtion::_instance->ShowCoin(balance, type);
-    else
-      platform::LogWarning() << "no reward flight starter for a " << EnumName(type) << " rise to " << balance;
-  };
-}
-
 void BuildEconomyUi(platform::Node* hudCanvas) {
   if (!hudCanvas) return;
   ShopParts shop = BuildShop(hudCanvas);

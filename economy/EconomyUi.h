@@ -12,9 +12,6 @@ void RegisterEconomyTemplates();
 // Registers the suit cells "Prefabs/TaoItem" and "Prefabs/GoodTaoItem" (called by the above).
 void RegisterSuitTemplates();
 
-// Lets the store start the reward flight (DataManager::rewardFlight) through the current flight starter.
-void InstallEconomyHooks();
-
 // Builds, as the last children of the HUD canvas: the shop, the currency bar along the top edge (coin and
 // diamond counters, the shop button), the purchase dialog with its success and not-enough panels, and
 // the reward flight layer. Call after everything else on that canvas, so the panels draw on top.

@@ -2,6 +2,7 @@
 
 #include "data/DataManager.h"
 #include "data/EventManager.h"
+#include "economy/Ports.h"
 #include "economy/TaoItem.h"
 #include "platform/host/android.h"
 #include "shell/screen/PlayerManager.h"
@@ -19,13 +20,13 @@ void WearAll::OnClick() {
   // Only a bought suit is worn, and one tap at a time.
   if (wearing || !item || !item->bought() || !item->myTaoJsonObject) return;
   wearing = true;
-  if (clearCharacter) clearCharacter();
+  economy::ports.clearCharacter();
   // The shop lies over the character: it closes (it is the top panel, or the cell could not be
   // tapped), and so does the room if the shop was opened there, so the player sees the suit go on.
   auto* panel = node()->GetComponentInParent<CanvasGroup>();
   EventManager& hub = EventManager::Instance();
   if (panel && panel->alpha > 0 && !hub.androidBack.empty()) hub.OnAndroidReturn();
-  if (showCharacter) showCharacter();
+  economy::ports.showCharacter();
   StartCoroutine(WearMembers());
 }
 

@@ -13,12 +13,6 @@ class WearAll : public platform::Component {
  public:
   // Said once the suit is on.
   static constexpr const char* kDoneToast = "Dressup Succeed!";
-  // Resets the body colours and takes off the character's worn items (the fixed layers stay); the
-  // dress-up screens install it at start. Empty: nothing is taken off first.
-  static inline std::function<void()> clearCharacter;
-  // Brings the dress-up screen back when another screen (the room) lies over the character; the
-  // screens install it at start. Empty: the character is taken to be in view once the shop closes.
-  static inline std::function<void()> showCharacter;
 
   void Start() override;
   void OnClick();

@@ -213,20 +213,4 @@ Node* RoomSaveImage(const RoomJsonObjectPtr& record, Node* target) {
   return node;
 }
 
-void InstallRoomHooks() {
-  PlayerManager::roomPlacer = [](const RoomJsonObjectPtr& record) { RoomChangeImage(record); };
-  auto& hooks = JsonManager::hooks;
-  hooks.clearRoom = [] { ClearRoomFunction(RoomTransform()); };
-  hooks.roomCurrentSaveJson = [] { return RoomCurrentSaveJson(); };
-  // A room laid out from records (the first room, a saved one) shows no selection frame: only what the
-  // player places is selected at once.
-  hooks.roomChangeImage = [](const RoomJsonObjectPtr& record) {
-    if (Node* node = RoomChangeImage(record))
-      if (auto* item = node->GetComponent<RoomItem>()) {
-        item->selectsItselfOnStart = false;
-        item->DisableLine();
-      }
-  };
-}
-
 }  // namespace room

@@ -34,7 +34,5 @@ platform::Node* RoomSaveImage(const RoomJsonObjectPtr& jsonObject, platform::Nod
 platform::Node* RoomTransform();
 // The character picture URL of an outfit slot.
 std::string BodyPictureUrl(int slot);
-// Points the scene controller and the catalogue loading at these routines.
-void InstallRoomHooks();
 
 }  // namespace room

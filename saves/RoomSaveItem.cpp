@@ -5,7 +5,7 @@
 #include "data/JsonManager.h"
 #include "platform/io/log.h"
 #include "saves/RoomButtonState.h"
-#include "saves/SaveHooks.h"
+#include "saves/Ports.h"
 #include "saves/SlotList.h"
 #include "shell/screen/ReturnButton.h"
 
@@ -46,8 +46,8 @@ void RoomSaveItem::InitSave(int id) {
   if (current != -1 && current != saveID) return;
   if (id != saveID) return;  // another slot's file
   if (!JsonManager::ReadRoomItemJson(id, SaveRoomJsonObject)) return;
-  if (!saves::hooks.roomSaveImage || !SaveTargetParent) return;
-  for (const auto& record : SaveRoomJsonObject) saves::hooks.roomSaveImage(record, SaveTargetParent.get());
+  if (!SaveTargetParent) return;
+  for (const auto& record : SaveRoomJsonObject) saves::ports.roomSaveImage(record, SaveTargetParent.get());
 }
 
 void RoomSaveItem::Init(int id) {
@@ -62,8 +62,7 @@ void RoomSaveItem::UpdateImageState() {
                           ? kDiamondPrice
                           : DataManager::Instance().GetSavePrice(DataManager::RoomSavePrice);
     EventManager::Instance().OnClickPayGrid(price, this);
-    if (saves::hooks.declineButton)
-      if (ReturnButton* decline = saves::hooks.declineButton()) decline->Register();
+    if (ReturnButton* decline = saves::ports.declineButton()) decline->Register();
     return;
   }
   if (state != "bg") return;  // the current slot

@@ -7,7 +7,8 @@
 #include "platform/io/log.h"
 #include "platform/ui/ui.h"
 #include "saves/RoomSaveItem.h"
-#include "saves/SaveHooks.h"
+#include "saves/SavesScreen.h"
+#include "saves/Ports.h"
 #include "saves/SaveItem.h"
 #include "saves/SavePreview.h"
 #include "saves/SelectBodySave.h"
@@ -80,7 +81,7 @@ Routine SaveButton::WaitClear(int n) {
   if (closed) BodySaveGroup->SetActive(true);
   try {
     // Writes file n; the slot's preview starts taking the new outfit on.
-    JsonManager::WriteBodyItemJson(n);
+    JsonManager::WriteBodyItemJson(n, saves::OutfitToSave());
   } catch (const SaveFileError& e) {
     LogError() << e.what();
     if (SmallTools::_instance) SmallTools::_instance->ShowToast("The outfit could not be saved", 0);
@@ -99,7 +100,7 @@ Routine SaveButton::WaitClear(int n) {
   if (jietu::_instance && n <= int(cameras.size()) && cameras[n - 1])
     jietu::_instance->CaptureCamera(cameras[n - 1].get(), rta, CameraType::SaveBody, nullptr, n);
   if (closed && BodySaveGroup) BodySaveGroup->SetActive(false);
-  if (outfitPictureSaved) outfitPictureSaved(n);
+  saves::ports.outfitPictureSaved(n);
 }
 
 void SaveButton::OnClickSaveRoom() {
@@ -112,7 +113,7 @@ void SaveButton::OnClickSaveRoom() {
   }
   if (savingRoom_) return;
   // The old preview goes first, so that its objects no longer count against the placement limits.
-  if (saves::hooks.clearRoomObjects) saves::hooks.clearRoomObjects(it->second.get());
+  saves::ports.clearRoomObjects(it->second.get());
   savingRoom_ = true;
   StartCoroutine(SaveRoom(n));
   FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_Save_Room, FireBaseEventType::Once);
@@ -129,7 +130,7 @@ Routine SaveButton::SaveRoom(int n) {
     co_await rebuilt;
   }
   try {
-    JsonManager::WriteRoomItemJson(n);
+    JsonManager::WriteRoomItemJson(n, saves::RoomToSave());
     if (SmallTools::_instance) SmallTools::_instance->ShowToast("Room saved", 0);
   } catch (const SaveFileError& e) {
     LogError() << e.what();

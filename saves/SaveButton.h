@@ -16,8 +16,6 @@ class SaveButton : public platform::Component {
   platform::Ref<platform::Node> BodySaveGroup;
   // The button saves the room (OnClickSaveRoom) rather than the outfit (OnClickButton).
   bool savesRoom = false;
-  // Told the slot number once an outfit picture is saved (the room's character buttons reload it).
-  static inline std::function<void(int id)> outfitPictureSaved;
 
   SaveButton();
   void Start() override;

@@ -4,7 +4,7 @@
 #include "data/EventManager.h"
 #include "data/JsonManager.h"
 #include "platform/io/log.h"
-#include "saves/SaveHooks.h"
+#include "saves/Ports.h"
 #include "saves/SavePreview.h"
 #include "saves/SelectBodySave.h"
 #include "saves/SlotList.h"
@@ -73,8 +73,7 @@ void SaveItem::OnClickButton() {
     return;
   }
   if (!CanLock()) return;
-  if (saves::hooks.declineButton)
-    if (ReturnButton* decline = saves::hooks.declineButton()) decline->Register();
+  if (ReturnButton* decline = saves::ports.declineButton()) decline->Register();
   const int price = saveID > kLastCoinSlot ? kDiamondPrice
                                            : DataManager::Instance().GetSavePrice(DataManager::BodySavePrice);
   EventManager::Instance().OnClickPayGrid(price, this);
@@ -94,7 +93,7 @@ Routine SaveItem::UpdateBody(int id) {
   Ref<SaveItem> self(this);
   if (SelectBodySave::_instance) SelectBodySave::_instance->LockHair(id);
   Node* character = PlayerManager::Instance ? PlayerManager::Instance->PlayerTransform.get() : nullptr;
-  if (saves::hooks.clearCharacter && character) saves::hooks.clearCharacter(character);
+  if (character) saves::ports.clearCharacter(character);
   Init(id);
   co_await NextFrame{};
   if (!self || !PlayerManager::Instance) co_return;

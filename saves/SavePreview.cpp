@@ -1,6 +1,6 @@
 #include "saves/SavePreview.h"
 
-#include "saves/SaveHooks.h"
+#include "saves/Ports.h"
 #include "shell/screen/PlayerManager.h"
 
 using namespace platform;

@@ -220,11 +220,16 @@ std::string SlotPath(int id) {
   return std::string(kSaveRowPath) + "/Card/Slots/Slot" + std::to_string(id);
 }
 
-void InstallSaveHooks() {
-  JsonManager::hooks.bodyCurrentSaveJson = [] {
-    if (!PlayerManager::Instance) throw SaveFileError("no character to save");
-    return JsonManager::BodyList(PlayerManager::Instance->BodyCurrentSaveJson());
-  };
+OutfitRecords OutfitToSave() {
+  std::optional<OutfitRecords> outfit = ports.currentOutfit();
+  if (!outfit) throw std::logic_error("no outfit to save: the character is not registered");
+  return std::move(*outfit);
+}
+
+RoomRecords RoomToSave() {
+  std::optional<RoomRecords> room = ports.currentRoom();
+  if (!room) throw std::logic_error("no room to save: the room is not registered");
+  return std::move(*room);
 }
 
 OutfitSaves BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/scene.h"
+#include "saves/Ports.h"
 
 namespace saves {
 
@@ -28,8 +29,10 @@ struct OutfitSaves {
 OutfitSaves BuildOutfitSaves(platform::Scene& scene, const SavesWiring& wiring);
 // The flash and the result panel; call last, so that they draw over everything.
 void BuildPhotoResult(platform::Scene& scene, platform::Node* canvas);
-// The outfit the saves write: the character's, through the scene controller.
-void InstallSaveHooks();
+// The outfit and the room a save writes, as their ports give them; std::logic_error when nothing is
+// wired to give them, so a save never writes an empty slot by mistake.
+OutfitRecords OutfitToSave();
+RoomRecords RoomToSave();
 
 // Room slots; from slot 5 on they cost diamonds.
 inline constexpr int kRoomSlots = 5;

@@ -2,7 +2,7 @@
 
 #include "data/DataManager.h"
 #include "platform/io/log.h"
-#include "saves/SaveHooks.h"
+#include "saves/Ports.h"
 #include "saves/SavePreview.h"
 #include "saves/SlotList.h"
 
@@ -76,10 +76,9 @@ void SelectBodySave::UpdateRoomSelect(int id) {
 }
 
 void SelectBodySave::LockHair(int id) {
-  if (!saves::hooks.followPalette) return;
   auto& previews = DataManager::Instance().SaveIDAndTargetTransform();
   for (auto& [slot, target] : previews)
-    if (target) saves::hooks.followPalette(target.get(), false);
+    if (target) saves::ports.followPalette(target.get(), false);
   if (auto it = previews.find(static_cast<std::int16_t>(id)); it != previews.end() && it->second)
-    saves::hooks.followPalette(it->second.get(), true);
+    saves::ports.followPalette(it->second.get(), true);
 }

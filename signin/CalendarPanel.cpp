@@ -11,7 +11,7 @@
 #include "shell/ui/PanelFader.h"
 #include "signin/NetQiandao.h"
 #include "signin/QiandaoRegister.h"
-#include "signin/SignInAds.h"
+#include "signin/Ports.h"
 
 using namespace platform;
 using namespace ui_kit;
@@ -145,7 +145,7 @@ void BuildSignInUi(Node* canvas) {
   twice->onClick.AddListener([self] {
     if (!self || !self->signInDue()) return;
     self->ToSignInDouble();
-    if (!self->signInDue() && SignInAds::playCoinDouble) SignInAds::playCoinDouble();
+    if (!self->signInDue()) ports.playCoinDouble();
   });
 
   Node* close = Box(card, "Close", {1, 1}, {-20, -20}, {110, 110});

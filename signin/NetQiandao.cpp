@@ -13,7 +13,7 @@
 #include "platform/io/settings.h"
 #include "platform/io/web.h"
 #include "signin/QiandaoRegister.h"
-#include "signin/SignInAds.h"
+#include "signin/Ports.h"
 
 using namespace platform;
 using signin::DateTime;
@@ -153,7 +153,7 @@ void NetQiandao::RestartVideoCount() {
 
 Routine NetQiandao::WatchVideo() {
   while (true) {
-    if (signin::SignInAds::VideoReady()) {
+    if (signin::ports.rewardedVideoReady()) {
       if (!isReady && due_ && DoubleSignin) {
         DoubleSignin->interactable = true;
         if (auto* pulse = DoubleSignin->node()->GetComponent<TweenAnimation>()) pulse->DOPlay();
@@ -169,7 +169,7 @@ void NetQiandao::ToSignIn() {
 }
 
 void NetQiandao::ToSignInDouble() {
-  if (!signin::SignInAds::VideoReady()) return;
+  if (!signin::ports.rewardedVideoReady()) return;
   Pay(true);
 }
 
@@ -232,7 +232,7 @@ void NetQiandao::SignInButtonManager() {
     for (auto& cell : signInButton)
       if (cell && cell->node()->childCount() > 1) cell->node()->GetChild(1)->SetActive(false);
   if (Signin) Signin->interactable = due_;
-  if (DoubleSignin) DoubleSignin->interactable = due_ && !isReady && signin::SignInAds::VideoReady();
+  if (DoubleSignin) DoubleSignin->interactable = due_ && !isReady && signin::ports.rewardedVideoReady();
 }
 
 void NetQiandao::SetCells() {

@@ -254,8 +254,10 @@ void Engine::RunFrame() {
   for (auto& m : modules_) m->AdvanceTweens(impl.delta);
   for (auto& m : modules_) m->Render();
 
-  // 7. Deferred destruction, then a pending scene switch.
+  // 7. Deferred destruction, then a pending scene switch (a load that a routine of this frame allowed
+  // switches now, not a frame later).
   DestroyPending();
+  impl.QueueReadyLoad();
   if (!impl.pending_scene.empty()) {
     std::string name;
     name.swap(impl.pending_scene);
@@ -466,10 +468,15 @@ void Engine::Impl::StepLoads() {
       }
       ++load->loaded_;
     } while (std::chrono::steady_clock::now() < budget_end);
-    if (load->loaded_ >= load->total_ && load->allowSceneActivation && pending_scene.empty()) {
-      pending_scene = load->name_;
-    }
   }
+  QueueReadyLoad();
+}
+
+void Engine::Impl::QueueReadyLoad() {
+  for (auto& load : loads)
+    if (!load->done_ && load->requested_frame_ < frame && load->loaded_ >= load->total_ &&
+        load->allowSceneActivation && pending_scene.empty())
+      pending_scene = load->name_;
 }
 
 void Engine::Impl::ActivateScene(const std::string& name) {

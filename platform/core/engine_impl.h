@@ -77,6 +77,8 @@ struct Engine::Impl {
   void NotifyDestroyed(Node& node);
   void ActivateScene(const std::string& name);
   void StepLoads();
+  // Queues the first finished load whose activation is allowed as the scene to switch to.
+  void QueueReadyLoad();
   void StepRoutines();
   void StepCalls();
 };

@@ -12,6 +12,7 @@
 #include "platform/device/audio.h"
 #include "platform/device/input.h"
 #include "platform/io/log.h"
+#include "platform/io/timeline.h"
 #include "platform/render/render.h"
 #include "platform/render/render_backend.h"
 #include "platform/core/routines.h"
@@ -219,6 +220,12 @@ void Present() {
     return;
   }
   SDL_RenderPresent(P.renderer);
+  // The first picture of each scene that reaches the window, for start-up measurements.
+  static const Scene* marked = nullptr;
+  if (TimelineOn() && SceneManager::active() && SceneManager::active() != marked) {
+    marked = SceneManager::active();
+    TimelineMark("present " + marked->name());
+  }
 }
 
 void RenderTargetCameras(bool onlyChanged);

@@ -168,6 +168,11 @@ class CanvasGroup : public Component {
   bool interactable = true;
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
+  CanvasGroup();
+  ~CanvasGroup() override;
+  // Whether any group alive ignores its parents: only then can a subtree that does not block the
+  // pointer hold one that does.
+  static bool AnyIgnoresParents();
   void DumpFields(FieldWriter& w) const override;
 };
 

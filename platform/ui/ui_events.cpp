@@ -39,7 +39,10 @@ unsigned KindOf(Component& c) {
 // Topmost graphic under the point within one canvas: the last one drawn wins. The point is carried down
 // the tree in each node's own space (one inverse local transform per node), with the parent's rect, so a
 // grid of hundreds of cells costs one pass.
-void HitNode(const Node& n, const Node* canvasRoot, Vec2 p, Rect parentRect, bool blocks, Graphic*& best) {
+// A subtree whose groups let the pointer through holds nothing it can hit, unless a group in it ignores
+// its parents (prunable says none does).
+void HitNode(const Node& n, const Node* canvasRoot, Vec2 p, Rect parentRect, bool blocks, bool prunable,
+             Graphic*& best) {
   if (!n.activeSelf()) return;
   if (&n != canvasRoot) {
     Vec3 lp = n.localPosition(), ls = n.localScale();
@@ -79,6 +82,7 @@ void HitNode(const Node& n, const Node* canvasRoot, Vec2 p, Rect parentRect, boo
     }
   }
   if (canvas && &n != canvasRoot && canvas->enabled() && canvas->overrideSorting) return;
+  if (!blocks && prunable) return;
   Rect r = parentRect;
   if (rt && &n == canvasRoot) {
     r = rt->rect();
@@ -100,7 +104,7 @@ void HitNode(const Node& n, const Node* canvasRoot, Vec2 p, Rect parentRect, boo
         mask = true;
   // Clipped children cannot be hit outside the clip.
   if ((mask || scroller) && rt && !inside) return;
-  for (auto& child : n.children()) HitNode(*child, canvasRoot, p, r, blocks, best);
+  for (auto& child : n.children()) HitNode(*child, canvasRoot, p, r, blocks, prunable, best);
 }
 
 template <class I>
@@ -150,6 +154,7 @@ void Release(PointerState& p, Node* hitNode) {
 
 Graphic* EventSystem::RaycastUI(Vec2 screen) {
   auto canvases = CanvasesInDrawOrder();
+  const bool prunable = !CanvasGroup::AnyIgnoresParents();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Canvas* c = *it;
     Node* root = c->node();
@@ -158,7 +163,7 @@ Graphic* EventSystem::RaycastUI(Vec2 screen) {
     bool blocks = root->parent() ? GroupsOf(root->parent()).blocksRaycasts : true;
     Vec3 world = c->camera()->ScreenToWorldPoint({screen.x, screen.y, 0});
     Vec3 local = root->InverseTransformPoint({world.x, world.y, root->position().z});
-    HitNode(*root, root, {local.x, local.y}, {}, blocks, best);
+    HitNode(*root, root, {local.x, local.y}, {}, blocks, prunable, best);
     if (best) return best;
   }
   return nullptr;

@@ -190,6 +190,20 @@ void DrawCanvas(Canvas* canvas) {
 }
 }  // namespace backend
 
+namespace {
+// Where a node stands in its scene's hierarchy: the sibling indices from its root down.
+std::vector<int> HierarchyPlace(const Node& n, const Scene& scene) {
+  std::vector<int> place;
+  const Node* at = &n;
+  for (; at->parent(); at = at->parent()) place.push_back(at->GetSiblingIndex());
+  const auto& roots = scene.roots();
+  for (size_t i = 0; i < roots.size(); ++i)
+    if (roots[i].get() == at) place.push_back(static_cast<int>(i));
+  std::reverse(place.begin(), place.end());
+  return place;
+}
+}  // namespace
+
 std::vector<Canvas*> CanvasesInDrawOrder() {
   // Within a frame the list is reused: every pointer event asks for it.
   static long cachedFrame = -1;
@@ -204,14 +218,21 @@ std::vector<Canvas*> CanvasesInDrawOrder() {
       if (Canvas* c = r.get(); c && c->enabled()) out.push_back(c);
     return out;
   }
-  for (auto* c : scene->FindObjectsOfType<Canvas>()) {
-    if (!c->enabled()) continue;
-    Node* p = c->node()->parent();
+  // The canvases keep their own list, so this never walks the scene (a large grid is thousands of nodes).
+  std::vector<std::pair<std::vector<int>, Canvas*>> found;
+  for (Canvas* c : Canvas::all()) {
+    Node* n = c->node();
+    if (!n || n->scene() != scene || !c->isActiveAndEnabled()) continue;
+    Node* p = n->parent();
     bool nested = p && p->GetComponentInParent<Canvas>();
-    if (!nested || c->overrideSorting) out.push_back(c);
+    if (!nested || c->overrideSorting) found.emplace_back(HierarchyPlace(*n, *scene), c);
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // By sorting order; ties in hierarchy order.
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+    return a.first < b.first;
+  });
+  for (auto& [place, c] : found) out.push_back(c);
   cached.assign(out.begin(), out.end());
   cachedFrame = inFrame ? Time::frameCount() : -1;
   cachedScene = scene;

@@ -171,6 +171,25 @@ const std::vector<Canvas*>& Canvas::all() {
   return AllCanvases();
 }
 
+namespace {
+std::vector<CanvasGroup*>& AllGroups() {
+  static std::vector<CanvasGroup*> groups;
+  return groups;
+}
+}  // namespace
+
+CanvasGroup::CanvasGroup() {
+  AllGroups().push_back(this);
+}
+CanvasGroup::~CanvasGroup() {
+  std::erase(AllGroups(), this);
+}
+bool CanvasGroup::AnyIgnoresParents() {
+  for (CanvasGroup* g : AllGroups())
+    if (g->ignoreParentGroups) return true;
+  return false;
+}
+
 void Canvas::Awake() {
   if (!node()->GetComponent<RectTransform>()) node()->AddComponent<RectTransform>();
 }

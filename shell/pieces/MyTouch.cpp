@@ -35,11 +35,12 @@ void MyTouch::LateUpdate() {
 
 void MyTouch::Drag() {
   if (Input::touchCount() < 1 || !MoveItem) return;
-  if (EventSystem::IsPointerOverGameObject(Input::GetTouch(0).fingerId)) return;
+  // The cheap questions first: a finger scrolling a grid with nothing picked never pays for a UI hit test.
   RoomItem* item = Selected();
   if (!item || !item->CanMove) return;
   Vec2 d = Input::GetTouch(0).deltaPosition;
   if (d.x == 0 && d.y == 0) return;
+  if (EventSystem::IsPointerOverGameObject(Input::GetTouch(0).fingerId)) return;
   Node* n = item->node();
   // Along the screen: room objects are never turned, and a turned sticker follows the finger.
   n->localPosition(n->localPosition() + Vec3{d.x * MoveSpeed, d.y * MoveSpeed, 0});
@@ -47,9 +48,9 @@ void MyTouch::Drag() {
 
 void MyTouch::Wheel() {
   Vec2 wheel = Input::mouseScrollDelta();
-  if (wheel.y == 0 || EventSystem::IsPointerOverGameObject(0)) return;
+  if (wheel.y == 0) return;
   RoomItem* item = Selected();
-  if (!item || !item->GetState()) return;
+  if (!item || !item->GetState() || EventSystem::IsPointerOverGameObject(0)) return;
   // Only over the object itself (its picture or its frame).
   bool over = false;
   for (auto& hit : Physics::RaycastAll(ScreenPointToRay(Input::mousePosition())))

@@ -1,6 +1,7 @@
 #include "shell/screen/FireBasemgr.h"
 
 #include "platform/device/analytics.h"
+#include "shell/Ports.h"
 #include "platform/io/prefs.h"
 
 using platform::EventAnalytics;
@@ -17,7 +18,7 @@ void FireBasemgr::FirebaseEvnet(const std::string& EventName, FireBaseEventType 
 
 void FireBasemgr::PurchaseEvent(const std::string& EventName) {
   FirebaseEvnet(EventName);
-  if (socialEvent) socialEvent(EventName);
+  shell::ports.socialEvent(EventName);
 }
 
 void FireBasemgr::FirebaseEvnet(const std::string& EventName, const std::string& CustomEvnetType,

@@ -27,6 +27,4 @@ class FireBasemgr : public SingleTon<FireBasemgr> {
   bool CheckEventType(const std::string& CustomEventType, FireBaseEventType fireBaseEventType);
   void MarkLogged(const std::string& CustomEventType, FireBaseEventType fireBaseEventType);
 
-  // The social SDK's event; the outside services install it at start.
-  static inline std::function<void(const std::string&)> socialEvent;
 };

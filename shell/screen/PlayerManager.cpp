@@ -13,6 +13,7 @@
 #include "platform/device/input.h"
 #include "platform/io/log.h"
 #include "platform/io/settings.h"
+#include "shell/Ports.h"
 #include "shell/screen/EventContent.h"
 #include "shell/screen/FireBasemgr.h"
 
@@ -26,7 +27,6 @@ PlayerManager::~PlayerManager() {
     EventManager& hub = EventManager::Instance();
     hub.OnClickEvent.Unsubscribe(this, &PlayerManager::ChangeBodyImage);
     hub.RoomOnClickEvent.Unsubscribe(this, &PlayerManager::RoomChangeImage);
-    hub.exitPanelOpener = nullptr;
   }
 }
 
@@ -35,7 +35,6 @@ void PlayerManager::Awake() {
   EventManager& hub = EventManager::Instance();
   hub.OnClickEvent.Subscribe(this, &PlayerManager::ChangeBodyImage);
   hub.RoomOnClickEvent.Subscribe(this, &PlayerManager::RoomChangeImage);
-  hub.exitPanelOpener = [this] { PlayExitPanel(); };
   Input::simulateMouseWithTouches = true;
 }
 
@@ -52,7 +51,7 @@ Routine PlayerManager::StartRoutine() {
 
 void PlayerManager::Update() {
   if (!Input::GetKeyDown(KeyCode::Escape)) return;
-  if (backKeyTaken && backKeyTaken()) return;
+  if (shell::ports.backKeyTaken()) return;
   EventManager::Instance().OnAndroidReturn();
 }
 
@@ -63,20 +62,11 @@ void PlayerManager::PlayExitPanel() {
 void PlayerManager::ChangeBodyImage(BodyJsonObjectPtr J, Node* T, bool isClone) {
   if (!J || !T) return;
   if (J->BigEquipTypeID != BigEquipTypeID::背景) ChildCount = T->childCount();
-  if (bodyWearer)
-    bodyWearer(J, T, isClone);
-  else
-    LogWarning() << "no wearer for dress-up item " << J->dressupID;
-}
-
-const std::vector<BodyJsonObjectPtr>& PlayerManager::BodyCurrentSaveJson() {
-  bodyCurrentSaveJson.clear();
-  if (outfitCollector && PlayerTransform) outfitCollector(PlayerTransform.get(), bodyCurrentSaveJson);
-  return bodyCurrentSaveJson;
+  shell::ports.bodyWearer(J, T, isClone);
 }
 
 void PlayerManager::RoomChangeImage(RoomJsonObjectPtr jsonObject) {
-  if (roomPlacer) roomPlacer(jsonObject);
+  shell::ports.roomPlacer(jsonObject);
 }
 
 Routine PlayerManager::Load(std::string path, int x, int y, Ref<RoomItem> targetImage) {

@@ -27,36 +27,20 @@ class PlayerManager : public platform::Component {
   platform::Ref<platform::Node> RoomTaoTransform;
   // The room node; placed room objects live below it (none until the room screen exists).
   platform::Ref<platform::Node> RoomTransform;
-  std::vector<BodyJsonObjectPtr> bodyCurrentSaveJson;
-  std::vector<RoomJsonObjectPtr> roomCurrentSaveJson;
   // Child count of the target at the start of the latest wear.
   int ChildCount = 0;
   // Shows the exit confirmation when played forward.
   platform::Ref<platform::TweenAnimation> ExitTween;
-
-  // Where room records go when placed; the room screen installs its placer here.
-  static inline std::function<void(const RoomJsonObjectPtr&)> roomPlacer;
-  // What wears a dress-up record on a target node; the dress-up screens install their wearer here.
-  static inline std::function<void(const BodyJsonObjectPtr&, platform::Node* target, bool isClone)> bodyWearer;
-  // What reads the outfit a character wears, for saving; the dress-up screens install it.
-  static inline std::function<void(platform::Node* character, std::vector<BodyJsonObjectPtr>& out)>
-      outfitCollector;
-  // A full-screen page above the game (an advert) that takes the back key first: true when it used it,
-  // and the back-key stack never hears of it. The outside services install it.
-  static inline std::function<bool()> backKeyTaken;
 
   ~PlayerManager() override;
   void Awake() override;
   void Start() override;
   void Update() override;
 
-  // Wears one item on a target node (the main character or a slot preview), through the wearer.
+  // Wears one item on a target node (the main character or a slot preview), through the wearer port.
   void ChangeBodyImage(BodyJsonObjectPtr jsonObject, platform::Node* CreateTargetTransform, bool isClone);
-  // Places a room item (through the room screen's placer).
+  // Places a room item (through the room placer port).
   void RoomChangeImage(RoomJsonObjectPtr jsonObject);
-  // The outfit as it is saved: every worn layer's record (hair records take the hair's colour), depth
-  // first, then the background when one is chosen. Rebuilt on each read.
-  const std::vector<BodyJsonObjectPtr>& BodyCurrentSaveJson();
   // Loads a character picture (a "file://" URL into the data folder) as the x × y picture of target; a
   // picture that cannot be read is logged, one that arrives after target was removed is dropped.
   platform::Routine Load(std::string path, int x, int y, platform::Ref<RoomItem> targetImage);
@@ -74,8 +58,9 @@ class PlayerManager : public platform::Component {
   // Shifts the character right while the palette is open, and back.
   void SetColorBodyPos();
   void SetColorBodyResetPos();
+  // Plays the exit question in (the back key with nothing left to close).
+  void PlayExitPanel();
 
  private:
   platform::Routine StartRoutine();
-  void PlayExitPanel();
 };

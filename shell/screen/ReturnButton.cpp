@@ -1,6 +1,7 @@
 #include "shell/screen/ReturnButton.h"
 
 #include "data/EventManager.h"
+#include "shell/Ports.h"
 #include "shell/screen/ResetBody.h"
 
 using namespace platform;
@@ -38,7 +39,7 @@ void ReturnButton::Register() {
 }
 
 void ReturnButton::OnClickBack() {
-  if (isPlayChaPing && showInterstitial) showInterstitial();
+  if (isPlayChaPing) shell::ports.showInterstitial();
   if (doBack1) doBack1->DOPlayBackwards();
   if (doBack2) doBack2->DOPlayBackwards();
   if (doPlay1) doPlay1->DOPlayForward();

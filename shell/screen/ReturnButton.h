@@ -19,8 +19,6 @@ class ReturnButton : public platform::Component {
   platform::Ref<platform::Node> showObject;                  // deactivated on close
   platform::Ref<ResetBody> resetBody;                        // puts the character back on close
 
-  // The advert manager's interstitial request; none until adverts exist.
-  static inline std::function<void()> showInterstitial;
 
   void Start() override;
   // Pushes this panel's close action on the back-key stack, once per showing: while an entry of it is

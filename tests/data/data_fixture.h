@@ -7,7 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/Wiring.h"
 #include "data/DataManager.h"
+#include "data/Ports.h"
 #include "data/EventManager.h"
 #include "data/JsonManager.h"
 #include "platform/core/app.h"
@@ -52,13 +54,13 @@ class DataTest : public ::testing::Test {
                                      "\"shareApplicationId\": \"com.quarrow.game.dressup\"}");
     DataManager::ResetInstance();
     EventManager::ResetInstance();
-    JsonManager::hooks = {};
+    app::ResetPorts();
   }
   void TearDown() override {
     platform::Engine::Get().Reset();
     DataManager::ResetInstance();
     EventManager::ResetInstance();
-    JsonManager::hooks = {};
+    app::ResetPorts();
     platform::Prefs::Close();
     platform::Files::SetDataPath("");
     platform::Resources::SetRoot(savedRoot_);

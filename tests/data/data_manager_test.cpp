@@ -29,10 +29,10 @@ class DataManagerTest : public data_test::DataTest {
  protected:
   void SetUp() override {
     DataTest::SetUp();
-    DataManager::rewardFlight = [this](int balance, CoinType type) { flight_.flights.emplace_back(balance, type); };
+    data::ports.rewardFlight = [this](int balance, CoinType type) { flight_.flights.emplace_back(balance, type); };
   }
   void TearDown() override {
-    DataManager::rewardFlight = nullptr;
+    app::ResetPorts();
     DataTest::TearDown();
   }
   DataManager& store() { return DataManager::Instance(); }
@@ -73,7 +73,7 @@ TEST_F(DataManagerTest, ARiseStartsAFlightToTheNewTotalAndAFallOnlyRaisesTheEven
 }
 
 TEST_F(DataManagerTest, ARiseWithoutAFlightStarterIsStillStored) {
-  DataManager::rewardFlight = nullptr;
+  app::ResetPorts();
   store().Coin(store().Coin() + 30);
   EXPECT_EQ(Prefs::GetString("Coin"), Enciphered(30));
 }

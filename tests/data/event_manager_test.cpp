@@ -117,7 +117,7 @@ TEST_F(EventHubTest, RaiseOperationsPassTheirArgumentsToTheirEvent) {
 }
 
 TEST_F(EventHubTest, BackKeyClosesPanelsNewestFirstThenOffersToQuit) {
-  hub().exitPanelOpener = [] { g_calls.push_back("exit tween"); };
+  data::ports.openExitPanel = [] { g_calls.push_back("exit tween"); };
   hub().androidBack.push_back([] { g_calls.push_back("close first"); });
   hub().androidBack.push_back([] { g_calls.push_back("close second"); });
   hub().OnAndroidReturn();
@@ -125,7 +125,7 @@ TEST_F(EventHubTest, BackKeyClosesPanelsNewestFirstThenOffersToQuit) {
   hub().OnAndroidReturn();
   EXPECT_EQ(g_calls, (std::vector<std::string>{"close second", "close first", "exit tween"}));
   EXPECT_TRUE(hub().androidBack.empty());
-  hub().exitPanelOpener = nullptr;
+  app::ResetPorts();
   EXPECT_NO_THROW(hub().OnAndroidReturn());
 }
 

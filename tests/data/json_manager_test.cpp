@@ -5,6 +5,7 @@
 
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
+#include "saves/SavesScreen.h"
 #include "data_fixture.h"
 #include "tests/support/hostile_files.h"
 
@@ -115,8 +116,7 @@ TEST_F(JsonManagerTest, DamagedSlotFilesAreKeptAsideAndReadAsNoSlot) {
   EXPECT_NE(LogText().find("RoomSave4.json"), std::string::npos);
 
   // Saving afterwards writes a fresh slot beside them.
-  JsonManager::hooks.roomCurrentSaveJson = [] { return RoomList{std::make_shared<RoomJsonObject>()}; };
-  JsonManager::WriteRoomItemJson(4);
+  JsonManager::WriteRoomItemJson(4, RoomList{std::make_shared<RoomJsonObject>()});
   RoomList room;
   EXPECT_TRUE(JsonManager::ReadRoomItemJson(4, room));
   EXPECT_EQ(room.size(), 1u);
@@ -128,7 +128,6 @@ TEST_F(JsonManagerTest, DamagedSlotFilesAreKeptAsideAndReadAsNoSlot) {
 TEST_F(JsonManagerTest, ASlotThatIsNoFairFileIsKeptAsideUntouched) {
   using namespace testing_support;
   fs::create_directories(SaveDir());
-  JsonManager::hooks.bodyCurrentSaveJson = [] { return BodyList{std::make_shared<BodyJsonObject>()}; };
   int slot = 2;
   for (const auto& [kind, what] : HostileKinds()) {
     const std::string name = "BodySave" + std::to_string(slot) + ".json";
@@ -140,7 +139,7 @@ TEST_F(JsonManagerTest, ASlotThatIsNoFairFileIsKeptAsideUntouched) {
     ASSERT_EQ(aside.size(), 1u) << what;
     EXPECT_TRUE(IsHostile(SaveFile(aside[0]), kind)) << what;
     EXPECT_NE(LogText().find(name), std::string::npos) << what;
-    JsonManager::WriteBodyItemJson(slot);
+    JsonManager::WriteBodyItemJson(slot, BodyList{std::make_shared<BodyJsonObject>()});
     EXPECT_TRUE(JsonManager::ReadBodyItemJson(slot, body)) << what;
     EXPECT_EQ(body.size(), 1u) << what;
     ++slot;
@@ -228,12 +227,11 @@ TEST_F(JsonManagerTest, SavingAnOutfitReplacesItsFileThenRaisesTheSavedEvent) {
   auto hat = std::make_shared<BodyJsonObject>();
   hat->dressupID = 1401;
   hat->colorId = 5;
-  JsonManager::hooks.bodyCurrentSaveJson = [hat] { return BodyList{hat}; };
   SavedProbe probe{SaveFile("BodySave3.json"), {}, {}};
   EventManager::Instance().SaveBodyJsonEvent.Subscribe(&probe, &SavedProbe::OnSaved);
   dir_.Write("data/BodyJsonSave/BodySave3.json", "[]");
 
-  JsonManager::WriteBodyItemJson(3);
+  JsonManager::WriteBodyItemJson(3, BodyList{hat});
   EXPECT_EQ(probe.ids, std::vector<int>{3});
   EXPECT_EQ(probe.contentAtEvent, ToJsonList(BodyList{hat}));
   BodyList back;
@@ -247,13 +245,12 @@ TEST_F(JsonManagerTest, AFailedWriteIsAnErrorAndRaisesNothing) {
   SavedProbe probe;
   EventManager::Instance().SaveRoomJsonEvent.Subscribe(&probe, &SavedProbe::OnSaved);
   // Nothing registered to save: refuse instead of writing an empty room.
-  EXPECT_THROW(JsonManager::WriteRoomItemJson(2), std::logic_error);
+  EXPECT_THROW(JsonManager::WriteRoomItemJson(2, saves::RoomToSave()), std::logic_error);
   EXPECT_FALSE(fs::exists(SaveDir()));
 
   // The save folder cannot be made (a plain file stands in its way).
   dir_.Write("data/BodyJsonSave", "not a folder");
-  JsonManager::hooks.roomCurrentSaveJson = [] { return RoomList{}; };
-  EXPECT_THROW(JsonManager::WriteRoomItemJson(2), SaveFileError);
+  EXPECT_THROW(JsonManager::WriteRoomItemJson(2, RoomList{}), SaveFileError);
   EXPECT_TRUE(probe.ids.empty());
   EXPECT_EQ(Slurp(SaveDir()), "not a folder");
 }
@@ -275,7 +272,7 @@ TEST_F(JsonManagerTest, StartUpFillsTheCataloguesMakesCellsAndRebuildsTheRoom) {
       R"([{"packageId":13,"dressType":1,"group":{"itemId":[1501]}},{"packageId":4,"group":{"itemId":[102,101]}}])");
 
   std::vector<std::string> calls;
-  auto& h = JsonManager::hooks;
+  auto& h = data::ports;
   h.createBodyItem = [&](const auto& r, bool isBuy) {
     calls.push_back("body " + std::to_string(r->dressupID) + (isBuy ? " owned" : ""));
   };
@@ -319,8 +316,8 @@ TEST_F(JsonManagerTest, AnOwnedSuitsDroppedMemberIsSkippedAndASuitListedTwiceCou
   dir_.Write("data/BodyJsonSave/TaoSave.json",
              R"([{"packageId":4,"group":{"itemId":[777,101]}},{"packageId":4,"group":{"itemId":[777,101]}}])");
   int suits = 0, owned = 0;
-  JsonManager::hooks.createSuitItem = [&](const auto&) { ++suits; };
-  JsonManager::hooks.createBodyItem = [&](const auto&, bool isBuy) { owned += isBuy ? 1 : 0; };
+  data::ports.createSuitItem = [&](const auto&) { ++suits; };
+  data::ports.createBodyItem = [&](const auto&, bool isBuy) { owned += isBuy ? 1 : 0; };
   JsonManager* manager = CreateManager();
   platform::Engine::Get().RunFrames(6);
   EXPECT_EQ(owned, 1) << "the known member, once";

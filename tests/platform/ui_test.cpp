@@ -92,6 +92,50 @@ TEST_F(UiTest, ClickReachesTheTopmostTargetAndSkipsGroupsThatBlockNothing) {
   EXPECT_EQ(front, 2) << "code can invoke the handlers";
 }
 
+TEST_F(UiTest, AGroupThatIgnoresItsParentsBlocksInsideOneThatLetsThrough) {
+  int back = 0, inner = 0;
+  MakeButton(canvas, "Back", {0, 0}, {400, 400}, &back);
+  Node* outer = canvas->AddChild("Outer");
+  outer->AddComponent<RectTransform>()->Stretch();
+  outer->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+  Node* own = outer->AddChild("Own");
+  own->AddComponent<RectTransform>()->Stretch();
+  auto* ownGroup = own->AddComponent<CanvasGroup>();
+  MakeButton(own, "Inner", {0, 0}, {200, 200}, &inner);
+  Frames(1);
+  Tap({0, 0});
+  EXPECT_EQ(inner, 0) << "without its own say the inner group follows the outer one";
+  EXPECT_EQ(back, 1);
+  ownGroup->ignoreParentGroups = true;
+  Tap({0, 0});
+  EXPECT_EQ(inner, 1) << "a group that ignores its parents blocks on its own";
+  EXPECT_EQ(back, 1);
+}
+
+TEST_F(UiTest, CanvasesOfOneSortingOrderDrawAndHitInHierarchyOrder) {
+  // Made in the opposite order of the hierarchy: creation order must not decide.
+  Node* second = nullptr;
+  Node* first = nullptr;
+  LoadScene([&](Scene& s) {
+    Node* holder = s.CreateRoot("Holder");
+    second = holder->AddChild("Second");
+    first = holder->AddChild("First");
+    first->SetAsFirstSibling();
+  });
+  auto* b = second->AddComponent<Canvas>();
+  auto* a = first->AddComponent<Canvas>();
+  Frames(1);
+  auto order = CanvasesInDrawOrder();
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order[0], a) << "the first in the hierarchy draws first";
+  EXPECT_EQ(order[1], b);
+  b->sortingOrder = -1;
+  Frames(1);
+  order = CanvasesInDrawOrder();
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order[0], b) << "a lower sorting order still draws first";
+}
+
 TEST_F(UiTest, PressedLookAndPressThatLeavesTheButton) {
   int clicks = 0;
   Button* b = MakeButton(canvas, "B", {0, 0}, {200, 200}, &clicks);

@@ -229,7 +229,7 @@ TEST_F(Room, ASavedRoomComesBackAfterARestartWithTheSwappedCarpet) {
   chair->node()->localScale({0.6f, 0.6f, 0.6f});
   chair->MyImage()->flipX = true;
   const int chairOrder = Order(chair), rugOrder = Order(rug);
-  JsonManager::WriteRoomItemJson(1);
+  JsonManager::WriteRoomItemJson(1, room::RoomCurrentSaveJson());
   Restart();
   Boot();
   OpenRoom();

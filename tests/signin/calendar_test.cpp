@@ -7,7 +7,7 @@
 #include "economy/OpenShopButton.h"
 #include "platform/host/android.h"
 #include "shell/ui/PanelFader.h"
-#include "signin/SignInAds.h"
+#include "signin/Ports.h"
 #include "tests/signin/signin_fixture.h"
 
 namespace lumoria_test {
@@ -328,8 +328,8 @@ TEST_F(SignInScreen, ANewDayResetsTheVideoCountAndTheSameDayKeepsIt) {
 TEST_F(SignInScreen, TheDoubleButtonWaitsForAVideoAndPaysOnce) {
   bool ready = false;
   int videos = 0;
-  signin::SignInAds::rewardedVideoReady = [&] { return ready; };
-  signin::SignInAds::playCoinDouble = [&] { ++videos; };
+  signin::ports.rewardedVideoReady = [&] { return ready; };
+  signin::ports.playCoinDouble = [&] { ++videos; };
   StoreSignIn(5, kYesterday);
   ServeTime(kToday);
   Launch();
@@ -358,7 +358,7 @@ TEST_F(SignInScreen, TheDoubleButtonWaitsForAVideoAndPaysOnce) {
 
 TEST_F(SignInScreen, SigningInFirstKeepsTheDoubleButtonOffWhenAVideoArrives) {
   bool ready = false;
-  signin::SignInAds::rewardedVideoReady = [&] { return ready; };
+  signin::ports.rewardedVideoReady = [&] { return ready; };
   ServeTime(kToday);
   Launch();
   Tap("Canvas/" + std::string(kSigninPath));

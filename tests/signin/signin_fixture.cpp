@@ -11,7 +11,7 @@
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
 #include "platform/io/web.h"
-#include "signin/SignInAds.h"
+#include "signin/Ports.h"
 
 namespace lumoria_test {
 
@@ -20,13 +20,11 @@ void SignInScreen::SetUp() {
   setenv("TZ", "UTC", 1);
   tzset();
   GameFixture::SetUp();
-  signin::SignInAds::rewardedVideoReady = nullptr;
-  signin::SignInAds::playCoinDouble = nullptr;
+  signin::ports = {};
 }
 
 void SignInScreen::TearDown() {
-  signin::SignInAds::rewardedVideoReady = nullptr;
-  signin::SignInAds::playCoinDouble = nullptr;
+  signin::ports = {};
   // No request may outlive its test's engine.
   for (int i = 0; i < 2000 && platform::WebRequest::InFlight() > 0; ++i) {
     platform::WebRequest::DeliverCompleted();

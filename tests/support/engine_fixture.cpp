@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "app/Wiring.h"
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/io/resources.h"
@@ -11,6 +12,8 @@ namespace lumoria_test {
 
 void EngineFixture::SetUp() {
   platform::LogQuietStderr(true);
+  // Whatever a test before set a port to, this one starts from the safe defaults.
+  app::ResetPorts();
   char pattern[] = "/tmp/lumoria-test-XXXXXX";
   if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a temporary folder");
   dataDir = std::string(pattern) + "/data";
@@ -31,6 +34,7 @@ void EngineFixture::SetUp() {
 
 void EngineFixture::TearDown() {
   platform::Engine::Get().Reset();
+  app::ResetPorts();
   std::error_code ec;
   std::filesystem::remove_all(std::filesystem::path(dataDir).parent_path(), ec);
 }

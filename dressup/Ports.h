@@ -1,0 +1,20 @@
+// Every call the dress-up screens make to their neighbours, one function object each with a safe
+// default; app/Wiring.cpp connects them at start and is the only file that sets them (one comment line
+// per member, for the table of ports in docs/ARCHITECTURE.md).
+#pragma once
+
+#include "data/Ports.h"
+
+class ReturnButton;
+
+namespace dressup {
+
+struct Ports {
+  // The purchase dialog's decline button, pushed on the back-key stack with a locked cell's offer (default: none).
+  Port<ReturnButton*()> noBuyButton = []() -> ReturnButton* { return nullptr; };
+  // Hides the suit preview that a suit's offer showed, when a cell's offer follows (default: nothing to hide).
+  Port<void()> hideSuitPreview = [] {};
+};
+inline Ports ports;
+
+}  // namespace dressup
