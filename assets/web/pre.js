@@ -79,8 +79,9 @@ Module["lumoria"] = {
     return {code: code, error: Module["UTF8ToString"](Module["_lumoria_web_script_error"]())};
   },
   dump: function() { return JSON.parse(Module["UTF8ToString"](Module["_lumoria_web_dump"]())); },
-  scene: function() { return Module["UTF8ToString"](Module["_lumoria_web_scene"]()); },
-  frame: function() { return Module["_lumoria_web_frame"](); },
+  // "" and 0 until the program runs.
+  scene: function() { return Module["calledRun"] ? Module["UTF8ToString"](Module["_lumoria_web_scene"]()) : ""; },
+  frame: function() { return Module["calledRun"] ? Module["_lumoria_web_frame"]() : 0; },
   storagePending: function() {
     var s = Module["lumoriaStorage"];
     return !!(s && (s.syncing || s.dirty || s.scheduled));

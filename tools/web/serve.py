@@ -44,10 +44,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     server_quiet = False
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that goes away in the middle of a download is no fault of the server's.
+        if isinstance(sys.exc_info()[1], (ConnectionError, BrokenPipeError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def make_server(site, port=0, date_mode="real", quiet=False):
     handler = type("SiteHandler", (Handler,), {"date_mode": date_mode, "server_quiet": quiet})
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(handler, directory=site))
-    server.daemon_threads = True
+    server = Server(("127.0.0.1", port), functools.partial(handler, directory=site))
     return server
 
 
