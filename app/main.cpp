@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
+#include <memory>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "data/DataManager.h"
 #include "platform/core/app.h"
 #include "platform/host/automation.h"
+#include "platform/host/instance.h"
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/io/prefs.h"
@@ -17,6 +20,15 @@
 #include "platform/io/settings.h"
 
 namespace {
+std::string AbsoluteFolder(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) return path;
+  std::string text = absolute.lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
 std::string ExecutablePath(const char* argv0) {
   char buffer[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
@@ -61,12 +73,27 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  Files::SetDataPath(options.dataDir.empty() ? Files::DefaultDataPath() : options.dataDir);
+  // Absolute once, here: every path and address built from them later means the same folder, whatever
+  // the working folder is then and whatever the names hold.
+  Files::SetDataPath(AbsoluteFolder(options.dataDir.empty() ? Files::DefaultDataPath() : options.dataDir));
   const std::string pictures =
-      options.picturesDir.empty() ? Files::DefaultPicturesPath() : options.picturesDir;
+      AbsoluteFolder(options.picturesDir.empty() ? Files::DefaultPicturesPath() : options.picturesDir);
   Files::SetPicturesPath(pictures);
+
+  // One game per data folder: a second start hands over to the first and leaves its files alone.
+  InstanceLock::Outcome held;
+  std::string lockWhy;
+  std::unique_ptr<InstanceLock> lock = InstanceLock::Acquire(Files::DataPath(), held, &lockWhy);
+  if (held == InstanceLock::Outcome::HeldByAnother) {
+    const std::string answer = InstanceLock::AskToComeForward(Files::DataPath());
+    std::printf("lumoria: Lumoria is already running with the data folder %s; %s\n", Files::DataPath().c_str(),
+                answer == "raised" ? "its window is brought to the front."
+                                   : "switch to its window to play (only one game at a time can use a folder).");
+    return 0;
+  }
   LogOpenFile(Files::DataPath() + "/lumoria.log");
   Log() << VersionText() << " starting; data folder " << Files::DataPath();
+  if (!lock) LogWarning() << "no lock on the data folder, so a second start is not stopped: " << lockWhy;
   // Writes cut short by a kill leave their temporary files; nothing else ever removes them.
   Files::RemoveStaleTemporaries(Files::DataPath());
   // The pictures folder is made only when a picture is taken, not here just to be swept; pictures go
@@ -77,6 +104,7 @@ int main(int argc, char** argv) {
   Engine& engine = Engine::Get();
   engine.Init(options);
   StartPresentation(options);
+  if (lock) engine.AddModule(lock->MakeModule());
   app::RegisterGame();
   SceneManager::LoadScene(app::kFirstScene);
   int code = 0;

@@ -90,7 +90,7 @@ inline int RunGameBenchmarks(int argc, char** argv, std::string& dataDir, const 
   const std::string scratch = ScratchFolder(name);
   dataDir = scratch + "/data";
   platform::Resources::SetRoot(std::string(LUMORIA_BUILD_DIR) + "/Resources");
-  platform::Settings::Load(platform::Resources::Root() + "/settings.json");
+  platform::Settings::Load(LUMORIA_OFFLINE_SETTINGS);
   benchmark::Initialize(&argc, argv);
   VerdictReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

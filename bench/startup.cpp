@@ -53,7 +53,9 @@ Launch LaunchOnce(const std::string& folder, int n) {
   Launch out;
   const std::string data = folder + "/data" + std::to_string(n), timeline = folder + "/timeline" + std::to_string(n);
   const std::string binary = std::string(LUMORIA_BUILD_DIR) + "/lumoria";
-  std::vector<std::string> args = {binary, "--data-dir", data, "--pictures-dir", data + "/pictures"};
+  // The build's settings without time servers off this machine: a benchmark never reaches the network.
+  std::vector<std::string> args = {binary, "--settings", LUMORIA_OFFLINE_SETTINGS, "--data-dir", data,
+                                   "--pictures-dir", data + "/pictures"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -29,9 +29,8 @@ target_link_libraries(lumoria_web_deps INTERFACE
   ${P}/lib/libSDL2_mixer.a ${P}/lib/libSDL2_ttf.a ${P}/lib/libSDL2_image.a ${P}/lib/libSDL2.a
   ${P}/lib/libfreetype.a ${P}/lib/libpng16.a ${P}/lib/libz.a ${P}/lib/libsqlite3.a ${P}/lib/libcrypto.a)
 
-# The engine: everything but the desktop's libcurl transfers (the browser fetches for itself).
+# The engine (web.cpp leaves its libcurl worker out here: the browser fetches for itself).
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp)
-list(REMOVE_ITEM PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/platform/io/web.cpp)
 add_library(lumoria_platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(lumoria_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_definitions(lumoria_platform PRIVATE

@@ -17,6 +17,7 @@
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
+#include "platform/io/web.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ void DataManager::ColorDataHelper() {
 
 std::string DataManager::ShareUrl() {
   return platform::Settings::Text("storeHost") + "/store/apps/details?id=" +
-         platform::Settings::Text("shareApplicationId", "com.quarrow.game.dressup");
+         platform::PercentEncode(platform::Settings::Text("shareApplicationId", "com.quarrow.game.dressup"));
 }
 
 int DataManager::GetSavePrice(const std::string& saveName) {
@@ -247,5 +248,6 @@ std::string DataManager::BodyPngIOPath() {
 }
 
 std::string DataManager::BodyPngWWWPath() {
-  return "file://" + platform::Files::DataPath() + "/BodyPng/BodyPng";
+  // The pictures themselves are read as files; this is their address, for whoever needs one.
+  return platform::FileUrl(BodyPngIOPath());
 }

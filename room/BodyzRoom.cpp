@@ -32,7 +32,7 @@ void BodyzRoom::UpdateBody(int id) {
   if (id < 1 || id > static_cast<int>(images.size())) return;
   // A plain file only: a pipe or a link to a device would be read without end.
   if (!Files::IsRegularFile(DataManager::BodyPngIOPath() + std::to_string(id) + ".jpg")) return;
-  StartCoroutine(Load(DataManager::BodyPngWWWPath() + std::to_string(id) + ".jpg", DataManager::wide,
+  StartCoroutine(Load(DataManager::BodyPngIOPath() + std::to_string(id) + ".jpg", DataManager::wide,
                       DataManager::height, images[id - 1]));
 }
 

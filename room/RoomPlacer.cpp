@@ -35,7 +35,7 @@ void StartPictureLoad(RoomItem* item, int slot) {
   // A plain file only: a pipe or a link to a device would be read without end.
   if (!Files::IsRegularFile(DataManager::BodyPngIOPath() + std::to_string(slot) + ".jpg")) return;
   PlayerManager::Instance->StartCoroutine(PlayerManager::Instance->Load(
-      BodyPictureUrl(slot), DataManager::wide, DataManager::height, Ref<RoomItem>(item)));
+      BodyPicturePath(slot), DataManager::wide, DataManager::height, Ref<RoomItem>(item)));
 }
 
 // repeatLimit 1 with the category full: the first object takes the new item's picture and becomes that
@@ -111,8 +111,8 @@ Node* RoomTransform() {
   return PlayerManager::Instance ? PlayerManager::Instance->RoomTransform.get() : nullptr;
 }
 
-std::string BodyPictureUrl(int slot) {
-  return DataManager::BodyPngWWWPath() + std::to_string(slot) + ".jpg";
+std::string BodyPicturePath(int slot) {
+  return DataManager::BodyPngIOPath() + std::to_string(slot) + ".jpg";
 }
 
 Node* RoomChangeImage(const RoomJsonObjectPtr& jsonObject) {

@@ -32,7 +32,7 @@ platform::Node* AddCharacter(int slot, std::shared_ptr<platform::Sprite> picture
 platform::Node* RoomSaveImage(const RoomJsonObjectPtr& jsonObject, platform::Node* target);
 // The room node (PlayerManager's), or none before the room screen exists.
 platform::Node* RoomTransform();
-// The character picture URL of an outfit slot.
-std::string BodyPictureUrl(int slot);
+// The character picture file of an outfit slot.
+std::string BodyPicturePath(int slot);
 
 }  // namespace room

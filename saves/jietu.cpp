@@ -64,23 +64,6 @@ std::string jietu::FreeCameraPath(const std::string& folder, const std::string& 
   return path;
 }
 
-std::string jietu::FileUrl(const std::string& path) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (unsigned char c : path) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
-    if (plain) {
-      url += char(c);
-    } else {
-      url += '%';
-      url += hex[c >> 4];
-      url += hex[c & 15];
-    }
-  }
-  return url;
-}
-
 Picture jietu::CaptureCamera(Camera* camera, RectInt rect, CameraType cameraType, Node* DisUI, int id) {
   return CaptureCamera(camera, rect.width, rect.height, rect, cameraType, DisUI, id);
 }
@@ -106,7 +89,7 @@ Picture jietu::CaptureCamera(Camera* camera, int renderWidth, int renderHeight, 
       if (Body) Body->localPosition(kParked);
       ShowJieBody();
       if (WritePhoto(bytes)) {
-        StartCoroutine(ShowResult(FileUrl(scrPathName), W, H, BodyImage));
+        StartCoroutine(ShowResult(scrPathName, W, H, BodyImage));
         FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_St_Body, FireBaseEventType::Once);
       }
       if (Tools::_instance) Tools::_instance->ResetColor();
@@ -115,7 +98,7 @@ Picture jietu::CaptureCamera(Camera* camera, int renderWidth, int renderHeight, 
       if (Body) Body->localPosition(kParked);
       DisJieTou();
       if (WritePhoto(bytes)) {
-        StartCoroutine(ShowResult(FileUrl(scrPathName), W, W, TouImage));
+        StartCoroutine(ShowResult(scrPathName, W, W, TouImage));
         FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_St_Head, FireBaseEventType::Once);
       }
       break;
@@ -194,9 +177,9 @@ Routine jietu::Load(std::string path, int x, int y, Ref<Image> targetImage) {
   });
 }
 
-Routine jietu::ShowResult(std::string url, int x, int y, Ref<Image> targetImage) {
+Routine jietu::ShowResult(std::string path, int x, int y, Ref<Image> targetImage) {
   auto shown = targetImage ? targetImage->sprite : nullptr;
-  co_await StartCoroutine(Load(url, x, y, targetImage));
+  co_await StartCoroutine(Load(path, x, y, targetImage));
   if (!Body || !targetImage || targetImage->sprite == shown) co_return;
   // Parking does not close it: a panel still open keeps its one entry on the back-key stack.
   const bool wasOpen = Body->activeSelf();

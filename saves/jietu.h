@@ -51,7 +51,7 @@ class jietu : public platform::Component {
   // Result panel: the body frame on and the head frame off, or the other way round.
   void ShowJieBody();
   void DisJieTou();
-  // Loads a picture file ("file://" URL) into a UI image as a sprite of x by y pixels at most.
+  // Loads a picture file (by its path) into a UI image as a sprite of x by y pixels at most.
   platform::Routine Load(std::string path, int x, int y, platform::Ref<platform::Image> targetImage);
 
   // The file the last capture wrote ("" until one was written).
@@ -62,14 +62,12 @@ class jietu : public platform::Component {
   // The first free name for the stem in folder: stem + ".png", else stem + "_1.png", "_2.png", ...
   // A name held by anything at all (a file, a folder, a dangling link) is taken.
   static std::string FreeCameraPath(const std::string& folder, const std::string& stem);
-  // "file://" URL of a path, with the characters a URL cannot hold percent-escaped.
-  static std::string FileUrl(const std::string& path);
 
  private:
   bool WritePhoto(const std::string& bytes);
   bool WriteSlotPicture(const std::string& bytes, int id);
   platform::Routine Flash();
-  platform::Routine ShowResult(std::string url, int x, int y, platform::Ref<platform::Image> targetImage);
+  platform::Routine ShowResult(std::string path, int x, int y, platform::Ref<platform::Image> targetImage);
   std::string scrPathName;
   platform::RoutineHandle flash_;
 };

@@ -9,6 +9,7 @@
 #include "data/DataManager.h"
 #include "platform/io/http_date.h"
 #include "platform/io/log.h"
+#include "platform/io/ntp.h"
 #include "platform/io/prefs.h"
 #include "platform/io/settings.h"
 #include "platform/io/web.h"
@@ -53,6 +54,9 @@ Routine NetQiandao::StartUp() {
 
 Routine NetQiandao::GetTime() {
   urlTime = signin::kMinDateTime;
+  lookup_ = TimeLookup::Asking;
+  SetCells();
+  std::optional<std::int64_t> millis;
 #ifdef __EMSCRIPTEN__
   // In the browser the day comes from the page's own server: the Date header of a request to the page's
   // origin, or of the HTTPS address the setting "webTimeSource" names (it must expose Date to the page).
@@ -63,27 +67,67 @@ Routine NetQiandao::GetTime() {
     Log() << "webTimeSource is not an https:// address; asking the page's own server";
     source = "./";
   }
-  auto page = WebRequest::Get(source, kTimeoutSeconds);
+  WebLimits limits;
+  limits.timeoutSeconds = kTimeoutSeconds;
+  limits.maxBytes = kTimeReplyLimit;
+  auto page = WebRequest::Get(source, limits);
   co_await page;
-  if (auto millis = platform::ParseHttpDate(page->dateHeader())) {
-    urlTime = signin::LocalTimeOf(*millis);
+  millis = platform::ParseHttpDate(page->dateHeader());
+  if (millis && signin::PlausibleMillis(*millis)) {
     Log() << "the page's server says it is " << page->dateHeader();
   } else {
+    millis.reset();
     Log() << "the page's server gave no usable Date (\"" << page->dateHeader()
           << "\"); going on without network time";
   }
-  co_return;
-#endif
+#else
   std::string host = Settings::Text("timeServiceHost");
   while (!host.empty() && host.back() == '/') host.pop_back();
-  if (host.empty()) co_return;
-  auto request = WebRequest::Get(host + kTimePath + "?" + kTimeQuery, kTimeoutSeconds);
-  co_await request;
-  if (auto millis = signin::ParseTimeReply(request->text())) {
-    urlTime = signin::LocalTimeOf(*millis);
-  } else if (!request->text().empty()) {
-    Log() << "the time service's reply is not a time; going on without network time";
+  if (host.rfind("http://", 0) == 0 || host.rfind("https://", 0) == 0) {
+    WebLimits limits;
+    limits.timeoutSeconds = kTimeoutSeconds;
+    limits.connectTimeoutSeconds = kConnectSeconds;
+    limits.maxBytes = kTimeReplyLimit;
+    auto request = WebRequest::Get(host + kTimePath + "?" + kTimeQuery, limits);
+    co_await request;
+    millis = signin::ParseTimeReply(request->text());
+    if (!millis && !request->text().empty())
+      Log() << "the time service's reply is not a time; asking the time servers";
+  } else if (!host.empty()) {
+    LogWarning() << "the time service " << host << " is not an http address; asking the time servers";
   }
+  if (!millis) {
+    std::vector<std::string> servers = Settings::TextList("timeServers");
+    if (!servers.empty()) {
+      auto query = NtpQuery::Start(std::move(servers));
+      co_await query;
+      const NtpQuery::Result result = query->result();
+      // The same sanity as the time service's: a clock set decades off is no answer either.
+      if (result.millis && signin::PlausibleMillis(*result.millis)) {
+        millis = result.millis;
+      } else if (!result.error.empty()) {
+        Log() << "no network time: " << result.error;
+      }
+    }
+  }
+#endif
+  if (millis) urlTime = signin::LocalTimeOf(*millis);
+  lookup_ = millis ? TimeLookup::Answered : TimeLookup::Failed;
+  SetCells();
+}
+
+void NetQiandao::AskAgain() {
+  // Only after a lookup that really failed, and never two at once.
+  if (!settled_ || lookup_ != TimeLookup::Failed) return;
+  StartCoroutine(LateAnswer());
+}
+
+Routine NetQiandao::LateAnswer() {
+  co_await StartCoroutine(GetTime());
+  if (lookup_ != TimeLookup::Answered) co_return;
+  // The start-up's test, now that the day is known.
+  if (!due_ && NewDayDue()) NewDay();
+  SignInButtonManager();
 }
 
 MyTime NetQiandao::GetFormatTime(const DateTime& t) {
@@ -135,7 +179,7 @@ void NetQiandao::NewDay() {
   StartCoroutine(WatchVideo());
 }
 
-void NetQiandao::RestartVideoCount() {
+std::string NetQiandao::VideoCountDay() const {
   DateTime today = urlTime;
   if (today == signin::kMinDateTime) {
     const auto millis = deviceMillis ? deviceMillis()
@@ -146,9 +190,22 @@ void NetQiandao::RestartVideoCount() {
   }
   char day[16];
   std::snprintf(day, sizeof day, "%04d-%02d-%02d", today.Year, today.Month, today.Day);
+  return day;
+}
+
+void NetQiandao::VideoCount(PrefsBatch& batch) const {
+  const std::string day = VideoCountDay();
+  const bool counting = Prefs::HasKey(DataManager::NewDay) && Prefs::GetString(kVideoCountDay) == day;
+  batch.SetInt(DataManager::NewDay, counting ? Prefs::GetInt(DataManager::NewDay, 0) : 0);
+  batch.SetString(kVideoCountDay, day);
+}
+
+void NetQiandao::RestartVideoCount() {
+  const std::string day = VideoCountDay();
   if (Prefs::HasKey(DataManager::NewDay) && Prefs::GetString(kVideoCountDay) == day) return;
-  Prefs::SetInt(DataManager::NewDay, 0);
-  Prefs::SetString(kVideoCountDay, day);
+  PrefsBatch batch;
+  VideoCount(batch);
+  Prefs::Commit(batch);
 }
 
 Routine NetQiandao::WatchVideo() {
@@ -182,21 +239,28 @@ void NetQiandao::Pay(bool fromDouble) {
   const int index = stored ? (*stored + 1) % kDays : 0;
   DataManager& store = DataManager::Instance();
   const int entry = Award(index);
-  int amount = entry;
-  std::string what;
-  // Paid before the day is recorded: a crash in between offers the day again rather than losing it.
-  if (entry > 10) {
-    store.Coin(Added(store.Coin(), entry));
-    what = std::to_string(amount) + " coins";
-  } else {
-    amount = entry * 10;
-    store.Diamond(Added(store.Diamond(), amount));
-    what = std::to_string(amount) + " diamonds";
+  const bool coins = entry > 10;
+  const int amount = coins ? entry : entry * 10;
+  const CoinType type = coins ? CoinType::Gold : CoinType::Diamond;
+  const int balance = Added(store.Balance(type), amount);
+  // The award, the day it pays and the day's video count land together or not at all: a kill anywhere
+  // in between neither pays the day twice nor loses it.
+  PrefsBatch pay;
+  pay.SetString(DataManager::BalanceKey(type), DataManager::StoredBalance(balance));
+  pay.SetString(kSingIntime, signin::FormatDateTime(urlTime));
+  pay.SetInt(kSignIn, index);
+  VideoCount(pay);
+  if (!Prefs::Commit(pay)) {
+    LogError() << "the sign-in of day " << index + 1 << " could not be stored; it is offered again";
+    due_ = true;
+    if (!fromDouble) isReady = false;
+    if (SmallTools::_instance) SmallTools::_instance->ShowToast("Today's gift could not be saved. Try again.", 0);
+    return;
   }
   store.todayDouble = amount;
-  Prefs::SetString(kSingIntime, signin::FormatDateTime(urlTime));
-  Prefs::SetInt(kSignIn, index);
+  store.BalanceCommitted(type, balance);
   SignInButtonManager();
+  const std::string what = std::to_string(amount) + (coins ? " coins" : " diamonds");
   if (SmallTools::_instance) SmallTools::_instance->ShowToast("Day " + std::to_string(index + 1) + ": +" + what, 0);
 }
 
@@ -241,7 +305,9 @@ void NetQiandao::SetCells() {
     const std::string day = "Day " + std::to_string(today + 1);
     if (due_)
       hintText->text("Today's gift is waiting: " + day);
-    else if (urlTime == signin::kMinDateTime)
+    else if (lookup_ == TimeLookup::Asking)
+      hintText->text("Checking today's date…");
+    else if (lookup_ == TimeLookup::Failed)
       hintText->text("Go online to see today's gift.");
     else
       hintText->text("Signed in! Come back tomorrow.");

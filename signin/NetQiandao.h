@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "data/MyTime.h"
 #include "platform/core/routines.h"
 #include "platform/core/scene.h"
+#include "platform/io/prefs.h"
 #include "platform/ui/tween.h"
 #include "platform/ui/ui.h"
 #include "signin/SignInTime.h"
@@ -30,6 +32,9 @@ class NetQiandao : public platform::Component {
   static constexpr const char* kTimePath = "/cgi-bin/gts/time5a.pr";
   static constexpr const char* kTimeQuery = "a=2";
   static constexpr float kTimeoutSeconds = 10.0f;
+  static constexpr float kConnectSeconds = 3.0f;
+  // A time reply is a few characters; anything longer is not one, and is not kept.
+  static constexpr std::size_t kTimeReplyLimit = 4096;
   static constexpr int kDays = 7;
 
   // The day cells, day 1 to day 7 (display only); child 1 of each is its signed mark.
@@ -50,8 +55,15 @@ class NetQiandao : public platform::Component {
   void Awake() override;
   void Start() override;
 
-  // Fetches the network time into urlTime (never longer than the request's timeout).
+  // Fetches the network time into urlTime: the time service of "timeServiceHost" first when it is set,
+  // then the NTP servers of "timeServers" in order (never longer than their timeouts).
   platform::Routine GetTime();
+  // Where the last lookup of today stands: under way, answered, or failed (nothing answered).
+  enum class TimeLookup { Asking, Answered, Failed };
+  TimeLookup lookup() const { return lookup_; }
+  // Asks for today again when the last lookup failed (the calendar opened by hand); an answer brings
+  // the day's gift if it is due.
+  void AskAgain();
   // The sign-in button: pays the day's award, at most once a day.
   void ToSignIn();
   // The double button: the same award, only while a rewarded video is ready; its video pays the extra.
@@ -79,6 +91,10 @@ class NetQiandao : public platform::Component {
  private:
   platform::Routine StartUp();
   platform::Routine WatchVideo();
+  platform::Routine LateAnswer();
+  std::string VideoCountDay() const;
+  // The video count as it stands for today (restarted on a new day), as writes for batch.
+  void VideoCount(platform::PrefsBatch& batch) const;
   void NewDay();
   bool NewDayDue() const;
   void RestartVideoCount();
@@ -90,4 +106,5 @@ class NetQiandao : public platform::Component {
   bool isReady = false;
   bool due_ = false;
   bool settled_ = false;
+  TimeLookup lookup_ = TimeLookup::Asking;
 };

@@ -1,6 +1,7 @@
 #include "signin/QiandaoRegister.h"
 
 #include "data/EventManager.h"
+#include "signin/NetQiandao.h"
 
 using namespace platform;
 
@@ -20,6 +21,7 @@ void QiandaoRegister::Start() {
 
 void QiandaoRegister::Open() {
   QD();
+  if (NetQiandao::_instance) NetQiandao::_instance->AskAgain();
   if (panelTween) panelTween->DOPlayForward();
 }
 

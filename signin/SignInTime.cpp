@@ -66,8 +66,12 @@ std::optional<std::int64_t> ParseTimeReply(std::string_view reply) {
     if (c < '0' || c > '9') return std::nullopt;
     millis = millis * 10 + (c - '0');
   }
-  if (millis < MillisAt(2020) || millis >= MillisAt(2101)) return std::nullopt;
+  if (!PlausibleMillis(millis)) return std::nullopt;
   return millis;
+}
+
+bool PlausibleMillis(std::int64_t millis) {
+  return millis >= MillisAt(2020) && millis < MillisAt(2101);
 }
 
 DateTime LocalTimeOf(std::int64_t millisSince1970) {

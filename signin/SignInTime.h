@@ -22,6 +22,8 @@ inline constexpr DateTime kMinDateTime{};
 // 1 to 16 digits, dated from 2020 to 2100. Anything else (an error page, a proxy's login page, a cut-off
 // reply) is no answer.
 std::optional<std::int64_t> ParseTimeReply(std::string_view reply);
+// A time from 2020 to 2100: what any source of today must give.
+bool PlausibleMillis(std::int64_t millis);
 
 // The instant in the device's time zone, with the zone's offset on that date (daylight saving included).
 DateTime LocalTimeOf(std::int64_t millisSince1970);

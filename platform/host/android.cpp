@@ -13,6 +13,7 @@
 #include "platform/io/browser_io.h"
 #include "platform/io/files.h"
 #include "platform/io/log.h"
+#include "platform/io/web.h"
 #include "platform/render/render_backend.h"
 #include "platform/ui/ui_internal.h"
 
@@ -103,7 +104,9 @@ const std::string& TextArg(const std::vector<AndroidHelper::Arg>& args, size_t i
 }
 
 void OpenWithDesktop(const std::string& path) {
-  const char* argv[] = {"xdg-open", path.c_str(), nullptr};
+  // As an address, so no name (one starting with a dash, one holding "#" or "%") reads as anything else.
+  const std::string url = path.rfind('/', 0) == 0 ? FileUrl(path) : path;
+  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
     LogWarning() << "no desktop handler to open " << path;

@@ -1,18 +1,23 @@
 // The automation script runner and the scene dump (the one place that builds JSON with nlohmann).
 #include "platform/host/automation.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "platform/host/android.h"
 #include "platform/core/app.h"
 #include "platform/render/capture.h"
+#include "platform/io/file_load.h"
 #include "platform/io/files.h"
+#include "platform/io/ntp.h"
+#include "platform/io/web.h"
 #include "platform/device/input.h"
 #include "platform/io/log.h"
 #include "platform/ui/physics.h"
@@ -208,6 +213,19 @@ bool RunCommand(const std::string& line) {
       throw ScriptError("a wait of " + a[1] + " seconds is more than an hour of game time (at most " +
                         std::to_string(int(kMaxSeconds)) + ")");
     e.RunFor(s);
+  } else if (cmd == "settle") {
+    Arity(a, 0);
+    // Work in the background (web requests, time lookups, file reads) finishes in real time, not in game
+    // time: frames run, about sixty a second, until none is under way, for at most half a minute.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto busy = [] { return WebRequest::InFlight() > 0 || FileLoad::InFlight() > 0 || NtpQuery::InFlight() > 0; };
+    while (busy()) {
+      if (std::chrono::steady_clock::now() > deadline) throw ScriptError("background work still under way after 30 s");
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    // The routines waiting on it take their next step.
+    e.RunFrames(2);
   } else if (cmd == "tap") {
     if (a.size() < 2) throw ScriptError("tap takes a node path");
     std::string path = line.substr(line.find("tap") + 3);

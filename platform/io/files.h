@@ -31,6 +31,8 @@ class Files {
   static constexpr std::size_t kSaveFileLimit = 16 << 20;
   static constexpr std::size_t kTextResourceLimit = 32 << 20;
   static constexpr std::size_t kScriptLimit = 4 << 20;
+  // An encoded picture the game wrote (a slot's outfit, a photograph): a screen's worth of PNG.
+  static constexpr std::size_t kPictureLimit = 64 << 20;
   static constexpr std::size_t kDefaultLimit = 256 << 20;
   // Whole file as bytes; none when it cannot be read, is not a regular file (a FIFO, a device, a folder:
   // never waited on) or holds more than limit bytes (found from its size before reading, and again while

@@ -66,6 +66,16 @@ std::string Settings::Text(const std::string& key, const std::string& fallback) 
   return value && value->is_string() ? value->get<std::string>() : fallback;
 }
 
+std::vector<std::string> Settings::TextList(const std::string& key) {
+  std::vector<std::string> list;
+  const json* value = Find(key);
+  if (value && value->is_string()) return {value->get<std::string>()};
+  if (!value || !value->is_array()) return list;
+  for (const json& entry : *value)
+    if (entry.is_string()) list.push_back(entry.get<std::string>());
+  return list;
+}
+
 int Settings::Int(const std::string& key, int fallback) {
   const json* value = Find(key);
   if (!value || !value->is_number_integer()) return fallback;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -21,6 +22,9 @@ class Settings {
   static int Int(const std::string& key, int fallback = 0);
   static float Float(const std::string& key, float fallback = 0.0f);
   static bool Bool(const std::string& key, bool fallback = false);
+  // A list of texts (one text counts as a list of one); entries that are not text are left out, and
+  // anything else is empty.
+  static std::vector<std::string> TextList(const std::string& key);
   static bool Has(const std::string& key);
 };
 

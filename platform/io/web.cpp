@@ -1,6 +1,10 @@
 #include "platform/io/web.h"
 
+// The browser build fetches with the page's own fetch() (web_browser.cpp); what follows up to the
+// address helpers is the desktop's libcurl worker.
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +18,7 @@
 #include "platform/io/log.h"
 
 namespace platform {
+#ifndef __EMSCRIPTEN__
 namespace {
 
 struct Completion {
@@ -21,6 +26,7 @@ struct Completion {
   std::string text;
   std::string error;
   long code = 0;
+  bool tooLarge = false;
 };
 
 // One transfer owned by the worker while it runs.
@@ -28,14 +34,35 @@ struct Transfer {
   std::shared_ptr<WebRequest> request;
   std::string url;
   long timeout_ms = 0;
+  long connect_timeout_ms = 0;
+  std::size_t max_bytes = 0;
   CURL* easy = nullptr;
   std::string body;
+  bool too_large = false;
+  bool out_of_memory = false;
   char error[CURL_ERROR_SIZE] = {};
 };
 
-std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<Transfer*>(user)->body.append(data, size * count);
-  return size * count;
+// Called from inside libcurl, which is C: nothing may be thrown through it. Returning less than it was
+// given ends the transfer with a write error.
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) noexcept {
+  auto* transfer = static_cast<Transfer*>(user);
+  const std::size_t n = size * count;
+  if (n > transfer->max_bytes - std::min(transfer->max_bytes, transfer->body.size())) {
+    transfer->too_large = true;
+    return 0;
+  }
+  try {
+    transfer->body.append(data, n);
+  } catch (...) {
+    transfer->out_of_memory = true;
+    return 0;
+  }
+  return n;
+}
+
+bool IsHttp(const std::string& url) {
+  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
 
 // One worker thread drives every transfer through a curl multi handle, so a slow server never holds up
@@ -115,8 +142,10 @@ class Worker {
       curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
       curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
       curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-      curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, transfer->timeout_ms);
+      curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, transfer->connect_timeout_ms);
       curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, transfer->timeout_ms);
+      // A declared length past the limit ends the request before its body comes.
+      curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->max_bytes));
       curl_easy_setopt(easy, CURLOPT_USERAGENT, "Lumoria/" LUMORIA_VERSION);
       curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
       curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
@@ -137,11 +166,19 @@ class Worker {
       if (t.easy != easy) continue;
       long code = 0;
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
-      if (result == CURLE_OK) {
-        Complete({t.request, std::move(t.body), "", code});
-      } else {
+      const bool tooLarge = t.too_large || result == CURLE_FILESIZE_EXCEEDED;
+      if (tooLarge) {
+        Complete({t.request, "", "the reply is larger than " + std::to_string(t.max_bytes) + " bytes", code, true});
+      } else if (t.out_of_memory) {
+        Complete({t.request, "", "no memory for the reply", code});
+      } else if (result != CURLE_OK) {
         std::string error = t.error[0] ? t.error : curl_easy_strerror(result);
         Complete({t.request, "", std::move(error), code});
+      } else if (IsHttp(t.url) && code != 200) {
+        // A redirect's page or a proxy's 203 is not what was asked for.
+        Complete({t.request, "", "the server answered with status " + std::to_string(code), code});
+      } else {
+        Complete({t.request, std::move(t.body), "", code});
       }
       curl_multi_remove_handle(multi_, easy);
       curl_easy_cleanup(easy);
@@ -163,24 +200,63 @@ class Worker {
   std::thread thread_;
 };
 
+}  // namespace
+#endif
+
+std::string PercentEncode(std::string_view text, std::string_view keep) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '.' || c == '_' || c == '~' || (c && keep.find(char(c)) != std::string_view::npos);
+    if (plain) {
+      out += char(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string FileUrl(const std::string& absolutePath) {
+  return "file://" + PercentEncode(absolutePath, "/");
+}
+
+#ifndef __EMSCRIPTEN__
+namespace {
+
 // Asked and not yet delivered; main thread only.
 int in_flight = 0;
 
 }  // namespace
 
 std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, float timeout_seconds) {
+  WebLimits limits;
+  limits.timeoutSeconds = timeout_seconds;
+  return Get(url, limits);
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, const WebLimits& limits) {
   auto request = std::make_shared<WebRequest>();
   request->url_ = url;
   auto transfer = std::make_unique<Transfer>();
   transfer->request = request;
   transfer->url = url;
   // curl reads 0 as "no limit"; a request without a limit could hang its routine forever.
-  if (!(timeout_seconds > 0.0f) || !std::isfinite(timeout_seconds)) timeout_seconds = 10.0f;
-  transfer->timeout_ms = std::max(1L, std::lround(timeout_seconds * 1000.0f));
+  float timeout = limits.timeoutSeconds, connect = limits.connectTimeoutSeconds;
+  if (!(timeout > 0.0f) || !std::isfinite(timeout)) timeout = 10.0f;
+  if (!(connect > 0.0f) || !std::isfinite(connect) || connect > timeout) connect = timeout;
+  transfer->timeout_ms = std::max(1L, std::lround(timeout * 1000.0f));
+  transfer->connect_timeout_ms = std::max(1L, std::lround(connect * 1000.0f));
+  transfer->max_bytes = limits.maxBytes;
   ++in_flight;
   Worker::Get().Start(std::move(transfer));
   return request;
 }
+#endif
 
 void WebRequest::OnComplete(std::function<void(WebRequest&)> callback) {
   if (done_) {
@@ -190,12 +266,13 @@ void WebRequest::OnComplete(std::function<void(WebRequest&)> callback) {
   callback_ = std::move(callback);
 }
 
+#ifndef __EMSCRIPTEN__
 int WebRequest::DeliverCompleted() {
   std::vector<Completion> done = Worker::Get().TakeCompleted();
   for (Completion& c : done) {
     --in_flight;
     if (!c.error.empty()) LogWarning() << "GET " << c.request->url() << " failed: " << c.error;
-    c.request->Finish(std::move(c.text), std::move(c.error), c.code);
+    c.request->Finish(std::move(c.text), std::move(c.error), c.code, c.tooLarge);
   }
   return static_cast<int>(done.size());
 }
@@ -203,8 +280,10 @@ int WebRequest::DeliverCompleted() {
 int WebRequest::InFlight() {
   return in_flight;
 }
+#endif
 
-void WebRequest::Finish(std::string text, std::string error, long code) {
+void WebRequest::Finish(std::string text, std::string error, long code, bool tooLarge) {
+  tooLarge_ = tooLarge;
   text_ = error.empty() ? std::move(text) : std::string();
   error_ = std::move(error);
   code_ = code;

@@ -1,16 +1,36 @@
 // HTTP GET through libcurl on a worker thread; completion is delivered on the main thread.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
+
+// What one request may take: time and bytes.
+struct WebLimits {
+  // The whole request, from the start to the last byte; 0 or less (or not finite) means 10 s.
+  float timeoutSeconds = 10.0f;
+  // Reaching the server; never longer than the whole request.
+  float connectTimeoutSeconds = 5.0f;
+  // The reply's body; a longer one is cut off and the request fails with no text.
+  std::size_t maxBytes = kDefaultMaxBytes;
+  static constexpr std::size_t kDefaultMaxBytes = 1 << 20;
+};
+
+// text with every byte but letters, digits, "-._~" and those in keep written as %XX (RFC 3986).
+std::string PercentEncode(std::string_view text, std::string_view keep = "");
+// The "file://" address of an absolute path, each name in it percent-encoded.
+std::string FileUrl(const std::string& absolutePath);
 
 // One request. A routine can co_await it (see routines.h); code can also poll isDone().
 class WebRequest {
  public:
-  // Starts a GET of url ("http://", "https://" or "file://"). timeout in seconds (connect and total);
-  // a failure, an HTTP error status or a timeout completes with an error text and empty text.
+  // Starts a GET of url ("http://", "https://" or "file://"). Only an HTTP 200 is an answer: any other
+  // status (a redirect, a 203 from a proxy, an error), a failure, a timeout or a body past the byte limit
+  // completes with an error text and empty text.
+  static std::shared_ptr<WebRequest> Get(const std::string& url, const WebLimits& limits);
   static std::shared_ptr<WebRequest> Get(const std::string& url, float timeout_seconds = 10.0f);
 
   bool isDone() const { return done_; }
@@ -20,6 +40,8 @@ class WebRequest {
   const std::string& text() const { return text_; }
   long responseCode() const { return code_; }
   const std::string& url() const { return url_; }
+  // The reply was longer than the request's byte limit (and so has no text).
+  bool tooLarge() const { return tooLarge_; }
   // The reply's Date header, "" when there was none (read where the browser fetches; the browser's time
   // source is the page server's clock).
   const std::string& dateHeader() const { return date_; }
@@ -32,7 +54,7 @@ class WebRequest {
   static int InFlight();
 
   // Internal: the worker finishing a request.
-  void Finish(std::string text, std::string error, long code);
+  void Finish(std::string text, std::string error, long code, bool tooLarge = false);
   void SetDateHeader(std::string date) { date_ = std::move(date); }
 
  private:
@@ -42,6 +64,7 @@ class WebRequest {
   std::string date_;
   long code_ = 0;
   bool done_ = false;
+  bool tooLarge_ = false;
   std::function<void(WebRequest&)> callback_;
 };
 

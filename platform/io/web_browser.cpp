@@ -23,7 +23,29 @@ struct Completion {
   std::string error;
   std::string date;
   long code = 0;
+  bool tooLarge = false;
 };
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The path of a file:// address (FileUrl percent-encodes each name).
+std::string PercentDecode(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() + 0 && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      out += char(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
 
 std::map<int, std::shared_ptr<WebRequest>> g_running;
 std::deque<Completion> g_completed;
@@ -105,43 +127,45 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumoria_web_fetch_done(int id, int status, 
   if (body && length > 0) c.text.assign(body, std::size_t(length));
   if (date) c.date = date;
   if (error) c.error = *error ? error : "the request failed";
+  c.tooLarge = c.error.rfind("the reply is larger", 0) == 0;
   g_completed.push_back(std::move(c));
 }
 
 namespace platform {
 
 std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, float timeout_seconds) {
+  WebLimits limits;
+  limits.timeoutSeconds = timeout_seconds;
+  return Get(url, limits);
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, const WebLimits& limits) {
   auto request = std::make_shared<WebRequest>();
   request->url_ = url;
-  if (!(timeout_seconds > 0.0f) || !std::isfinite(timeout_seconds)) timeout_seconds = 10.0f;
-  const int timeout_ms = int(std::max(1L, std::lround(double(timeout_seconds) * 1000.0)));
+  float timeout = limits.timeoutSeconds;
+  if (!(timeout > 0.0f) || !std::isfinite(timeout)) timeout = 10.0f;
+  const int timeout_ms = int(std::max(1L, std::lround(double(timeout) * 1000.0)));
+  const int max_bytes = int(std::min<std::size_t>(limits.maxBytes, std::size_t(kMaxBodyBytes)));
   ++g_in_flight;
-  // The game's own files (a slot's picture) are in the page's file system, not behind a server.
+  // The game's own files are in the page's file system, not behind a server.
   if (url.rfind("file://", 0) == 0) {
+    const std::string path = PercentDecode(url.substr(7));
     std::string why;
     Completion c;
     c.request = request;
-    if (auto bytes = Files::Read(url.substr(7), std::size_t(kMaxBodyBytes), &why)) {
+    if (auto bytes = Files::Read(path, std::size_t(max_bytes), &why)) {
       c.text = std::move(*bytes);
       c.code = 200;
     } else {
-      c.error = "cannot read " + url.substr(7) + ": " + why;
+      c.error = "cannot read " + path + ": " + why;
     }
     g_completed.push_back(std::move(c));
     return request;
   }
   const int id = g_next_id++;
   g_running[id] = request;
-  lumoria_js_fetch(id, url.c_str(), timeout_ms, kMaxBodyBytes);
+  lumoria_js_fetch(id, url.c_str(), timeout_ms, max_bytes);
   return request;
-}
-
-void WebRequest::OnComplete(std::function<void(WebRequest&)> callback) {
-  if (done_) {
-    if (callback) callback(*this);
-    return;
-  }
-  callback_ = std::move(callback);
 }
 
 int WebRequest::DeliverCompleted() {
@@ -151,30 +175,13 @@ int WebRequest::DeliverCompleted() {
     --g_in_flight;
     if (!c.error.empty()) LogWarning() << "GET " << c.request->url() << " failed: " << c.error;
     c.request->SetDateHeader(std::move(c.date));
-    c.request->Finish(std::move(c.text), std::move(c.error), c.code);
+    c.request->Finish(std::move(c.text), std::move(c.error), c.code, c.tooLarge);
   }
   return static_cast<int>(done.size());
 }
 
 int WebRequest::InFlight() {
   return g_in_flight;
-}
-
-void WebRequest::Finish(std::string text, std::string error, long code) {
-  text_ = error.empty() ? std::move(text) : std::string();
-  error_ = std::move(error);
-  code_ = code;
-  done_ = true;
-  if (!callback_) return;
-  auto callback = std::move(callback_);
-  callback_ = nullptr;
-  try {
-    callback(*this);
-  } catch (const std::exception& e) {
-    LogError() << "completion handler of GET " << url_ << " failed: " << e.what();
-  } catch (...) {
-    LogError() << "completion handler of GET " << url_ << " failed";
-  }
 }
 
 }  // namespace platform

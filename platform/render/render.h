@@ -158,7 +158,7 @@ class Sprite {
 std::shared_ptr<Sprite> LoadSprite(const std::string& resourcePath);
 // A sprite of a picture file anywhere (slot pictures in the data folder); none when unreadable.
 std::shared_ptr<Sprite> LoadSpriteFromFile(const std::string& filePath, Vec2 pivot = {0.5f, 0.5f});
-// A sprite of encoded bytes (a "file://" web response); none when they do not decode.
+// A sprite of encoded bytes (a picture file read whole); none when they do not decode.
 std::shared_ptr<Sprite> SpriteFromBytes(const std::string& bytes, Rect rect, Vec2 pivot,
                                         const std::string& name = "");
 // Nine-slice borders for sprites loaded by path (left, bottom, right, top), applied on load.

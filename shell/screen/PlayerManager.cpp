@@ -7,7 +7,7 @@
 #include "data/EventManager.h"
 #include "platform/core/app.h"
 #include "platform/render/render.h"
-#include "platform/io/web.h"
+#include "platform/io/file_load.h"
 #include "shell/pieces/RoomItem.h"
 #include "platform/io/files.h"
 #include "platform/device/input.h"
@@ -77,13 +77,14 @@ Routine PlayerManager::Load(std::string path, int x, int y, Ref<RoomItem> target
 
 Routine PlayerManager::LoadPicture(std::string path, int x, int y,
                                    std::function<void(std::shared_ptr<Sprite>)> use) {
-  auto request = WebRequest::Get(path);
-  co_await request;
-  if (!request->error().empty()) {
-    LogError() << request->error();
+  // Read as a file, whatever its folder's name holds: no address to build, nothing to escape.
+  auto load = FileLoad::Start(path, Files::kPictureLimit);
+  co_await load;
+  if (!load->bytes()) {
+    LogError() << "the picture " << path << " cannot be read: " << load->error();
     co_return;
   }
-  auto sprite = PictureSprite(request->text(), x, y);
+  auto sprite = PictureSprite(*load->bytes(), x, y);
   if (!sprite) {
     LogError() << "the picture " << path << " does not decode";
     co_return;

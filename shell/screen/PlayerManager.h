@@ -41,10 +41,11 @@ class PlayerManager : public platform::Component {
   void ChangeBodyImage(BodyJsonObjectPtr jsonObject, platform::Node* CreateTargetTransform, bool isClone);
   // Places a room item (through the room placer port).
   void RoomChangeImage(RoomJsonObjectPtr jsonObject);
-  // Loads a character picture (a "file://" URL into the data folder) as the x × y picture of target; a
+  // Loads a character picture (a file in the data folder, by its path) as the x × y picture of target; a
   // picture that cannot be read is logged, one that arrives after target was removed is dropped.
   platform::Routine Load(std::string path, int x, int y, platform::Ref<RoomItem> targetImage);
-  // The loading behind every character picture: hands the x × y sprite to use, or logs why there is none.
+  // The loading behind every character picture: reads the file (with the picture size limit) on a worker,
+  // decodes it and hands the x × y sprite to use, or logs why there is none.
   static platform::Routine LoadPicture(std::string path, int x, int y,
                                        std::function<void(std::shared_ptr<platform::Sprite>)> use);
   // A sprite of an encoded screen-sized picture: its rectangle (0, 0, x, y), no larger than the picture,

@@ -86,7 +86,8 @@ pid_t Spawn(const std::string& dataDir, const std::string& script) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> args{LUMORIA_BINARY, "--headless", "--data-dir", dataDir, "--script", script};
+  std::vector<std::string> args{LUMORIA_BINARY, "--headless", "--settings", LUMORIA_OFFLINE_SETTINGS,
+                                "--data-dir", dataDir, "--script", script};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -166,7 +167,7 @@ long long Worth(const Holdings& h, const std::map<int, Price>& prices) {
 
 TEST(KillLoop, EveryPurchaseAndTradeIsWholeOrAbsentAfterAKillAtAnyMoment) {
   platform::LogQuietStderr(true);
-  platform::Settings::Load(std::string(LUMORIA_BUILD_DIR) + "/Resources/settings.json");
+  platform::Settings::Load(LUMORIA_OFFLINE_SETTINGS);
   const auto prices = Prices();
   ASSERT_TRUE(prices.count(803) && prices.count(805) && prices.count(806));
   testing_support::TempDir root("killloop");

@@ -204,7 +204,7 @@ TEST_F(AutomationTest, ScriptThroughTheRealBinary) {
   std::string script = dataDir + "/run.script", dump = dataDir + "/dump.json", shot = dataDir + "/shot.png";
   std::ofstream(script) << "frames 5\ntap-at 540 960\ndrag 300 1000 700 1000 8\ndump " << dump << "\nshot "
                         << shot << "\nquit\n";
-  std::string cmd = std::string(LUMORIA_BINARY) + " --headless --script " + script + " --data-dir " +
+  std::string cmd = std::string(LUMORIA_BINARY) + " --settings " LUMORIA_OFFLINE_SETTINGS " --headless --script " + script + " --data-dir " +
                     dataDir + "/bin-data --pictures-dir " + dataDir + "/bin-pictures 2>" + dataDir +
                     "/stderr.txt";
   int rc = std::system(cmd.c_str());

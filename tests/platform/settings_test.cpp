@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/io/ntp.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -16,9 +17,20 @@ TEST(SettingsTest, BuildSettingsFileHoldsTheKeysTheGameReads) {
   EXPECT_EQ(key.substr(22), "==");
   for (char c : key.substr(0, 22))
     EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/');
-  for (const char* name :
-       {"attributionDevKey", "adAppKey", "timeServiceHost", "storeHost", "applicationId"}) {
+  for (const char* name : {"attributionDevKey", "adAppKey", "storeHost", "applicationId"}) {
     EXPECT_NE(Settings::Text(name), "") << name;
+  }
+  // Today comes from public NTP servers of more than one operator; the HTTP time service is there to be
+  // set, and asked first when it is.
+  EXPECT_TRUE(Settings::Has("timeServiceHost"));
+  EXPECT_EQ(Settings::Text("timeServiceHost", "absent"), "");
+  const auto servers = Settings::TextList("timeServers");
+  ASSERT_GE(servers.size(), 2u);
+  for (const auto& server : servers) {
+    auto parsed = platform::ParseNtpServer(server);
+    ASSERT_TRUE(parsed) << server;
+    EXPECT_NE(parsed->host.find('.'), std::string::npos) << server;
+    EXPECT_NE(parsed->host.rfind("127.", 0), 0u) << server << " is this machine";
   }
   EXPECT_EQ(Settings::Text("applicationId"), "com.quarrow.offline.game.dressup");
   EXPECT_FLOAT_EQ(Settings::Float("ads.loadDelay", -1), 2.0f);
@@ -46,6 +58,16 @@ TEST(SettingsTest, DottedKeysAndTypeFallbacks) {
   EXPECT_FALSE(Settings::Has("ads.missing"));
   EXPECT_FALSE(Settings::Has("host.sub")) << "a text has no members";
   EXPECT_FALSE(Settings::Has(""));
+}
+
+TEST(SettingsTest, TextListsTakeTheTextsOfAListOrOneText) {
+  Settings::LoadFromText(R"({"mixed": ["a", 1, "b", null, ["c"]], "one": "solo", "n": 3, "none": []})");
+  using List = std::vector<std::string>;
+  EXPECT_EQ(Settings::TextList("mixed"), (List{"a", "b"}));
+  EXPECT_EQ(Settings::TextList("one"), (List{"solo"}));
+  EXPECT_EQ(Settings::TextList("n"), List{});
+  EXPECT_EQ(Settings::TextList("none"), List{});
+  EXPECT_EQ(Settings::TextList("absent"), List{});
 }
 
 TEST(SettingsTest, MissingOrMalformedFileErrorsNameTheFile) {

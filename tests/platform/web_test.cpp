@@ -167,6 +167,50 @@ TEST_F(WebTest, FailuresCompleteWithAnErrorAndNoText) {
   EXPECT_EQ(redirect->responseCode(), 302);
 }
 
+// Only a 200 is read, and never past the request's byte limit, whether the length is declared or not.
+TEST_F(WebTest, OnlyAWholeOkBodyWithinTheLimitIsText) {
+  const std::string big(5000, '7');
+  const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                              "1388\r\n" + big + "\r\n0\r\n\r\n";
+  const std::string unannounced = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big;
+  struct Case {
+    const char* name;
+    std::string response;
+    std::size_t limit;
+    const char* text;  // nullptr: no text, an error
+    bool tooLarge;
+  } cases[] = {
+      {"ok", Http(200, "OK", "t=1700000000000"), 4096, "t=1700000000000", false},
+      {"ok at the limit", Http(200, "OK", "12345"), 5, "12345", false},
+      {"declared past the limit", Http(200, "OK", big), 4096, nullptr, true},
+      {"chunked past the limit", chunked, 4096, nullptr, true},
+      {"unannounced past the limit", unannounced, 4096, nullptr, true},
+      {"a big body within its limit", Http(200, "OK", big), 8192, "", false},
+      {"redirect with a body", "HTTP/1.1 301 Moved\r\nLocation: /x\r\nContent-Length: 15\r\n\r\nt=1700000000000",
+       4096, nullptr, false},
+      {"non-authoritative", Http(203, "Non-Authoritative Information", "t=1700000000000"), 4096, nullptr, false},
+      {"no content", Http(204, "No Content", ""), 4096, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TinyServer server(c.response);
+    platform::WebLimits limits;
+    limits.timeoutSeconds = 5;
+    limits.maxBytes = c.limit;
+    auto request = WebRequest::Get(server.Url(), limits);
+    PumpUntilDone(*request);
+    ASSERT_TRUE(request->isDone());
+    EXPECT_EQ(request->tooLarge(), c.tooLarge);
+    if (c.text) {
+      EXPECT_EQ(request->error(), "");
+      EXPECT_EQ(request->text(), *c.text ? std::string(c.text) : big);
+    } else {
+      EXPECT_NE(request->error(), "");
+      EXPECT_EQ(request->text(), "");
+    }
+  }
+}
+
 TEST_F(WebTest, SilentServerTimesOutWithoutHoldingUpOthers) {
   TinyServer silent("", /*silent=*/true);
   TinyServer quick(Http(200, "OK", "fast"));

@@ -20,6 +20,7 @@
 #include "platform/device/input.h"
 #include "platform/io/prefs.h"
 #include "platform/ui/ui.h"
+#include "platform/io/file_load.h"
 #include "platform/io/web.h"
 #include "room/RoomCreateBody.h"
 #include "room/RoomSwitch.h"
@@ -686,7 +687,7 @@ TEST_F(Room, APictureForARemovedCharacterIsDropped) {
   platform::Destroy(removed->node());
   // The file is read on a worker thread: give it real time, however busy the machine is.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (platform::WebRequest::InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+  while (platform::FileLoad::InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     Script("frames 1\n");
   }

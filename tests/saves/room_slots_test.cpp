@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/host/android.h"
+#include "platform/io/file_load.h"
 #include "platform/io/web.h"
 #include "room/RoomPlacer.h"
 #include "room/RoomScreen.h"
@@ -256,6 +257,7 @@ TEST_F(RoomSlots, AnOutfitPictureThatIsNotAFileIsNotRead) {
         "lock")
         << slot;
   EXPECT_EQ(platform::WebRequest::InFlight(), 0) << "nothing is being read from them";
+  EXPECT_EQ(platform::FileLoad::InFlight(), 0) << "nothing is being read from them";
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ void AdsScreen::TearDown() {
 }
 
 void AdsScreen::Patch(const nlohmann::json& changes) {
-  std::ifstream in(platform::Resources::Root() + "/settings.json");
+  std::ifstream in(LUMORIA_OFFLINE_SETTINGS);
   std::stringstream text;
   text << in.rdbuf();
   auto settings = nlohmann::json::parse(text.str());

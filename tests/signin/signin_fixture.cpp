@@ -40,11 +40,22 @@ void SignInScreen::TearDown() {
 }
 
 void SignInScreen::UseHost(const std::string& host) {
-  std::ifstream in(platform::Resources::Root() + "/settings.json");
+  host_ = host;
+  LoadSettings();
+}
+
+void SignInScreen::UseTimeServers(const std::vector<std::string>& servers) {
+  timeServers_ = servers;
+  LoadSettings();
+}
+
+void SignInScreen::LoadSettings() {
+  std::ifstream in(LUMORIA_OFFLINE_SETTINGS);
   std::stringstream text;
   text << in.rdbuf();
   auto settings = nlohmann::json::parse(text.str());
-  settings["timeServiceHost"] = host;
+  settings["timeServiceHost"] = host_;
+  settings["timeServers"] = timeServers_;
   platform::Settings::LoadFromText(settings.dump(), "signin test");
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/DataManager.h"
 #include "data/EventManager.h"
@@ -32,6 +33,8 @@ class SignInScreen : public GameFixture {
 
   // Points the game at this host ("" for none); call before Launch.
   void UseHost(const std::string& host);
+  // The NTP servers asked after it (none unless set); call before Launch.
+  void UseTimeServers(const std::vector<std::string>& servers);
   // The local time server, started on first use, answering with the given time.
   TimeServer& Server();
   void ServeTime(std::int64_t millis);
@@ -61,6 +64,9 @@ class SignInScreen : public GameFixture {
   static int StoredIndexRaw() { return platform::Prefs::GetInt(NetQiandao::kSignIn, -100); }
 
  private:
+  void LoadSettings();
+  std::string host_;
+  std::vector<std::string> timeServers_;
   std::unique_ptr<TimeServer> server_;
   std::optional<std::string> oldTz_;
   bool booted_ = false;

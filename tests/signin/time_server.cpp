@@ -1,5 +1,6 @@
 #include "tests/signin/time_server.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -16,14 +17,15 @@ namespace lumoria_test {
 
 TimeServer::TimeServer(const std::vector<std::string>& args) {
   int toChild[2], fromChild[2];
-  if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("no pipe for the time server");
+  // Close-on-exec: a second server started later must not hold this one's input open.
+  if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the time server");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
   posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
   posix_spawn_file_actions_addclose(&actions, toChild[1]);
   posix_spawn_file_actions_addclose(&actions, fromChild[0]);
-  std::vector<std::string> all{LUMORIA_BUILD_DIR "/timeserver", "--port", "0"};
+  std::vector<std::string> all{LUMORIA_BUILD_DIR "/timeserver", "--port", "0", "--ntp-port", "0"};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
@@ -38,6 +40,13 @@ TimeServer::TimeServer(const std::vector<std::string>& args) {
   const std::string line = ReadLine(5000);
   if (line.rfind("port ", 0) != 0) throw std::runtime_error("the time server did not say its port: " + line);
   port_ = std::stoi(line.substr(5));
+  const std::string ntp = ReadLine(5000);
+  if (ntp.rfind("ntp ", 0) != 0) throw std::runtime_error("the time server did not say its NTP port: " + ntp);
+  ntpPort_ = std::stoi(ntp.substr(4));
+}
+
+std::string TimeServer::ntp() const {
+  return "127.0.0.1:" + std::to_string(ntpPort_);
 }
 
 TimeServer::~TimeServer() {

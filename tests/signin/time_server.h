@@ -18,6 +18,9 @@ class TimeServer {
   TimeServer& operator=(const TimeServer&) = delete;
 
   int port() const { return port_; }
+  // Its NTP port, and "127.0.0.1:PORT" for the setting timeServers.
+  int ntpPort() const { return ntpPort_; }
+  std::string ntp() const;
   // "http://127.0.0.1:PORT", the value of the setting timeServiceHost.
   std::string host() const;
   // Sends a command line ("mode garbage", "time 1766577600000") and waits for its "ok".
@@ -28,7 +31,7 @@ class TimeServer {
   std::string ReadLine(int timeoutMs);
   pid_t pid_ = -1;
   int in_ = -1, out_ = -1;
-  int port_ = 0;
+  int port_ = 0, ntpPort_ = 0;
   std::string pending_;
 };
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/device/analytics.h"
+#include "platform/io/file_load.h"
 #include "platform/io/web.h"
 
 #include <filesystem>
@@ -25,7 +26,7 @@ namespace lumoria_test {
 
 void GameFixture::SetUp() {
   EngineFixture::SetUp();
-  platform::Settings::Load(platform::Resources::Root() + "/settings.json");
+  platform::Settings::Load(LUMORIA_OFFLINE_SETTINGS);
   platform::Prefs::Open(dataDir + "/prefs.db");
   ResetGameState();
   if (signedInToday) SignInToday();
@@ -97,7 +98,8 @@ void GameFixture::Wait(double seconds) {
 
 void GameFixture::SettleRequests() {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (platform::WebRequest::InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+  while ((platform::WebRequest::InFlight() > 0 || platform::FileLoad::InFlight() > 0) &&
+         std::chrono::steady_clock::now() < deadline) {
     Script("frames 1\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

@@ -16,6 +16,10 @@ BinaryRun RunLumoria(const std::vector<std::string>& args, int deadlineSeconds) 
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   std::vector<std::string> argv_text = {LUMORIA_BINARY};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
+  // Never the public time servers from a test, unless it names its own settings.
+  bool ownSettings = false;
+  for (const auto& a : args) ownSettings = ownSettings || a.rfind("--settings", 0) == 0;
+  if (!ownSettings) argv_text.insert(argv_text.begin() + 1, {"--settings", LUMORIA_OFFLINE_SETTINGS});
   std::vector<char*> argv;
   for (auto& a : argv_text) argv.push_back(a.data());
   argv.push_back(nullptr);

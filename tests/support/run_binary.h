@@ -12,6 +12,8 @@ struct BinaryRun {
   std::string output;     // stdout and stderr together
 };
 
+// Without a --settings of their own, the runs take the build's settings with no time server off this
+// machine.
 BinaryRun RunLumoria(const std::vector<std::string>& args, int deadlineSeconds = 60);
 
 }  // namespace testing_support
