@@ -280,6 +280,21 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(sorted(others), sorted((p, r) for p, r in g.room_pieces() if p != "Room/灯饰/RoomItem"),
                          "nothing else moved")
 
+        # The phone turns: the canvas follows at the device's pixel ratio, the game letterboxed in it.
+        g.browser.page("Emulation.setDeviceMetricsOverride",
+                       {"width": PAGE[1], "height": PAGE[0], "deviceScaleFactor": 2, "mobile": True})
+        self.assertTrue(g.until(lambda: g.browser.evaluate("[Module.canvas.width, Module.canvas.height]") ==
+                                [PAGE[1] * 2, PAGE[0] * 2], 5), "the canvas takes the turned page's pixels")
+        g.settle(1.0)
+        w, h, turned = decode_png(g.browser.screenshot())
+        self.assertEqual((w, h), (PAGE[1] * 2, PAGE[0] * 2))
+        game_w = h * LOGICAL[0] // LOGICAL[1]
+        left = (w - game_w) // 2
+        bars = [turned[y][x] for y in range(0, h, 40) for x in (4, left // 2, w - 5)]
+        self.assertTrue(all(sum(p) < 30 for p in bars), "black bars either side")
+        inside = {turned[y][x] for y in range(0, h, 20) for x in range(left + 10, left + game_w - 10, 20)}
+        self.assertGreater(len(inside), 100, "the room drawn between them")
+
     def test_the_calendar_follows_the_servers_date(self):
         g = self.game
         g.open()
