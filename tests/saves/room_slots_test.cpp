@@ -217,6 +217,7 @@ TEST_F(RoomSlots, ASavedOutfitComesIntoTheRoomAsACharacter) {
   Save();
   OpenRoom();
   Wait(0.5);
+  SettleRequests();  // the button reads the new picture on a worker, in real time
   auto* picture = At(room::CharacterButtonPath(1) + "/Picture")->GetComponent<platform::Image>();
   ASSERT_TRUE(picture->sprite);
   EXPECT_NE(picture->sprite->name(), "lock");
