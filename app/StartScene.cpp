@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/screen/AudioManager.h"
+#include "shell/ui/ModalPanel.h"
 #include "shell/ui/PanelGate.h"
 #include "shell/screen/PlayerManager.h"
 #include "shell/screen/ReturnButton.h"
@@ -49,6 +50,7 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
   group->interactable = false;
   group->blocksRaycasts = false;
   panel->AddComponent<PanelGate>();
+  panel->AddComponent<ModalPanel>();
   AddImage(panel, nullptr, {0.2f, 0.14f, 0.27f, 0.55f});
   auto* fade = panel->AddComponent<TweenAnimation>();
   fade->kind = TweenAnimation::Kind::Fade;

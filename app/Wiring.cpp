@@ -1,6 +1,7 @@
 // Reading this file tells every upward call in the game: each port of a lower layer and what answers it.
 #include "app/Wiring.h"
 
+#include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/JsonManager.h"
 #include "data/Ports.h"
@@ -18,11 +19,15 @@
 #include "platform/core/app.h"
 #include "platform/core/scene.h"
 #include "platform/io/log.h"
+#include "platform/io/write_queue.h"
 #include "room/BodyzRoom.h"
+#include "room/Ports.h"
+#include "room/RoomHistory.h"
 #include "room/RoomPlacer.h"
 #include "room/RoomSwitch.h"
 #include "saves/Ports.h"
 #include "saves/SaveButton.h"
+#include "saves/SavesScreen.h"
 #include "services/SDKFaceBook.h"
 #include "services/Upltvmgr.h"
 #include "shell/Ports.h"
@@ -58,19 +63,11 @@ void WireData() {
     AssetsManager::Instance().CreateSmallItem(record, isBuy);
   };
   data::ports.createSuitItem = [](const TaoJsonObjectPtr& suit) { AssetsManager::Instance().CreateSmallItem(suit); };
-  data::ports.clearRoom = [] { room::ClearRoomFunction(room::RoomTransform()); };
+  data::ports.clearRoom = room::ClearForRestore;
   data::ports.setRoomDefault = [] {
     if (BGCtr::_instance) BGCtr::_instance->SetRoomDefault();
   };
-  // A room laid out from records (the first room, a saved one) shows no selection frame: only what the
-  // player places is selected at once.
-  data::ports.roomChangeImage = [](const RoomJsonObjectPtr& record) {
-    if (Node* node = room::RoomChangeImage(record))
-      if (auto* item = node->GetComponent<RoomItem>()) {
-        item->selectsItselfOnStart = false;
-        item->DisableLine();
-      }
-  };
+  data::ports.roomChangeImage = room::LayOutSaved;
   data::ports.openExitPanel = [] {
     if (PlayerManager::Instance) PlayerManager::Instance->PlayExitPanel();
   };
@@ -80,7 +77,8 @@ void WireData() {
 // meet the adverts; purchases reach the social SDK.
 void WireShell() {
   shell::ports.bodyWearer = dressup::WearItem;
-  shell::ports.roomPlacer = [](const RoomJsonObjectPtr& record) { room::RoomChangeImage(record); };
+  shell::ports.roomPlacer = room::PlaceForPlayer;
+  shell::ports.roomChanging = [](Node*) { room::BeforeRoomChange(); };
   shell::ports.backKeyTaken = [] {
     Upltvmgr* ads = Upltvmgr::_instance;
     return ads && ads->ads && ads->ads->HandleBack();
@@ -130,7 +128,7 @@ void WireSaves() {
     if (Node* character = PlayerManager::Instance->PlayerTransform.get()) dressup::CollectOutfit(character, outfit);
     return std::optional<saves::OutfitRecords>(std::move(outfit));
   };
-  saves::ports.currentRoom = [] { return std::optional<saves::RoomRecords>(room::RoomCurrentSaveJson()); };
+  saves::ports.currentRoom = [] { return std::optional<saves::RoomRecords>(room::SaveRoom()); };
   saves::ports.clearCharacter = [](Node* character) {
     if (ClearDressup::_instance) ClearDressup::_instance->OnClickClear(character, true);
   };
@@ -138,6 +136,16 @@ void WireSaves() {
   saves::ports.declineButton = DeclineButton;
   saves::ports.roomSaveImage = [](const RoomJsonObjectPtr& record, Node* container) { room::RoomSaveImage(record, container); };
   saves::ports.clearRoomObjects = room::ClearRoomFunction;
+  room::ports.saveRoom = [] {
+    if (platform::Scene* scene = platform::SceneManager::active())
+      if (platform::Node* button = scene->Find(saves::kSaveRoomPath))
+        if (auto* save = button->GetComponent<SaveButton>()) {
+          // No slot picked yet: the room on show is the first slot's.
+          DataManager& store = DataManager::Instance();
+          if (store.SelectRoomSaveID < 1) store.SelectRoomSaveID = 1;
+          save->OnClickSaveRoom();
+        }
+  };
   saves::ports.outfitPictureSaved = [](int id) {
     if (BodyzRoom::_instance) BodyzRoom::_instance->UpdateBody(id);
   };
@@ -162,6 +170,8 @@ void WirePorts() {
   // A save still under way (it writes a frame after the tap, or after a restore) is finished before
   // the game quits, however it is closed.
   platform::Engine::Get().AddQuitGuard([] {
+    // Pictures and outfit files still being encoded or written.
+    if (platform::WriteQueue::Busy()) return true;
     platform::Scene* scene = platform::SceneManager::active();
     if (!scene) return false;
     for (SaveButton* save : scene->FindObjectsOfType<SaveButton>())
@@ -176,6 +186,7 @@ void ResetPorts() {
   dressup::ports = {};
   economy::ports = {};
   saves::ports = {};
+  room::ports = {};
   signin::ports = {};
 }
 

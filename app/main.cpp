@@ -13,6 +13,7 @@
 #include "platform/host/automation.h"
 #include "platform/host/instance.h"
 #include "platform/io/files.h"
+#include "platform/io/write_queue.h"
 #include "platform/io/log.h"
 #include "platform/io/prefs.h"
 #include "platform/render/render.h"
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
     engine.Run();
   }
 
+  // The game leaves only once the pictures and saves it has under way are on disk.
+  WriteQueue::Stop();
   Log() << "quit";
   engine.Reset();
   Prefs::Close();

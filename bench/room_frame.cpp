@@ -1,180 +1,172 @@
-// The room with 300 placed objects: one frame while the selected object is dragged, against the same
-// frame with the room idle (an idle frame that changes nothing is not drawn again), and the same two
-// without drawing, where the per-object work each frame is the scale clamp either way; and placing
-// 300 saved records, as a room restore does, against making 300 bare sprites of the same pictures.
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
+// A frame of the room while the picked object is dragged, with 1,000 objects against the same frame with
+// 10 (targets: at most 16.7 ms, and at most 1.5 times the 10-object frame). The two sides take turns:
+// the room is filled with one count, a run of drag frames is timed, then with the other. With --window
+// (a display is needed: Xvfb does) the frames are drawn and presented in a real window; without it, on
+// the headless software renderer. Also reported: how many nodes the 1,000-object room adds per object.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/FrameImage.h"
+#include "app/Game.h"
 #include "bench/bench_support.h"
+#include "bench/bench_verdict.h"
 #include "data/DataManager.h"
-#include "platform/host/automation.h"
 #include "platform/device/input.h"
+#include "platform/host/automation.h"
 #include "platform/io/prefs.h"
+#include "platform/io/resources.h"
+#include "platform/io/settings.h"
 #include "platform/render/render.h"
 #include "room/RoomPlacer.h"
 #include "room/RoomSwitch.h"
-#include "shell/screen/AssetsManager.h"
 #include "shell/pieces/RoomItem.h"
 
 using namespace platform;
 
 namespace {
 
-std::string dataDir;
-bool booted = false;
-constexpr int kObjects = 300;
+constexpr int kFew = 10, kMany = 1000;
+constexpr int kRounds = 6, kFramesPerRun = 40;
 
-void Boot() {
-  if (booted) return;
-  booted = true;
-  bench::BootGame(dataDir);
+std::string dataDir;
+
+bool Boot(bool window) {
+  bench::ResetGame(dataDir);
+  Files::SetPicturesPath(dataDir + "/pictures");
+  EngineOptions o;
+  o.headless = !window;
+  o.fixedStep = true;
+  o.dataDir = dataDir;
+  Engine& engine = Engine::Get();
+  engine.Init(o);
+  StartPresentation(o);
+  SetRenderEveryFrame(true);
+  Prefs::Open(dataDir + "/prefs.db");
+  app::RegisterGame();
+  SceneManager::LoadScene(app::kFirstScene);
+  for (auto* f : SceneManager::active()->FindObjectsOfType<FrameImage>()) f->sprites.clear();
+  while (SceneManager::active()->name() != "Start") engine.RunFrame();
+  engine.RunFor(2.5);
   RunAutomationText("tap Canvas/ToRoom\nframes 2\n", "bench");
   // The day's sign-in calendar may be open over it: close it and try again.
   if (!RoomSwitch::_instance->roomShown())
     RunAutomationText("key escape\nframes 20\ntap Canvas/ToRoom\nframes 2\n", "bench");
-}
-
-bool RoomShown() {
   return RoomSwitch::_instance && RoomSwitch::_instance->roomShown();
 }
 
-// Saved records of every placeable catalogue item, round and round, with orders of their own.
-std::vector<RoomJsonObjectPtr> Records() {
-  std::vector<RoomJsonObjectPtr> out;
-  std::vector<RoomJsonObjectPtr> items;
+size_t SceneNodes() {
+  size_t n = 0;
+  std::function<void(Node*)> walk = [&](Node* node) {
+    ++n;
+    for (auto& c : node->children()) walk(c.get());
+  };
+  for (auto& r : SceneManager::active()->roots()) walk(r.get());
+  return n;
+}
+
+// Saved records of every placeable catalogue item, round and round, spread over the room.
+std::vector<RoomJsonObjectPtr> Records(int count) {
+  std::vector<RoomJsonObjectPtr> out, items;
   for (auto& [id, r] : DataManager::Instance().RoomJson())
     if (r->categoryId != RoomEquipTypeID::墙面 && r->categoryId != RoomEquipTypeID::地板) items.push_back(r);
-  for (int i = 0; out.size() < kObjects; ++i) {
-    auto r = items[i % items.size()]->Clone();
-    r->repeatLimit = kObjects;  // room for all of them in their category
+  for (int i = 0; int(out.size()) < count; ++i) {
+    auto r = items[size_t(i) % items.size()]->Clone();
+    r->repeatLimit = std::int16_t(count);
     r->xPos = float(i % 20) * 0.5f - 5;
-    r->yPos = float(i / 20) * 0.8f - 6;
+    r->yPos = float((i / 20) % 15) * 0.4f - 4;
     r->layerIndex = i + 1;
     out.push_back(r);
   }
   return out;
 }
 
-// Empties the room and fills it with the records; false when one was not placed.
-bool FillRoom(const std::vector<RoomJsonObjectPtr>& records) {
+// Empties the room, fills it with count objects and picks the last; false when that failed.
+bool Fill(int count) {
   room::ClearRoomFunction(room::RoomTransform());
   Engine::Get().RunFrame();
-  for (auto& r : records)
-    if (!room::RoomChangeImage(r)) return false;
-  return true;
+  Node* last = nullptr;
+  for (auto& r : Records(count))
+    if (!(last = room::RoomChangeImage(r))) return false;
+  Engine::Get().RunFrames(2);  // first frames: the last one placed is picked
+  return DataManager::Instance().CurrentRaySelect.get() == last;
 }
 
-void FrameWithRoom(benchmark::State& state, bool dragging, bool drawing = true) {
-  Boot();
-  SetRenderEveryFrame(drawing);
-  if (!RoomShown()) {
-    state.SkipWithError("the room did not open");
-    return;
-  }
-  if (!FillRoom(Records())) {
-    state.SkipWithError("a record was not placed");
-    return;
-  }
-  Engine::Get().RunFrames(2);  // every object has had its first frame; the last placed is selected
-  Node* selected = DataManager::Instance().CurrentRaySelect.get();
-  if (!selected) {
-    state.SkipWithError("nothing is selected");
-    return;
-  }
+// Median seconds of a drag frame over one run; negative when the drag did not move the object.
+double DragRun() {
+  Node* picked = DataManager::Instance().CurrentRaySelect.get();
   const float x0 = 540, y0 = 300;  // top of the wall: no object and no panel there
   Input::InjectMouseMove(x0, y0);
-  if (dragging) Input::InjectMouseButton(x0, y0, true);
+  Input::InjectMouseButton(x0, y0, true);
   Engine::Get().RunFrame();
-  float step = 1;
-  for (auto _ : state) {
-    const Vec3 before = selected->localPosition();
-    if (dragging) Input::InjectMouseMove(x0 + step, y0);
+  std::vector<double> times;
+  float step = 2;
+  for (int i = 0; i < kFramesPerRun; ++i) {
+    const float before = picked->localPosition().x;
+    Input::InjectMouseMove(x0 + step, y0);
+    auto begin = std::chrono::steady_clock::now();
     Engine::Get().RunFrame();
-    const bool moved = selected->localPosition().x != before.x;
-    if (moved != dragging) {
-      state.SkipWithError(dragging ? "the drag did not move the selection" : "the idle room moved");
-      break;
-    }
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    if (picked->localPosition().x == before) return -1;
     step = -step;
   }
-  if (dragging) Input::InjectMouseButton(x0, y0, false);
+  Input::InjectMouseButton(x0, y0, false);
   Engine::Get().RunFrame();
-  SetRenderEveryFrame(true);
-}
-
-void RoomFrameDragging(benchmark::State& state) {
-  FrameWithRoom(state, true);
-}
-
-void RoomFrameIdle(benchmark::State& state) {
-  FrameWithRoom(state, false);
-}
-
-// The same two frames without drawing: the game's own per-frame work.
-void RoomUpdateDragging(benchmark::State& state) {
-  FrameWithRoom(state, true, false);
-}
-
-void RoomUpdateIdle(benchmark::State& state) {
-  FrameWithRoom(state, false, false);
-}
-
-void PlaceSavedRecords(benchmark::State& state) {
-  Boot();
-  auto records = Records();
-  for (auto _ : state) {
-    state.PauseTiming();
-    room::ClearRoomFunction(room::RoomTransform());
-    Engine::Get().RunFrame();
-    state.ResumeTiming();
-    for (auto& r : records)
-      if (!room::RoomChangeImage(r)) {
-        state.SkipWithError("a record was not placed");
-        return;
-      }
-  }
-}
-
-// The same pictures as bare sprites at the same places and orders: a node and a renderer each.
-void CreateBareSprites(benchmark::State& state) {
-  Boot();
-  auto records = Records();
-  Node* holder = SceneManager::active()->CreateRoot("BareSprites");
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (auto& child : holder->children()) Destroy(child.get());
-    Engine::Get().RunFrame();
-    state.ResumeTiming();
-    for (auto& r : records) {
-      Node* n = holder->AddChild("Sprite");
-      auto* sr = n->AddComponent<SpriteRenderer>();
-      sr->sprite = AssetsManager::Instance().GetBodySprite(*r);
-      if (!sr->sprite) {
-        state.SkipWithError("a picture is missing");
-        return;
-      }
-      sr->sortingOrder = r->layerIndex;
-      n->localPosition({r->xPos, r->yPos, RoomItem::DepthOf(r->layerIndex)});
-      n->localScale({r->myScale, r->myScale, r->myScale});
-      sr->flipX = r->FlipDir != 0;
-    }
-  }
-  Destroy(holder);
-  Engine::Get().RunFrame();
+  return bench::Median(times);
 }
 
 }  // namespace
 
-BENCHMARK(RoomFrameDragging)->Unit(benchmark::kMillisecond);
-BENCHMARK(RoomFrameIdle)->Unit(benchmark::kMillisecond);
-BENCHMARK(RoomUpdateDragging)->Unit(benchmark::kMillisecond);
-BENCHMARK(RoomUpdateIdle)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlaceSavedRecords)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(CreateBareSprites)->Iterations(20)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
-  return bench::RunGameBenchmarks(argc, argv, dataDir, "lumoria-bench-room");
+  bool window = false;
+  for (int i = 1; i < argc; ++i) window |= std::strcmp(argv[i], "--window") == 0;
+  bench::ProgramName() = window ? "room_frame (window)" : "room_frame (headless)";
+  dataDir = bench::ScratchFolder("lumoria-bench-room");
+  Resources::SetRoot(std::string(LUMORIA_BUILD_DIR) + "/Resources");
+  Settings::Load(Resources::Root() + "/settings.json");
+  int status = 1;
+  if (window && !std::getenv("DISPLAY")) {
+    bench::Failed("room drag", "no display for a window");
+  } else if (!Boot(window)) {
+    bench::Failed("room drag", "the room did not open");
+  } else {
+    bool ok = true;
+    // Nodes the room adds per object (the objects and everything they bring).
+    room::ClearRoomFunction(room::RoomTransform());
+    Engine::Get().RunFrame();
+    const size_t empty = SceneNodes();
+    ok &= Fill(kMany);
+    bench::Report("scene nodes per room object", double(SceneNodes() - empty) / kMany, "nodes");
+    std::vector<double> few, many;
+    for (int round = 0; round < kRounds && ok; ++round) {
+      // Sides in turns: few first in rounds 0 and 3, many first in 1 and 2, and so on.
+      const bool fewFirst = round % 4 == 0 || round % 4 == 3;
+      for (int side = 0; side < 2 && ok; ++side) {
+        const bool isFew = (side == 0) == fewFirst;
+        ok &= Fill(isFew ? kFew : kMany);
+        if (!ok) std::fprintf(stderr, "the room of %d was not filled\n", isFew ? kFew : kMany);
+        const double t = ok ? DragRun() : -1;
+        ok &= t >= 0;
+        (isFew ? few : many).push_back(t);
+      }
+    }
+    if (!ok) {
+      bench::Failed("room drag", "a room was not filled or the drag did not move the picked object");
+    } else {
+      const double tFew = bench::Median(few), tMany = bench::Median(many);
+      bench::Report("drag frame, 10 objects", tFew * 1e3, "ms");
+      bench::Record("drag frame, 1000 objects", tMany * 1e3, "ms", 16.7);
+      bench::Record("drag frame 1000 / 10 objects", tMany / tFew, "x", 1.5);
+    }
+    status = bench::Verdict();
+  }
+  Engine::Get().Reset();
+  Prefs::Close();
+  bench::RemoveFolder(dataDir);
+  return status;
 }

@@ -194,6 +194,7 @@ void DataManager::ColorDataHelper() {
   auto text = platform::Resources::LoadText("total_color");
   if (!text) throw std::runtime_error("the palette resource total_color is missing");
   const auto lines = SplitLines(*text);
+  CheckCatalogueLines(lines, "total_color");
   for (std::size_t n = 1; n + 1 < lines.size(); ++n) {
     std::shared_ptr<ColorJsonObject> color;
     try {

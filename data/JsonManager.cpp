@@ -1,5 +1,6 @@
 #include "data/JsonManager.h"
 
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -143,6 +144,7 @@ std::string RequireText(const std::optional<std::string>& text, const char* name
 template <class T, class Key>
 void AddRecords(const std::vector<std::string>& lines, const char* resource, Key key,
                 OrderedMap<int, std::shared_ptr<T>>& into) {
+  CheckCatalogueLines(lines, resource);
   if (lines.size() < 3) return;
   into.Reserve(into.Count() + lines.size() - 2);
   for (std::size_t n = 1; n + 1 < lines.size(); ++n) {
@@ -172,8 +174,49 @@ void JsonManager::JsonSavePath(const std::string& value) {
   jsonSavePath = value;
 }
 
+namespace {
+// Outfits saved but not yet on disk, by slot.
+std::map<int, std::string>& StagedOutfits() {
+  static std::map<int, std::string> staged;
+  return staged;
+}
+}  // namespace
+
+std::string JsonManager::BodyItemPath(int id) {
+  return SlotFile("BodySave", id);
+}
+
+JsonManager::Staged JsonManager::StageBodyItemJson(int id, const BodyList& outfit) {
+  Staged staged{SlotFile("BodySave", id), ToJsonList(outfit)};
+  platform::Files::CreateDirectory(JsonSavePath());
+  StagedOutfits()[id] = staged.text;
+  EventManager::Instance().OnClickSaveEvent(id);
+  return staged;
+}
+
+bool JsonManager::WriteStaged(const Staged& staged) {
+  return platform::Files::WriteAtomic(staged.path, staged.text);
+}
+
+void JsonManager::Unstage(int id, const std::string& text) {
+  auto& staged = StagedOutfits();
+  // A later save of the same slot keeps its own staged text.
+  if (auto it = staged.find(id); it != staged.end() && it->second == text) staged.erase(it);
+}
+
+std::optional<std::string> JsonManager::BodyItemText(int id) {
+  if (auto it = StagedOutfits().find(id); it != StagedOutfits().end()) return it->second;
+  const std::string path = SlotFile("BodySave", id);
+  if (!platform::Files::Exists(path)) return std::nullopt;
+  return platform::Files::Read(path, platform::Files::kSaveFileLimit);
+}
+
 bool JsonManager::ReadBodyItemJson(int id, BodyList& list) {
   list.clear();
+  if (auto it = StagedOutfits().find(id); it != StagedOutfits().end()) {
+    list = ListFromJson<BodyJsonObject>(it->second);
+    return true;
+  }
   if (!platform::Files::DirectoryExists(JsonSavePath())) {
     platform::Files::CreateDirectory(JsonSavePath());
     return false;
@@ -202,8 +245,9 @@ void JsonManager::WriteRoomItemJson(int id, const RoomList& room) {
 }
 
 JsonManager::RoomList JsonManager::DefualtRoom() {
-  return ListFromJson<RoomJsonObject>(
-      RequireText(platform::Resources::LoadText("RoomSaveInit"), "RoomSaveInit"));
+  const std::string text = RequireText(platform::Resources::LoadText("RoomSaveInit"), "RoomSaveInit");
+  CheckCatalogueList(text, "RoomSaveInit");
+  return ListFromJson<RoomJsonObject>(text);
 }
 
 void JsonManager::WriteDefualtRoom(const RoomList& list) {
@@ -292,8 +336,9 @@ platform::Routine JsonManager::LoadCatalogue() {
   for (const auto& suit : owned)
     if (suit && seen.insert(suit->packageId).second) CreateSuitMemberCells(*suit);
 
-  const auto suits =
-      ListFromJson<TaoJsonObject>(RequireText(platform::Resources::LoadText("total_suit"), "total_suit"));
+  const std::string suitText = RequireText(platform::Resources::LoadText("total_suit"), "total_suit");
+  CheckCatalogueList(suitText, "total_suit");
+  const auto suits = ListFromJson<TaoJsonObject>(suitText);
   for (const auto& suit : suits)
     data::ports.createSuitItem(suit);
 

@@ -4,6 +4,7 @@
 // "RoomSave<n>.json" (room slots), "TaoSave.json" (bought suits) and "BodyItemSave.json" (bought items),
 // each one compact JSON array, replaced whole and atomically on every write.
 #pragma once
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,20 @@ class JsonManager : public platform::Component {
   static bool ReadBodyItemJson(int id, BodyList& list);
   // Saves an outfit into slot id, then raises the outfit-saved event with id.
   static void WriteBodyItemJson(int id, const BodyList& outfit);
+  // An outfit saved in two steps, so that its picture can reach the disk first: Stage makes the outfit
+  // slot id's for every reader at once (and raises the outfit-saved event); the file is written
+  // from the returned path and text by WriteStaged (on any thread); Unstage, on the main thread, drops
+  // the staged text once the write has ended, however it ended.
+  struct Staged {
+    std::string path, text;
+  };
+  static Staged StageBodyItemJson(int id, const BodyList& outfit);
+  static bool WriteStaged(const Staged& staged);
+  static void Unstage(int id, const std::string& text);
+  // Outfit slot id's text as readers see it (staged, else its file's); none when it has none.
+  static std::optional<std::string> BodyItemText(int id);
+  // The outfit file of slot id.
+  static std::string BodyItemPath(int id);
   // Room slot id: false with an empty list when there is none.
   static bool ReadRoomItemJson(int id, RoomList& list);
   // Saves a room into slot id, then raises the room-saved event with id.

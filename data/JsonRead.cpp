@@ -369,6 +369,64 @@ std::vector<std::shared_ptr<T>> RecordsFromLines(const std::vector<std::string>&
   return out;
 }
 
+namespace {
+[[noreturn]] void Refuse(std::string_view name, const std::string& what) {
+  throw CatalogueTooLarge("the catalogue " + std::string(name) + " is refused: " + what);
+}
+}  // namespace
+
+void CheckCatalogueLines(const std::vector<std::string>& lines, std::string_view name, CatalogueLimits limits) {
+  const std::size_t records = lines.size() < 2 ? 0 : lines.size() - 2;
+  if (records > limits.records)
+    Refuse(name, "it holds " + std::to_string(records) + " records, more than the " +
+                     std::to_string(limits.records) + " a catalogue may hold");
+  for (std::size_t n = 1; n + 1 < lines.size(); ++n)
+    if (lines[n].size() > limits.recordBytes)
+      Refuse(name, "its line " + std::to_string(n + 1) + " is " + std::to_string(lines[n].size()) +
+                       " bytes long, more than the " + std::to_string(limits.recordBytes) +
+                       " a record may take");
+}
+
+void CheckCatalogueList(std::string_view text, std::string_view name, CatalogueLimits limits) {
+  int depth = 0;
+  bool quoted = false;
+  std::size_t records = 0, start = 0;
+  auto endRecord = [&](std::size_t at) {
+    if (at - start > limits.recordBytes)
+      Refuse(name, "its record " + std::to_string(records) + " is " + std::to_string(at - start) +
+                       " bytes long, more than the " + std::to_string(limits.recordBytes) +
+                       " a record may take");
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        quoted = false;
+      continue;
+    }
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+    if (depth == 1 && start == 0 && c != ',' && c != ']') {
+      // The first character of an entry.
+      if (++records > limits.records)
+        Refuse(name, "it holds more than the " + std::to_string(limits.records) + " records a catalogue may hold");
+      start = i;
+    }
+    if (c == '"') {
+      quoted = true;
+    } else if (c == '[' || c == '{') {
+      ++depth;
+    } else if (c == ']' || c == '}') {
+      if (depth == 1 && start != 0) endRecord(i);
+      if (--depth <= 0) break;
+    } else if (c == ',' && depth == 1) {
+      if (start != 0) endRecord(i);
+      start = 0;
+    }
+  }
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;

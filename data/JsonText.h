@@ -39,6 +39,26 @@ std::shared_ptr<T> RecordFromJson(std::string_view text);
 template <class T>
 std::vector<std::shared_ptr<T>> ListFromJson(std::string_view text);
 
+// The bounds of a catalogue text resource, checked before any of it is parsed: a catalogue past them is
+// refused whole (a CatalogueTooLarge naming the resource and the bound).
+struct CatalogueLimits {
+  std::size_t records;
+  std::size_t recordBytes;
+};
+// Items, room items and palette colours, one record a line: the game ships a few hundred.
+inline constexpr CatalogueLimits kRecordCatalogueLimits{20000, 8 << 10};
+// Suits and the first room, one JSON array each.
+inline constexpr CatalogueLimits kListCatalogueLimits{2000, 16 << 10};
+struct CatalogueTooLarge : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+// A one-record-per-line resource split into lines (its first and last lines are no records).
+void CheckCatalogueLines(const std::vector<std::string>& lines, std::string_view name,
+                         CatalogueLimits limits = kRecordCatalogueLimits);
+// A resource holding one JSON array: its entries are counted and measured without being parsed.
+void CheckCatalogueList(std::string_view text, std::string_view name,
+                        CatalogueLimits limits = kListCatalogueLimits);
+
 // Splits at every line feed (a carriage return stays on its line); n line feeds give n + 1 lines.
 std::vector<std::string> SplitLines(std::string_view text);
 // The record lines of a one-record-per-line text: every line but the first and the last.

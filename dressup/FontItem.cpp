@@ -6,6 +6,9 @@
 #include "shell/screen/AssetsManager.h"
 #include "shell/pieces/MyRayCast.h"
 #include "shell/pieces/RoomItem.h"
+#include "shell/screen/SmallTools.h"
+
+#include <string>
 
 using namespace platform;
 
@@ -22,11 +25,22 @@ void FontItem::Awake() {
   collider_ = node()->GetComponent<BoxCollider>();
 }
 
+void FontItem::HookLimit() {
+  if (limitHooked_ || !inputField) return;
+  limitHooked_ = true;
+  inputField->onLimitReached.AddListener([field = inputField] {
+    // Said rather than silently cut.
+    if (SmallTools::_instance && field)
+      SmallTools::_instance->ShowToast(std::to_string(field->characterLimit) + " letters at most", 0);
+  });
+}
+
 bool FontItem::shown() const {
   return sticker_ && sticker_->activeSelf();
 }
 
 void FontItem::SetEnable(bool active) {
+  HookLimit();
   if (sticker_) sticker_->SetActive(active);
   if (textNode) textNode->SetActive(active);
   if (collider_) collider_->enabled(active);
@@ -47,6 +61,10 @@ void FontItem::SetEnable(bool active) {
 
 void FontItem::OnSelectedTap() {
   if (inputField && shown()) inputField->ActivateInputField();
+}
+
+void FontItem::EndTyping() {
+  if (inputField) inputField->DeactivateInputField();
 }
 
 void FontItem::ApplyFont(const FontJsonObejct& style) {
@@ -85,8 +103,11 @@ void FontItem::Relayout() {
   Vec2 size = text->preferredSize();
   const float a = std::max(size.x, 160.0f) + kPadX, b = std::max(size.y, float(text->fontSize)) + kPadY;
   if (auto* rt = text->rectTransform()) rt->sizeDelta = {a, b};
-  if (auto* item = node()->GetComponent<RoomItem>()) item->LayFrame(a, b);
+  auto* item = node()->GetComponent<RoomItem>();
+  if (item) item->LayFrame(a, b);
   if (collider_) collider_->size = {a / 100, b / 100, 0};
+  // A long text must not push its handles off the screen.
+  if (item && shown()) item->KeepWholeOnScreen();
 }
 
 // The text is drawn by the canvas: it takes the sticker's place, angle and scale on the screen.

@@ -28,6 +28,7 @@ class FontItem : public platform::Component, public IFrameSticker {
   void SetEnable(bool active) override;
   // A tap on the selected sticker opens its text for typing.
   void OnSelectedTap() override;
+  void EndTyping() override;
   // A style: its font, its angle and its text; the sticker stays where it is.
   void ChangeToSaveData(const FontJsonObejct& style);
   // A style with its place; the text stays.
@@ -39,6 +40,8 @@ class FontItem : public platform::Component, public IFrameSticker {
   platform::Ref<platform::Node> sticker_;
   platform::Ref<platform::BoxCollider> collider_;
   std::string laidOut_;
+  bool limitHooked_ = false;
+  void HookLimit();
   void ApplyFont(const FontJsonObejct& style);
   void Follow();
   void Relayout();

@@ -51,6 +51,8 @@ TextSticker BuildTextSticker(Scene& scene, Node* styles) {
   TextSticker out;
   out.canvas = scene.CreateRoot("StickerCanvas");
   out.canvas->AddComponent<Canvas>()->sortingOrder = kStickerOrder;
+  // The text is part of what she made: photos keep it.
+  out.canvas->AddComponent<InPictures>();
   Node* textNode = Box(out.canvas, "StickerText", {0.5f, 0.5f}, {0, 0}, {400, 120});
   Text* text = AddText(textNode, "", 72, kStickerInk, TextAnchor::MiddleCenter, true);
   text->wrap = false;

@@ -1,6 +1,7 @@
 #include "room/ClearRoom.h"
 
 #include "platform/ui/ui.h"
+#include "room/RoomHistory.h"
 #include "room/RoomPlacer.h"
 
 using namespace platform;
@@ -17,6 +18,7 @@ void ClearRoom::Awake() {
 }
 
 void ClearRoom::Clear() {
+  room::BeforeRoomChange();
   ClearRoomFunction(room::RoomTransform());
 }
 

@@ -1,5 +1,7 @@
 #include "room/RoomCreateBody.h"
 
+#include "room/RoomHistory.h"
+
 #include <charconv>
 #include <string>
 
@@ -25,7 +27,11 @@ bool RoomCreateBody::Locked() {
 }
 
 void RoomCreateBody::CreateBody() {
-  if (Locked()) return;
+  if (Locked()) {
+    // Said rather than ignored: the button has no picture until that outfit is saved.
+    if (SmallTools::_instance) SmallTools::_instance->ShowToast(kLockedToast, 0);
+    return;
+  }
   Node* parent = ParentTrans.get();
   if (!parent) return;
   if (parent->childCount() >= kMaxCharacters) {
@@ -39,5 +45,6 @@ void RoomCreateBody::CreateBody() {
     LogError() << "a character button must be named by its slot number, not " << name;
     return;
   }
+  room::BeforeRoomChange();
   room::AddCharacter(slot, image->sprite, parent);
 }

@@ -10,6 +10,7 @@ class RoomCreateBody : public platform::Component {
   platform::Ref<platform::Node> ParentTrans;
   static constexpr int kMaxCharacters = 3;
   static constexpr const char* kFullToast = "Create a ceiling （*>.<*）";
+  static constexpr const char* kLockedToast = "Save an outfit in this slot to bring her here";
 
   void Start() override;
   void CreateBody();

@@ -11,7 +11,9 @@
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/render/render.h"
+#include "room/RoomHistory.h"
 #include "shell/pieces/MyRayCast.h"
+#include "shell/screen/SmallTools.h"
 #include "shell/pieces/RoomItem.h"
 #include "shell/pieces/SpriteAngleButton.h"
 
@@ -33,7 +35,13 @@ void StartPictureLoad(RoomItem* item, int slot) {
   // that arrives after the object was removed is dropped by the weak handle.
   if (!PlayerManager::Instance) return;
   // A plain file only: a pipe or a link to a device would be read without end.
-  if (!Files::IsRegularFile(DataManager::BodyPngIOPath() + std::to_string(slot) + ".jpg")) return;
+  if (!Files::IsRegularFile(DataManager::BodyPngIOPath() + std::to_string(slot) + ".jpg")) {
+    // Said, and not left as an invisible character that takes taps: she can be picked once she shows.
+    LogError() << "no picture for the character of outfit slot " << slot;
+    if (BoxCollider* box = item->collider(); box && !(item->MyImage() && item->MyImage()->sprite))
+      box->enabled(false);
+    return;
+  }
   PlayerManager::Instance->StartCoroutine(PlayerManager::Instance->Load(
       BodyPicturePath(slot), DataManager::wide, DataManager::height, Ref<RoomItem>(item)));
 }
@@ -95,8 +103,7 @@ Node* PlaceObject(const RoomJsonObjectPtr& copy, Node* parent) {
   SpriteRenderer* image = item->MyImage();
   image->sprite = sprite;
   node->localPosition({copy->xPos, copy->yPos, 0});
-  if (Node* corner = item->leftTopButton.get())
-    if (auto* top = corner->GetComponent<SpriteAngleButton>()) top->OnClickLayerTopButton();
+  item->BringToTop();
   if (copy->layerIndex != 0) image->sortingOrder = copy->layerIndex;
   item->AutoSetPosAndScale();
   node->localScale({copy->myScale, copy->myScale, copy->myScale});
@@ -159,7 +166,10 @@ std::vector<RoomJsonObjectPtr> RoomCurrentSaveJson() {
 }
 
 void ClearRoomFunction(Node* ClearParent) {
-  for (RoomItem* item : PlacedObjects(ClearParent)) Destroy(item->node());
+  for (RoomItem* item : PlacedObjects(ClearParent)) {
+    RoomItem::LetGoOfFrame(item->node());
+    Destroy(item->node());
+  }
 }
 
 Node* AddCharacter(int slot, std::shared_ptr<Sprite> picture, Node* parent) {
@@ -211,6 +221,65 @@ Node* RoomSaveImage(const RoomJsonObjectPtr& record, Node* target) {
   item->selectsItselfOnStart = false;
   item->DisableLine();
   return node;
+}
+
+// A tap on a grid cell: one undo step; a second copy of an item lands a little below and right of the
+// last one instead of on top of it; a full category says so.
+void PlaceForPlayer(const RoomJsonObjectPtr& record) {
+  if (!record) return;
+  BeforeRoomChange();
+  RoomJsonObjectPtr r = record;
+  auto& parents = DataManager::Instance().RoomBodyEquipToTransform();
+  auto it = parents.find(record->categoryId);
+  Node* parent = it != parents.end() ? it->second.get() : nullptr;
+  const bool wallOrFloor =
+      record->categoryId == RoomEquipTypeID::墙面 || record->categoryId == RoomEquipTypeID::地板;
+  if (parent && !wallOrFloor) {
+    if (parent->childCount() >= record->repeatLimit && record->repeatLimit != 1) {
+      if (SmallTools::_instance)
+        SmallTools::_instance->ShowToast("This corner is full: " + std::to_string(record->repeatLimit) + " at most", 0);
+      return;
+    }
+    RoomItem* last = nullptr;
+    for (auto& child : parent->children())
+      if (auto* item = child->GetComponent<RoomItem>(); item && !child->destroyPending() && item->myRoomJsonObject &&
+                                                          item->myRoomJsonObject->dressupId == record->dressupId)
+        last = item;
+    if (last) {
+      r = record->Clone();
+      r->xPos = last->node()->localPosition().x + kCopyOffset;
+      r->yPos = last->node()->localPosition().y - kCopyOffset;
+    }
+  }
+  if (Node* placed = RoomChangeImage(r))
+    if (auto* item = placed->GetComponent<RoomItem>()) item->KeepOnScreen();
+}
+
+void ClearForRestore() {
+  ClearRoomFunction(RoomTransform());
+  // A saved room comes in its place: its steps are not the player's.
+  if (RoomHistory::_instance) RoomHistory::_instance->Forget();
+}
+
+std::vector<RoomJsonObjectPtr> SaveRoom() {
+  if (RoomHistory::_instance) RoomHistory::_instance->MarkSaved();
+  return RoomCurrentSaveJson();
+}
+
+// A room laid out from records (the first room, a saved one) shows no selection frame: only what the
+// player places is selected at once.
+void LayOutSaved(const RoomJsonObjectPtr& record) {
+  if (Node* node = RoomChangeImage(record))
+    if (auto* item = node->GetComponent<RoomItem>()) {
+      item->selectsItselfOnStart = false;
+      item->DisableLine();
+      // Saved before objects were kept in view: bring a lost one back.
+      item->KeepOnScreen();
+    }
+  if (RoomHistory::_instance) RoomHistory::_instance->SavedAfterThisFrame();
+  // Nothing was placed by the player: the next tap on an object picks it, and the one after that
+  // neither lets it go nor stops a drag.
+  if (MyRayCast::_instance) MyRayCast::_instance->PlayerManagerCtr = false;
 }
 
 }  // namespace room

@@ -34,5 +34,16 @@ platform::Node* RoomSaveImage(const RoomJsonObjectPtr& jsonObject, platform::Nod
 platform::Node* RoomTransform();
 // The character picture file of an outfit slot.
 std::string BodyPicturePath(int slot);
+// How far a new copy of an item lands from the last one, right and down, in units.
+inline constexpr float kCopyOffset = 0.4f;
+// A tap on a grid cell: one undo step, a new copy set off from the last one, a full category said so.
+void PlaceForPlayer(const RoomJsonObjectPtr& record);
+// One record of a saved room laid out (start-up, a slot brought back): not picked, kept in view, and the
+// next taps pick as if nothing had just been placed.
+void LayOutSaved(const RoomJsonObjectPtr& record);
+// Empties the room before a saved one is laid out; its undo steps go.
+void ClearForRestore();
+// The records a room save stores; the room as it is counts as saved.
+std::vector<RoomJsonObjectPtr> SaveRoom();
 
 }  // namespace room

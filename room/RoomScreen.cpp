@@ -6,6 +6,7 @@
 #include "shell/ui/ItemPanel.h"
 #include "shell/screen/SelectBGctr.h"
 #include "shell/ui/UiKit.h"
+#include "shell/ui/ConfirmPanel.h"
 #include "shell/screen/BGCtr.h"
 #include "shell/screen/AssetsManager.h"
 #include "platform/render/render.h"
@@ -13,7 +14,9 @@
 #include "platform/ui/ui.h"
 #include "room/BodyzRoom.h"
 #include "room/ClearRoom.h"
+#include "room/RoomCounters.h"
 #include "room/RoomCreateBody.h"
+#include "room/RoomHistory.h"
 #include "room/RoomItemParent.h"
 #include "room/RoomScrollItem.h"
 #include "room/RoomSelectButton.h"
@@ -141,7 +144,7 @@ Node* IconButton(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, c
   return button;
 }
 
-Node* ItemPanel(Node* ui, Node* bodyParent, BodyzRoom* pictures) {
+Node* ItemPanel(Node* ui, Node* bodyParent, BodyzRoom* pictures, RoomCounters* counters) {
   // Folded, the tab row stays in reach.
   ui_kit::ItemPanel items = BuildItemPanel(ui, {kPanelHeight, kPanelHeight - 40 - 230, "postonRoom"});
   Node* panel = items.panel;
@@ -149,6 +152,15 @@ Node* ItemPanel(Node* ui, Node* bodyParent, BodyzRoom* pictures) {
   for (const RoomTab& tab : kTabs) {
     Node* button = TabSlot(items.tabs, Key(tab.category), LoadSprite(std::string("UI/Tab/") + tab.art), tab.label);
     button->AddComponent<RoomSelectButton>()->myEquipType = tab.category;
+    // How full the category is, on a badge at the tab's top right (walls and floors have no count).
+    if (tab.category != RoomEquipTypeID::墙面 && tab.category != RoomEquipTypeID::地板) {
+      Node* badge = Box(button, "Count", {1, 1}, {0, 0}, {84, 40});
+      AddImage(badge, ui_art::Pill(ui_art::kWhite, 20), {1, 1, 1, 0.92f}, true)->raycastTarget = false;
+      Text* count = Label(badge, "", 24, ui_art::kInk, true);
+      count->raycastTarget = false;
+      const RoomEquipTypeID c = tab.category == RoomEquipTypeID::None ? RoomEquipTypeID::Body : tab.category;
+      counters->counters.push_back({c, count});
+    }
     // The friends' grid is the one shown first: its tab is lit with it.
     if (tab.category == RoomEquipTypeID::None) highlight->ChangeBG(button->parent()->GetComponent<Image>());
   }
@@ -185,16 +197,24 @@ RoomScreen BuildRoomScreen(Scene& scene, Node* bgCanvas, Node* canvas, const std
   auto* pictures = control->AddComponent<BodyzRoom>();
 
   out.ui = Fill(canvas, "RoomUI");
-  ItemPanel(out.ui, out.room->Find("Body"), pictures);
+  ItemPanel(out.ui, out.room->Find("Body"), pictures, control->AddComponent<RoomCounters>());
   RoomSwitch* switcher = out.switcher;
   IconButton(out.ui, "ToDressup", {1, 1}, {-60, -550}, "UI/Icon/dressup", ui_art::Glyph::Back)
       ->GetComponent<Button>()
       ->onClick.AddListener([switcher] { switcher->OnClickDressup(); });
   IconButton(out.ui, "Clear", {1, 1}, {-60, -230}, "UI/Icon/clear", ui_art::Glyph::Clear)->AddComponent<ClearRoom>();
+  // Undo and redo, as on the dress-up screen.
+  Node* undo = IconButton(out.ui, "Undo", {1, 1}, {-360, -230}, "UI/Icon/undo", ui_art::Glyph::Undo);
+  Node* redo = IconButton(out.ui, "Redo", {1, 1}, {-210, -230}, "UI/Icon/redo", ui_art::Glyph::Redo);
+  auto* history = control->AddComponent<RoomHistory>();
+  history->undoButton = undo->GetComponent<Button>();
+  history->redoButton = redo->GetComponent<Button>();
 
   out.roomButton = IconButton(canvas, "ToRoom", {1, 1}, {-60, -550}, "UI/Icon/home", ui_art::Glyph::Back);
   out.roomButton->GetComponent<Button>()->onClick.AddListener([switcher] { switcher->OnClickRoom(); });
 
+  // Asked when the player leaves with changes that are not saved.
+  switcher->question = ConfirmPanel::Build(canvas, "RoomQuestion");
   for (Node* n : dressupNodes) switcher->dressupNodes.push_back(n);
   switcher->dressupNodes.push_back(out.roomButton);
   switcher->roomNodes = {out.background, out.room, out.ui};

@@ -2,8 +2,14 @@
 
 #include "shell/screen/AudioManager.h"
 #include "shell/screen/Tools.h"
+#include "data/DataManager.h"
 #include "data/EventManager.h"
+#include "room/Ports.h"
+#include "room/RoomHistory.h"
+#include "shell/ui/ConfirmPanel.h"
 #include "platform/core/routines.h"
+
+#include <string>
 
 using namespace platform;
 
@@ -41,6 +47,8 @@ void RoomSwitch::OnClickRoom() {
   Show(true);
   switched_at_ = Time::time();
   Ref<RoomSwitch> self(this);
+  // The back key goes back at once, as it always has; nothing is lost by it (the room stays as it is,
+  // and the room's own way back asks about saving next time).
   EventManager::Instance().androidBack.push_back([self] {
     if (self) self->ShowDressup();
   });
@@ -51,8 +59,35 @@ void RoomSwitch::ShowDressup() {
   switched_at_ = Time::time();
 }
 
+bool RoomSwitch::AskBeforeLeaving() {
+  if (answered_ || !question) return false;
+  // Until the player picks a room slot, the room on show is the first one's, which start-up laid out.
+  const int picked = DataManager::Instance().SelectRoomSaveID, slot = picked < 1 ? 1 : picked;
+  room::RoomHistory* history = room::RoomHistory::_instance;
+  if (slot < 1 || !history || !history->Unsaved()) return false;
+  Ref<RoomSwitch> self(this);
+  question->Ask("Save your room?", "Your changes are not in room " + std::to_string(slot) + " yet.", "Save",
+                "Don't save",
+                [self] {
+                  room::ports.saveRoom();
+                  if (self) self->LeaveAnswered();
+                },
+                [self] {
+                  if (self) self->LeaveAnswered();
+                });
+  return true;
+}
+
+void RoomSwitch::LeaveAnswered() {
+  answered_ = true;
+  OnClickDressup();
+  answered_ = false;
+}
+
 void RoomSwitch::OnClickDressup() {
   if (switching() || !room_shown_) return;
+  if (question && question->asking()) return;
+  if (AskBeforeLeaving()) return;
   EventManager& events = EventManager::Instance();
   // The room's own entry lies beneath whatever was opened in the room; entries from before the room
   // stay. Each step removes one entry, so the loop ends.

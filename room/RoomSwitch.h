@@ -1,9 +1,12 @@
 // Switches between the dress-up screen and the room. Entering the room puts its way back on the
 // back-key stack, so the back key (and the room's dress-up button) returns to the dress-up screen.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/core/scene.h"
+
+class ConfirmPanel;
 
 class RoomSwitch : public platform::Component {
  public:
@@ -27,9 +30,15 @@ class RoomSwitch : public platform::Component {
   // and then leaves the room.
   void OnClickDressup();
   bool roomShown() const { return room_shown_; }
+  // Leaving the room with changes that are not saved asks whether to save them into the current slot.
+  platform::Ref<ConfirmPanel> question;
 
  private:
   void Show(bool room);
+  // Asks before leaving when there is something to lose; true when it asked (and the room stays).
+  bool AskBeforeLeaving();
+  void LeaveAnswered();
+  bool answered_ = false;
   bool room_shown_ = true;
   double switched_at_ = -1e9;
 };

@@ -14,12 +14,12 @@ using namespace ui_kit;
 namespace room {
 namespace {
 
-void BuildObject(Node& root, bool body) {
+void BuildObject(Node& root, bool body, bool framed) {
   root.AddComponent<SpriteRenderer>();
   root.AddComponent<BoxCollider>();
   auto* item = root.AddComponent<RoomItem>();
   item->isBody = body;
-  BuildSelectionFrame(root, *item, RoomObjectFrame());
+  AddFrameHolders(root, *item, framed ? RoomFrame() : nullptr);
 }
 
 void BuildCell(Node& root) {
@@ -37,10 +37,23 @@ void BuildCell(Node& root) {
 
 }  // namespace
 
+FrameRig* RoomFrame() {
+  static Ref<FrameRig> rig;
+  if (IsLive(rig)) return rig.get();
+  Scene* scene = SceneManager::active();
+  if (!scene) return nullptr;
+  // Out of sight while nothing is picked.
+  Node* parking = scene->CreateRoot("RoomFrame");
+  parking->SetActive(false);
+  rig = BuildFrameRig(*parking, RoomObjectFrame());
+  return rig.get();
+}
+
 void RegisterTemplates() {
-  Templates::Register("Prefabs/RoomItem", [](Node& n) { BuildObject(n, false); });
-  Templates::Register("Prefabs/RoomSaveItem", [](Node& n) { BuildObject(n, false); });
-  Templates::Register("Prefabs/BodyRoomItem", [](Node& n) { BuildObject(n, true); });
+  Templates::Register("Prefabs/RoomItem", [](Node& n) { BuildObject(n, false, true); });
+  // A slot preview's picture of an object: never picked, so no frame.
+  Templates::Register("Prefabs/RoomSaveItem", [](Node& n) { BuildObject(n, false, false); });
+  Templates::Register("Prefabs/BodyRoomItem", [](Node& n) { BuildObject(n, true, true); });
   Templates::Register("Prefabs/RoomSmallEquipItem", BuildCell);
 }
 

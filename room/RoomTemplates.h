@@ -3,8 +3,12 @@
 // "Prefabs/RoomSmallEquipItem" (a grid cell).
 #pragma once
 
+class FrameRig;
+
 namespace room {
 void RegisterTemplates();
+// The one selection frame of the room's objects (made when first needed).
+FrameRig* RoomFrame();
 // Cell size in the room grids, canvas pixels.
 inline constexpr float kCellSize = 220;
 }  // namespace room

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "saves/jietu.h"
+#include "shell/pieces/SelectionFrame.h"
 #include "shell/screen/PlayerManager.h"
 
 using namespace platform;
@@ -40,7 +41,7 @@ std::vector<Node*> FrontCanvases() {
   if (Scene* scene = SceneManager::active())
     for (auto& root : scene->roots())
       if (auto* canvas = root->GetComponent<Canvas>();
-          canvas && root->activeSelf() && canvas->sortingOrder > 0)
+          canvas && root->activeSelf() && canvas->sortingOrder > 0 && !root->GetComponent<InPictures>())
         out.push_back(root.get());
   return out;
 }
@@ -48,9 +49,13 @@ std::vector<Node*> FrontCanvases() {
 
 void JieTuItem::CickScreenShot() {
   if (!jietu::_instance) return;
+  // One picture per press: taps that come while the last picture flashes or is still being written take
+  // no second copy of it.
+  if (jietu::_instance->busy()) return;
   if (BodyDisUI) BodyDisUI->SetActive(false);
   const std::vector<Node*> front = FrontCanvases();
   for (Node* canvas : front) canvas->SetActive(false);
+  const std::vector<Node*> frames = HideFramesForPicture();
   if (haveHome && PlayerManager::Instance && PlayerManager::Instance->PlayerTransform) {
     Node* player = PlayerManager::Instance->PlayerTransform.get();
     // A palette slide still running would carry her off again before the next frame.
@@ -63,6 +68,7 @@ void JieTuItem::CickScreenShot() {
     jietu::_instance->CaptureCamera(camera, int(W * zoom), int(H * zoom), rta, cameraType, DisUI.get(), 0);
   else
     jietu::_instance->CaptureCamera(camera, rta, cameraType, DisUI.get(), 0);
+  ShowFramesAgain(frames);
   for (Node* canvas : front) canvas->SetActive(true);
   if (BodyDisUI) BodyDisUI->SetActive(true);
 }

@@ -1,10 +1,14 @@
 #include "saves/SaveButton.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "data/DataManager.h"
 #include "data/JsonManager.h"
+#include "platform/io/files.h"
 #include "platform/io/log.h"
+#include "platform/io/write_queue.h"
 #include "platform/ui/ui.h"
 #include "saves/RoomSaveItem.h"
 #include "saves/SavesScreen.h"
@@ -31,6 +35,7 @@ struct ClearOnExit {
 SaveButton::SaveButton() : rta{0, 0, ScreenWidth(), ScreenHeight()} {}
 
 void SaveButton::Start() {
+  if (!savesRoom) StartCoroutine(MendSlotPictures());
   if (auto* button = node()->GetComponent<Button>())
     button->onClick.AddListener([this] {
       if (savesRoom)
@@ -79,16 +84,18 @@ Routine SaveButton::WaitClear(int n) {
     host = it->second->GetComponentInParent<SavePreview>();
   const bool closed = BodySaveGroup && !BodySaveGroup->activeInHierarchy();
   if (closed) BodySaveGroup->SetActive(true);
+  JsonManager::Staged staged;
   try {
-    // Writes file n; the slot's preview starts taking the new outfit on.
-    JsonManager::WriteBodyItemJson(n, saves::OutfitToSave());
-  } catch (const SaveFileError& e) {
+    // The new outfit is slot n's for every reader at once (its preview starts taking it on); its file is
+    // written after its picture.
+    staged = JsonManager::StageBodyItemJson(n, saves::OutfitToSave());
+  } catch (const std::exception& e) {
     LogError() << e.what();
     if (SmallTools::_instance) SmallTools::_instance->ShowToast("The outfit could not be saved", 0);
     if (closed && BodySaveGroup) BodySaveGroup->SetActive(false);
     co_return;
   }
-  // The outfit just written goes back on the character, as a tap on the slot would do it.
+  // The outfit just saved goes back on the character, as a tap on the slot would do it.
   if (closed && SelectBodySave::_instance)
     if (Image* frame = SelectBodySave::_instance->frame(n))
       if (auto* slot = frame->node()->parent()->GetComponent<SaveItem>()) slot->UpdateFun();
@@ -100,7 +107,55 @@ Routine SaveButton::WaitClear(int n) {
   if (jietu::_instance && n <= int(cameras.size()) && cameras[n - 1])
     jietu::_instance->CaptureCamera(cameras[n - 1].get(), rta, CameraType::SaveBody, nullptr, n);
   if (closed && BodySaveGroup) BodySaveGroup->SetActive(false);
-  saves::ports.outfitPictureSaved(n);
+  // The outfit file goes last, behind its picture on the same queue: a kill between the two leaves a
+  // picture that does not name its outfit, which the next start mends.
+  auto written = std::make_shared<int>(-1);
+  WriteQueue::Post([staged] { return JsonManager::WriteStaged(staged); },
+                   [n, staged, written](bool ok) {
+                     JsonManager::Unstage(n, staged.text);
+                     *written = ok;
+                     if (ok) return;
+                     LogError() << "cannot write the outfit of slot " << n;
+                     if (SmallTools::_instance) SmallTools::_instance->ShowToast("The outfit could not be saved", 0);
+                   });
+  WaitUntil onDisk{[written] { return *written >= 0; }};
+  co_await onDisk;
+  if (*written) saves::ports.outfitPictureSaved(n);
+}
+
+Routine SaveButton::MendSlotPictures() {
+  // Once every slot has built its preview from its file and the slots have taken their places.
+  co_await WaitSeconds{0.5f};
+  if (saving_ || !jietu::_instance) co_return;
+  ClearOnExit done{saving_};
+  saving_ = true;
+  auto& previews = DataManager::Instance().SaveIDAndTargetTransform();
+  for (int n = 1; n <= int(cameras.size()); ++n) {
+    const std::string picture = DataManager::BodyPngIOPath() + std::to_string(n) + ".jpg";
+    const std::optional<std::string> record = JsonManager::BodyItemText(n);
+    if (!record) {
+      // A picture without its outfit shows nothing that is kept.
+      if (Files::Exists(picture)) {
+        LogWarning() << "outfit slot " << n << " has a picture but no outfit; the picture is removed";
+        Files::Delete(picture);
+      }
+      continue;
+    }
+    if (jietu::SlotPictureStampOf(picture) == jietu::SlotPictureStamp(*record)) continue;
+    LogWarning() << "the picture of outfit slot " << n << " does not show its outfit; it is drawn again";
+    auto it = previews.find(std::int16_t(n));
+    SavePreview* host = it != previews.end() && it->second ? it->second->GetComponentInParent<SavePreview>() : nullptr;
+    const bool closed = BodySaveGroup && !BodySaveGroup->activeInHierarchy();
+    if (closed) BodySaveGroup->SetActive(true);
+    co_await NextFrame{};
+    WaitUntil rebuilt{[host = Ref<SavePreview>(host)] { return !host || host->showing().isDone(); }};
+    co_await rebuilt;
+    if (jietu::_instance && cameras[n - 1])
+      jietu::_instance->CaptureCamera(cameras[n - 1].get(), rta, CameraType::SaveBody, nullptr, n);
+    if (closed && BodySaveGroup) BodySaveGroup->SetActive(false);
+    // The room's character buttons show the mended picture once it is written.
+    WriteQueue::Post([] { return true; }, [n](bool) { saves::ports.outfitPictureSaved(n); });
+  }
 }
 
 void SaveButton::OnClickSaveRoom() {
@@ -115,7 +170,12 @@ void SaveButton::OnClickSaveRoom() {
   // The old preview goes first, so that its objects no longer count against the placement limits.
   saves::ports.clearRoomObjects(it->second.get());
   savingRoom_ = true;
-  StartCoroutine(SaveRoom(n));
+  // Run by the scene controller: a save tapped just before leaving the room still finishes (and says so)
+  // after the room's buttons are hidden.
+  if (PlayerManager::Instance)
+    PlayerManager::Instance->StartCoroutine(SaveRoom(n));
+  else
+    StartCoroutine(SaveRoom(n));
   FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_Save_Room, FireBaseEventType::Once);
 }
 

@@ -28,6 +28,9 @@ class SaveButton : public platform::Component {
  private:
   platform::Routine WaitClear(int n);
   platform::Routine SaveRoom(int n);
+  // At start: an outfit picture that does not show its slot's outfit (a save cut short between its two
+  // files) is drawn again from the slot's preview; a picture left without an outfit is removed.
+  platform::Routine MendSlotPictures();
   platform::RectInt rta;
   bool saving_ = false;
   bool savingRoom_ = false;

@@ -17,6 +17,7 @@
 #include "shell/screen/PlayerManager.h"
 #include "shell/screen/ReturnButton.h"
 #include "shell/screen/Tools.h"
+#include "shell/ui/ModalPanel.h"
 #include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 
@@ -320,6 +321,7 @@ void BuildPhotoResult(Scene& scene, Node* canvas) {
   auto* shooter = photos->AddComponent<jietu>();
 
   Node* panel = Fill(canvas, "PhotoResult");
+  panel->AddComponent<ModalPanel>();
   AddImage(panel, ui_art::Or("UI/Panel/dim", nullptr), {0.17f, 0.13f, 0.2f, 0.6f});  // swallows taps
   Node* card = Box(panel, "Card", {0.5f, 0.5f}, {0, 0}, {820, 1420});
   AddImage(card, ui_art::Panel(ui_art::kWhite, 48), {1, 1, 1, 1}, true);

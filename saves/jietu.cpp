@@ -1,16 +1,19 @@
 #include "saves/jietu.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "data/DataManager.h"
+#include "data/JsonManager.h"
 #include "platform/host/android.h"
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/ui/tween.h"
 #include "platform/io/web.h"
+#include "platform/io/write_queue.h"
 #include "shell/screen/EventContent.h"
 #include "shell/screen/FireBasemgr.h"
 #include "shell/screen/PlayerManager.h"
@@ -71,81 +74,126 @@ Picture jietu::CaptureCamera(Camera* camera, RectInt rect, CameraType cameraType
 Picture jietu::CaptureCamera(Camera* camera, int renderWidth, int renderHeight, RectInt rect,
                              CameraType cameraType, Node* DisUI, int id) {
   if (DisUI) DisUI->SetActive(false);
+  // Only the pixels are taken in this frame; encoding and writing happen on the write queue, so a
+  // picture never holds a frame up.
   // An outfit picture keeps what the camera leaves clear transparent, so that the character stands in
   // the room as herself rather than on a screen-sized card.
   Picture picture = cameraType == CameraType::SaveBody
                         ? Capture::CaptureCameraWithAlpha(camera, rect)
                         : Capture::CaptureCamera(camera, renderWidth, renderHeight, rect);
-  const std::string bytes = Capture::EncodeToPNG(picture);
-  if (bytes.empty()) {
-    LogError() << "the picture could not be encoded; nothing was written";
+  if (picture.empty()) {
+    LogError() << "nothing could be drawn; no picture was kept";
     return picture;
   }
   flash_ = StartCoroutine(Flash());
 
   const int W = ScreenWidth(), H = ScreenHeight();
+  Ref<jietu> self(this);
   switch (cameraType) {
     case CameraType::Body:
       if (Body) Body->localPosition(kParked);
       ShowJieBody();
-      if (WritePhoto(bytes)) {
-        StartCoroutine(ShowResult(scrPathName, W, H, BodyImage));
+      PostPhoto(picture, [self, W, H](const Picture& written) {
+        if (jietu* j = self.get()) j->ShowResult(written, W, H, j->BodyImage);
         FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_St_Body, FireBaseEventType::Once);
-      }
+      });
       if (Tools::_instance) Tools::_instance->ResetColor();
       break;
     case CameraType::Head:
       if (Body) Body->localPosition(kParked);
       DisJieTou();
-      if (WritePhoto(bytes)) {
-        StartCoroutine(ShowResult(scrPathName, W, W, TouImage));
+      PostPhoto(picture, [self, W](const Picture& written) {
+        if (jietu* j = self.get()) j->ShowResult(written, W, W, j->TouImage);
         FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_St_Head, FireBaseEventType::Once);
-      }
+      });
       break;
     case CameraType::Room:
-      if (WritePhoto(bytes)) {
-        if (SmallTools::_instance)
-          SmallTools::_instance->ShowToast("Picture saved to your Pictures folder", 0);
+      PostPhoto(picture, [](const Picture&) {
+        if (SmallTools::_instance) SmallTools::_instance->ShowToast("Picture saved to your Pictures folder", 0);
         FireBasemgr::Instance().FirebaseEvnet(EventContent::Remain_St_Room, FireBaseEventType::Once);
-      }
+      });
       break;
     case CameraType::SaveBody:
-      WriteSlotPicture(bytes, id);
+      PostSlotPicture(picture, id);
       break;
   }
   return picture;
 }
 
-// A photograph: a new file in the pictures folder that never replaces an earlier one. Only a file that
-// was written becomes the picture to share and is announced to the gallery.
-bool jietu::WritePhoto(const std::string& bytes) {
-  const std::string folder = Files::PicturesPath();
-  Files::CreateDirectory(folder);
-  const std::string path = FreeCameraPath(folder, CameraFileStem(now ? now() : LocalNow()));
-  if (!Files::WriteAtomic(path, bytes)) {
-    if (SmallTools::_instance) SmallTools::_instance->ShowToast("The picture could not be saved", 0);
-    return false;
-  }
-  scrPathName = path;
-  DataManager::Instance().currentScreenPath = path;
-  MediaScanner::ScanFile(path);
-  return true;
+bool jietu::busy() const {
+  return !pendingPhotos_.empty() || !flash_.isDone();
 }
 
-bool jietu::WriteSlotPicture(const std::string& bytes, int id) {
+std::string jietu::SlotPictureStamp(const std::string& recordText) {
+  // FNV-1a over the outfit file's bytes, with their count: enough to tell one outfit from another.
+  std::uint64_t hash = 1469598103934665603ull;
+  for (unsigned char c : recordText) hash = (hash ^ c) * 1099511628211ull;
+  char out[48];
+  std::snprintf(out, sizeof out, "%016llx-%zu", static_cast<unsigned long long>(hash), recordText.size());
+  return out;
+}
+
+std::optional<std::string> jietu::SlotPictureStampOf(const std::string& path) {
+  auto bytes = Files::Read(path, Picture::kFileLimit);
+  if (!bytes) return std::nullopt;
+  return Capture::PngText(*bytes, kStampKeyword);
+}
+
+// A photograph: a new file in the pictures folder that never replaces an earlier one (nor one still being
+// written). Only a file that was written becomes the picture to share and is announced to the gallery.
+void jietu::PostPhoto(const Picture& taken, std::function<void(const Picture&)> written) {
+  const std::string folder = Files::PicturesPath();
+  Files::CreateDirectory(folder);
+  const std::string stem = CameraFileStem(now ? now() : LocalNow());
+  std::string path = FreeCameraPath(folder, stem);
+  for (int n = 1; pendingPhotos_.count(path) || NameTaken(path); ++n)
+    path = folder + "/" + stem + "_" + std::to_string(n) + ".png";
+  pendingPhotos_.insert(path);
+  Ref<jietu> self(this);
+  auto picture = std::make_shared<const Picture>(taken);
+  WriteQueue::Post(
+      [picture, path] {
+        const std::string bytes = Capture::EncodeToPNG(*picture);
+        return !bytes.empty() && Files::WriteAtomic(path, bytes);
+      },
+      [self, path, picture, written = std::move(written)](bool ok) {
+        jietu* j = self.get();
+        if (j) j->pendingPhotos_.erase(path);
+        if (!ok) {
+          if (SmallTools::_instance) SmallTools::_instance->ShowToast("The picture could not be saved", 0);
+          return;
+        }
+        if (j) j->scrPathName = path;
+        DataManager::Instance().currentScreenPath = path;
+        MediaScanner::ScanFile(path);
+        if (written) written(*picture);
+      });
+}
+
+void jietu::PostSlotPicture(const Picture& taken, int id) {
   if (id < 1) {
     LogError() << "no outfit slot " << id << " to keep a picture for";
-    return false;
+    return;
   }
   Files::CreateDirectory(Files::DataPath() + "/BodyPng");
   const std::string path = DataManager::BodyPngIOPath() + std::to_string(id) + ".jpg";
-  // Replaced whole: an interrupted save leaves the previous picture as it was.
-  if (!Files::WriteAtomic(path, bytes)) {
-    if (SmallTools::_instance) SmallTools::_instance->ShowToast("The outfit's picture could not be saved", 0);
-    return false;
-  }
-  scrPathName = path;
-  return true;
+  // The picture names the outfit it shows, so that a start can tell a picture left from another save.
+  const std::string stamp = SlotPictureStamp(JsonManager::BodyItemText(id).value_or(""));
+  Ref<jietu> self(this);
+  auto picture = std::make_shared<const Picture>(taken);
+  WriteQueue::Post(
+      [picture, path, stamp] {
+        const std::string bytes = Capture::WithPngText(Capture::EncodeToPNG(*picture), kStampKeyword, stamp);
+        // Replaced whole: an interrupted save leaves the previous picture as it was.
+        return bytes.size() > stamp.size() && Files::WriteAtomic(path, bytes);
+      },
+      [self, path](bool ok) {
+        if (!ok) {
+          if (SmallTools::_instance) SmallTools::_instance->ShowToast("The outfit's picture could not be saved", 0);
+          return;
+        }
+        if (jietu* j = self.get()) j->scrPathName = path;
+      });
 }
 
 void jietu::ShowJieBody() {
@@ -177,10 +225,13 @@ Routine jietu::Load(std::string path, int x, int y, Ref<Image> targetImage) {
   });
 }
 
-Routine jietu::ShowResult(std::string path, int x, int y, Ref<Image> targetImage) {
-  auto shown = targetImage ? targetImage->sprite : nullptr;
-  co_await StartCoroutine(Load(path, x, y, targetImage));
-  if (!Body || !targetImage || targetImage->sprite == shown) co_return;
+void jietu::ShowResult(const Picture& picture, int x, int y, Ref<Image> targetImage) {
+  Image* image = targetImage.get();
+  if (!Body || !image) return;
+  // The pixels just written, as the file holds them: no second decode of the file in a frame.
+  const Rect rect{0, 0, float(std::min(x, picture.width())), float(std::min(y, picture.height()))};
+  image->sprite = Sprite::Create(Texture::FromPicture(picture), rect, {0, 0}, 100.0f, "body");
+  if (!image->sprite) return;
   // Parking does not close it: a panel still open keeps its one entry on the back-key stack.
   const bool wasOpen = Body->activeSelf();
   Body->localPosition({0, 0, 0});

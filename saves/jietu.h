@@ -5,6 +5,8 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "data/Enums.h"
@@ -62,12 +64,22 @@ class jietu : public platform::Component {
   // The first free name for the stem in folder: stem + ".png", else stem + "_1.png", "_2.png", ...
   // A name held by anything at all (a file, a folder, a dangling link) is taken.
   static std::string FreeCameraPath(const std::string& folder, const std::string& stem);
+  // True while a photograph is still being written or its flash is on: a camera press then takes none.
+  bool busy() const;
+  // An outfit picture carries, as a PNG text under this keyword, the stamp of the outfit file it shows.
+  static constexpr const char* kStampKeyword = "Lumoria outfit";
+  static std::string SlotPictureStamp(const std::string& recordText);
+  // The stamp an outfit picture file carries; none when it carries none or cannot be read.
+  static std::optional<std::string> SlotPictureStampOf(const std::string& path);
 
  private:
-  bool WritePhoto(const std::string& bytes);
-  bool WriteSlotPicture(const std::string& bytes, int id);
+  // Encodes and writes on the write queue; written runs on the main thread once the file is there.
+  void PostPhoto(const platform::Picture& picture, std::function<void(const platform::Picture& written)> written);
+  void PostSlotPicture(const platform::Picture& picture, int id);
+  std::set<std::string> pendingPhotos_;
   platform::Routine Flash();
-  platform::Routine ShowResult(std::string path, int x, int y, platform::Ref<platform::Image> targetImage);
+  // Puts the picture just written into the result panel (at most x by y pixels of it) and opens it.
+  void ShowResult(const platform::Picture& picture, int x, int y, platform::Ref<platform::Image> targetImage);
   std::string scrPathName;
   platform::RoutineHandle flash_;
 };

@@ -8,6 +8,7 @@
 #include "platform/core/routines.h"
 #include "platform/io/settings.h"
 #include "platform/ui/tween.h"
+#include "shell/ui/ModalPanel.h"
 #include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 
@@ -42,6 +43,7 @@ void Bob(Node* node, float delay) {
   bob->ease = Ease::InOutSine;
   bob->loops = -1;
   bob->loopType = LoopType::Yoyo;
+  bob->ambient = true;
   bob->autoPlay = true;
 }
 
@@ -216,6 +218,8 @@ void HouseAds::TapAdvert() {
 
 void HouseAds::TapBanner() {
   if (!bannerShown() || page_ != kNone) return;
+  // Drawn over everything, it still waits while a modal panel has the player's attention.
+  if (ModalPanel::AnyOpen()) return;
   Post(bannerClicked, bannerPlacement_);
   if (onAdvertTap) onAdvertTap(kRooms);
 }

@@ -19,6 +19,8 @@ struct Ports {
   Port<bool()> backKeyTaken = [] { return false; };
   // Shows an interstitial as certain panels close; the advert manager keeps the cool-down (default: none).
   Port<void()> showInterstitial = [] {};
+  // An object is about to change by its frame's corners or handles, a drag, the wheel or a nudge: the room keeps an undo step (default: nothing kept).
+  Port<void(platform::Node* object)> roomChanging = [](platform::Node*) {};
   // Hands a purchase event to the social SDK as well (default: only the analytics hear of it).
   Port<void(const std::string& name)> socialEvent = [](const std::string&) {};
 };

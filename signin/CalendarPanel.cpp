@@ -136,6 +136,7 @@ void BuildSignInUi(Node* canvas) {
   pulse->ease = Ease::InOutSine;
   pulse->loops = -1;
   pulse->loopType = LoopType::Yoyo;
+  pulse->ambient = true;
   calendar->DoubleSignin = twice;
   Ref<NetQiandao> self(calendar);
   calendar->Signin->onClick.AddListener([self] {

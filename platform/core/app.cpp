@@ -1,28 +1,33 @@
+// The engine: components, deferred destruction, the frame loop and its rests, quitting.
 #include "platform/core/app.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <time.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <thread>
 
 #include "platform/core/engine_impl.h"
 #include "platform/io/log.h"
+#include "platform/io/write_queue.h"
 #include "platform/io/resources.h"
-#include "platform/io/settings.h"
+#include "platform/io/wake.h"
 #include "platform/io/web.h"
 
-#ifndef LUMORIA_VERSION
-#define LUMORIA_VERSION "0.0.0"
-#endif
-
 namespace platform {
+
+namespace {
+// Processor time of the whole program (its worker threads and a software GL's too).
+double ProcessorSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+}  // namespace
 
 void LogHandlerError(const char* what, const Component* c, const char* message) {
   std::string where = c ? c->TypeName() : std::string("engine");
@@ -81,6 +86,16 @@ Engine::Engine() : impl_(std::make_unique<Impl>()) {}
 Engine::~Engine() = default;
 
 void Engine::Init(const EngineOptions& options) {
+#ifdef __GLIBC__
+  // Pictures come and go in screen-sized buffers: with a fixed threshold they are mapped and given back
+  // to the system when freed, instead of raising the heap's high-water mark for good.
+  static const bool tuned = [] {
+    mallopt(M_MMAP_THRESHOLD, 512 << 10);
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
+    return true;
+  }();
+  (void)tuned;
+#endif
   options_ = options;
   impl_->start = impl_->last_frame = std::chrono::steady_clock::now();
   quit_ = false;
@@ -88,6 +103,8 @@ void Engine::Init(const EngineOptions& options) {
 }
 
 void Engine::Reset() {
+  // Writes still under way end (and report) while the scene that asked for them is there.
+  WriteQueue::Stop();
   // The scene goes while the modules still run: what it holds (sound clips, textures) is freed by the
   // services that made it, not after they have closed.
   if (impl_->active_scene) {
@@ -201,13 +218,22 @@ void Engine::RunFrame() {
   // frame's delta (a tween does not jump by the length of a rest).
   double slept = slept_;
   slept_ = 0;
+  // A rest between two frames of an ambient motion is part of that motion's pace.
+  const bool ambientPace = ambient_requested_;
+  ambient_requested_ = false;
+  const double cpuAtStart = ProcessorSeconds();
   if (options_.fixedStep) {
     impl.delta = Time_kFixed;
     impl.realtime += Time_kFixed + slept;
+    if (ambientPace) {
+      impl.delta = std::min(0.1f, float(Time_kFixed + slept));
+      slept = std::max(0.0, Time_kFixed + slept - impl.delta);
+    }
   } else {
     float measured = std::chrono::duration<float>(now - impl.last_frame).count();
     slept = std::min<double>(slept, measured);
-    impl.delta = std::clamp(measured - float(slept), 0.0f, 0.1f);
+    impl.delta = std::clamp(ambientPace ? measured : measured - float(slept), 0.0f, 0.1f);
+    if (ambientPace) slept = std::max(0.0, double(measured) - impl.delta);
   }
   impl.last_frame = now;
   impl.time += impl.delta + slept;
@@ -215,6 +241,12 @@ void Engine::RunFrame() {
   wake_at_ = std::numeric_limits<double>::infinity();
   ++impl.frame;
   Resources::Pump(impl.frame);
+  // Finished background writes report back here. A fixed-step run is a replay: it waits for them, so
+  // every run of it sees each write end in the same frame.
+  if (options_.fixedStep && !WriteQueue::held())
+    WriteQueue::Drain();
+  else
+    WriteQueue::RunCompleted();
 
   // 1-2. Input and pointer events.
   for (auto& m : modules_) m->PollEvents();
@@ -256,8 +288,8 @@ void Engine::RunFrame() {
 
   // 7. Deferred destruction, then a pending scene switch (a load that a routine of this frame allowed
   // switches now, not a frame later).
-  DestroyPending();
   impl.QueueReadyLoad();
+  DestroyPending();
   if (!impl.pending_scene.empty()) {
     std::string name;
     name.swap(impl.pending_scene);
@@ -273,6 +305,12 @@ void Engine::RunFrame() {
   in_frame_ = false;
   for (auto& m : modules_) m->EndFrame();
   CheckQuit();
+  if (ambientPace && !options_.fixedStep) {
+    // What an ambient frame costs sets how often the next ones come.
+    double cost = ProcessorSeconds() - cpuAtStart;
+    ambient_cost_ = ambient_cost_ > 0 ? ambient_cost_ * 0.8 + cost * 0.2 : cost;
+    ambient_interval_ = std::clamp(ambient_cost_ / kAmbientCoreShare, 1.0 / kAmbientFrameRate, 0.25);
+  }
 }
 
 void Engine::Quit() {
@@ -341,6 +379,11 @@ void Engine::WakeAt(double time) {
   wake_at_ = std::min(wake_at_, time);
 }
 
+void Engine::RequestAmbientFrame() {
+  ambient_requested_ = true;
+  WakeAt(impl_->time + ambient_interval_);
+}
+
 double Engine::SecondsUntilNextFrame() const {
   const auto& i = *impl_;
   if (quit_ || frame_requested_) return 0;
@@ -350,18 +393,33 @@ double Engine::SecondsUntilNextFrame() const {
     return 0;
   for (Component* c : i.start_pending)
     if (c && c->awoken_ && c->isActiveAndEnabled()) return 0;  // its first frame is due
-  if (Resources::HasPending() || WebRequest::InFlight() > 0) return 0;
+  // A web request in flight needs no frames: its completion wakes the loop (WakeMainLoop).
+  if (Resources::HasPending()) return 0;
   double next = wake_at_;
   for (auto& r : i.routines) {
     if (!r.handle) continue;
     const RoutineWait& w = r.handle.promise().wait;
-    if (w.kind != RoutineWait::Kind::Seconds) return 0;  // a frame or a condition: polled every frame
-    next = std::min(next, w.until);
+    switch (w.kind) {
+      case RoutineWait::Kind::Seconds:
+        next = std::min(next, w.until);
+        break;
+      case RoutineWait::Kind::Until:
+        // Looked at in every frame that runs (after an event, a tween, a call that may have changed
+        // it), and a few times a second besides.
+        next = std::min(next, i.time + 1.0 / kConditionChecksPerSecond);
+        break;
+      default:
+        return 0;  // the next frame
+    }
   }
   for (auto& c : i.calls)
     if (!c.cancelled && c.owner) next = std::min(next, c.due);
   if (std::isinf(next)) return next;
-  return std::max(0.0, next - i.time);
+  // The frame being finished has taken some of the time already.
+  double spent = options_.fixedStep ? 0.0
+                                    : std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                                    i.last_frame).count();
+  return std::max(0.0, next - i.time - spent);
 }
 
 double Engine::WaitForNextFrame(double seconds) {
@@ -373,7 +431,7 @@ double Engine::WaitForNextFrame(double seconds) {
     if ((waited = m->WaitForEvents(seconds))) break;
   if (!waited) {
     auto t0 = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    RestUntilWoken(seconds);
     waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   double credit = std::max(0.0, *waited);
@@ -402,287 +460,6 @@ void Engine::SendPause(bool paused) {
     if (c && c->awoken_ && c->isActiveAndEnabled())
       Guarded("OnApplicationPause", c, [&] { c->OnApplicationPause(paused); });
   }
-}
-
-// ---------------------------------------------------------------- Scenes
-
-float SceneLoad::progress() const {
-  if (done_) return 1.0f;
-  if (total_ == 0) return requested_frame_ < Time::frameCount() ? 0.9f : 0.0f;
-  return 0.9f * static_cast<float>(loaded_) / static_cast<float>(total_);
-}
-
-void SceneManager::Register(const std::string& name, Builder builder, std::vector<std::string> preload) {
-  Engine::Get().impl().scenes[name] = {std::move(builder), std::move(preload)};
-}
-
-bool SceneManager::Has(const std::string& name) {
-  return Engine::Get().impl().scenes.count(name) > 0;
-}
-
-Scene* SceneManager::active() {
-  return Engine::Get().impl().active_scene.get();
-}
-
-void SceneManager::LoadScene(const std::string& name) {
-  auto& engine = Engine::Get();
-  if (!Has(name)) throw std::invalid_argument("no scene named " + name);
-  if (engine.inFrame()) {
-    engine.impl().pending_scene = name;
-  } else {
-    engine.impl().ActivateScene(name);
-  }
-}
-
-std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name) {
-  auto& impl = Engine::Get().impl();
-  auto it = impl.scenes.find(name);
-  if (it == impl.scenes.end()) throw std::invalid_argument("no scene named " + name);
-  auto load = std::make_shared<SceneLoad>();
-  load->name_ = name;
-  load->total_ = static_cast<int>(it->second.preload.size());
-  load->requested_frame_ = impl.frame;
-  impl.loads.push_back(load);
-  return load;
-}
-
-void SceneManager::SetPreloader(Preloader preloader) {
-  Engine::Get().impl().preloader = std::move(preloader);
-}
-
-void Engine::Impl::StepLoads() {
-  for (auto& load : loads) {
-    if (load->done_ || load->requested_frame_ >= frame) continue;
-    const auto& list = scenes[load->name_].preload;
-    // Warm resources for a few milliseconds a frame so the loading screen keeps animating.
-    auto budget_end = std::chrono::steady_clock::now() + std::chrono::milliseconds(6);
-    do {
-      if (load->loaded_ >= load->total_) break;
-      const std::string& path = list[load->loaded_];
-      if (preloader) {
-        try {
-          if (auto held = preloader(path)) load->held_.push_back(std::move(held));
-        } catch (const std::exception& e) {
-          LogWarning() << "preload of " << path << " failed: " << e.what();
-        }
-      }
-      ++load->loaded_;
-    } while (std::chrono::steady_clock::now() < budget_end);
-  }
-  QueueReadyLoad();
-}
-
-void Engine::Impl::QueueReadyLoad() {
-  for (auto& load : loads)
-    if (!load->done_ && load->requested_frame_ < frame && load->loaded_ >= load->total_ &&
-        load->allowSceneActivation && pending_scene.empty())
-      pending_scene = load->name_;
-}
-
-void Engine::Impl::ActivateScene(const std::string& name) {
-  auto it = scenes.find(name);
-  if (it == scenes.end()) return;
-  // The old scene goes first, so its destruction handlers never undo what the new scene sets up.
-  if (active_scene) {
-    for (auto& r : active_scene->roots()) NotifyDestroyed(*r);
-    for (auto& r : routines)
-      if (r.handle && r.handle != running) {
-        r.handle.destroy();
-        r.handle = {};
-      }
-    std::erase_if(routines, [](const ScheduledRoutine& r) { return !r.handle; });
-    active_scene.reset();
-    std::erase_if(components, [](const Ref<Component>& r) { return !r; });
-    std::erase_if(calls, [](const ScheduledCall& c) { return !c.owner; });
-  }
-  auto scene = std::make_unique<Scene>(name);
-  active_scene = std::move(scene);
-  std::vector<std::shared_ptr<void>> held;
-  for (auto& load : loads) {
-    if (load->name_ == name && !load->done_) {
-      load->done_ = true;
-      for (auto& h : load->held_) held.push_back(h);
-      load->held_.clear();
-    }
-  }
-  std::erase_if(loads, [](const std::shared_ptr<SceneLoad>& l) { return l->done_; });
-  BeginConstruction();
-  try {
-    it->second.builder(*active_scene);
-  } catch (const std::exception& e) {
-    LogError() << "building scene " << name << " failed: " << e.what();
-  }
-  EndConstruction();
-  // Warmed resources stay until the new scene holds them itself.
-  held_after_activation = std::move(held);
-  release_held_at = frame + 2;
-}
-
-// ---------------------------------------------------------------- Application
-
-namespace {
-std::vector<std::string>& OpenedUrls() {
-  static std::vector<std::string> urls;
-  return urls;
-}
-bool g_run_in_background = false;
-}  // namespace
-
-void Application::Quit() {
-  Engine::Get().Quit();
-}
-
-bool Application::OpenURL(const std::string& url) {
-  OpenedUrls().push_back(url);
-  std::string target = url;
-  const std::string market = "market://details?id=";
-  if (target.rfind(market, 0) == 0) {
-    target = Settings::Text("storeHost", "https://play.google.com") +
-             "/store/apps/details?id=" + target.substr(market.size());
-  }
-  Log() << "open " << target;
-  if (urlHandler) return urlHandler(target);
-  if (Engine::Get().options().headless) return true;
-  // The handler's start is reported back through a pipe that closes on a successful exec.
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return false;
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(report[0]);
-    // Detach twice so the browser never becomes our zombie.
-    if (fork() == 0) {
-      execlp("xdg-open", "xdg-open", target.c_str(), static_cast<char*>(nullptr));
-      const int error = errno;
-      ssize_t ignored = write(report[1], &error, sizeof error);
-      (void)ignored;
-      _exit(127);
-    }
-    _exit(0);
-  }
-  close(report[1]);
-  bool started = pid > 0;
-  if (pid > 0) waitpid(pid, nullptr, 0);
-  int error = 0;
-  ssize_t got;
-  do {
-    got = read(report[0], &error, sizeof error);
-  } while (got < 0 && errno == EINTR);
-  close(report[0]);
-  if (got > 0) started = false;
-  if (!started) LogWarning() << "cannot open " << target;
-  return started;
-}
-
-const std::vector<std::string>& Application::openedUrls() {
-  return OpenedUrls();
-}
-void Application::runInBackground(bool value) {
-  g_run_in_background = value;
-}
-bool Application::runInBackground() {
-  return g_run_in_background;
-}
-std::string Application::platformName() {
-  return "Desktop";
-}
-
-// ---------------------------------------------------------------- Command line
-
-std::string VersionText() {
-  return std::string("lumoria ") + LUMORIA_VERSION;
-}
-
-std::string UsageText() {
-  return "usage: lumoria [options]\n"
-         "\n"
-         "  --help                 show this text and exit\n"
-         "  --version              show the version and exit\n"
-         "  --data-dir DIR         saves, preferences and logs (default $XDG_DATA_HOME/Lumoria)\n"
-         "  --pictures-dir DIR     where pictures go (default the XDG pictures folder + /Lumoria)\n"
-         "  --settings FILE        build settings (default Resources/settings.json)\n"
-         "  --resources DIR        the Resources folder (default beside the executable)\n"
-         "  --headless             no window, no sound device (SDL dummy drivers)\n"
-         "  --fixed-step           advance time by exactly 1/60 s per frame\n"
-         "  --screen WxH           logical screen size (default 1080x1920)\n"
-         "  --window WxH           desktop window size (default 540x960)\n"
-         "  --script FILE          run an automation script (implies --fixed-step)\n";
-}
-
-namespace {
-bool ParseSize(const std::string& text, int& w, int& h) {
-  int a = 0, b = 0;
-  char x = 0, extra = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
-  if (a <= 0 || b <= 0 || a > 16384 || b > 16384) return false;
-  w = a;
-  h = b;
-  return true;
-}
-}  // namespace
-
-CommandLine ParseCommandLine(int argc, char** argv) {
-  CommandLine cl;
-  auto fail = [&](const std::string& why) {
-    cl.exitCode = 2;
-    cl.message = "lumoria: " + why + "\n" + UsageText();
-    return cl;
-  };
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::string value;
-    bool has_inline = false;
-    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-      arg = arg.substr(0, eq);
-      has_inline = true;
-    }
-    // An empty value ("--data-dir=") is no value: it must not quietly stand for the default.
-    auto take = [&](std::string& out) {
-      if (has_inline) {
-        out = value;
-      } else {
-        if (i + 1 >= argc) return false;
-        out = argv[++i];
-      }
-      return !out.empty();
-    };
-    auto& o = cl.options;
-    if (arg == "--help" || arg == "-h") {
-      cl.exitCode = 0;
-      cl.message = UsageText();
-      return cl;
-    } else if (arg == "--version") {
-      cl.exitCode = 0;
-      cl.message = VersionText() + "\n";
-      return cl;
-    } else if (arg == "--headless") {
-      o.headless = true;
-    } else if (arg == "--fixed-step") {
-      o.fixedStep = true;
-    } else if (arg == "--data-dir") {
-      if (!take(o.dataDir)) return fail("--data-dir needs a folder");
-    } else if (arg == "--pictures-dir") {
-      if (!take(o.picturesDir)) return fail("--pictures-dir needs a folder");
-    } else if (arg == "--settings") {
-      if (!take(o.settingsPath)) return fail("--settings needs a file");
-    } else if (arg == "--resources") {
-      if (!take(o.resourcesDir)) return fail("--resources needs a folder");
-    } else if (arg == "--script") {
-      if (!take(o.scriptPath)) return fail("--script needs a file");
-      o.fixedStep = true;
-    } else if (arg == "--screen") {
-      std::string size;
-      if (!take(size) || !ParseSize(size, o.screenWidth, o.screenHeight)) return fail("--screen needs WxH");
-    } else if (arg == "--window") {
-      std::string size;
-      if (!take(size) || !ParseSize(size, o.windowWidth, o.windowHeight)) return fail("--window needs WxH");
-      o.windowSizeGiven = true;
-    } else {
-      return fail("unknown option " + std::string(argv[i]));
-    }
-  }
-  if (cl.options.headless) cl.options.fixedStep = true;
-  return cl;
 }
 
 }  // namespace platform

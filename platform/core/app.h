@@ -96,6 +96,18 @@ class Engine {
   void RequestFrame() { frame_requested_ = true; }
   // Asks for a frame no later than the given game time (a caret blink, a toast's end).
   void WakeAt(double time);
+  // Asks for the next frame of an endless decorative motion (a pulse, a shine, a sparkle): it comes at
+  // most kAmbientFrameRate times a second, sooner only when something else needs a frame. The time
+  // between two such frames counts into the next frame's delta, so the motion keeps its speed.
+  void RequestAmbientFrame();
+  static constexpr double kAmbientFrameRate = 30;
+  // The share of one core that ambient motion may take: where a frame costs more than that allows at
+  // the full ambient rate (a software renderer, a big shine), its frames come less often.
+  static constexpr double kAmbientCoreShare = 0.10;
+  // Seconds between two ambient frames now.
+  double ambientInterval() const { return ambient_interval_; }
+  // How often a routine waiting on a condition is looked at while nothing else runs a frame.
+  static constexpr double kConditionChecksPerSecond = 10;
   // Game seconds until a frame is due: 0 = at once; infinity = only a platform event needs one.
   double SecondsUntilNextFrame() const;
   // Waits (through the module that owns the event queue, or by sleeping) up to the given seconds and
@@ -146,6 +158,9 @@ class Engine {
   bool in_frame_ = false;
   bool frame_requested_ = true;
   double wake_at_ = 0;
+  bool ambient_requested_ = false;
+  double ambient_interval_ = 1.0 / kAmbientFrameRate;
+  double ambient_cost_ = 0;  // processor seconds an ambient frame takes (a running mean)
   double slept_ = 0;
   float next_delta_ = Time_kFixed;
   static constexpr float Time_kFixed = 1.0f / 60.0f;

@@ -1,10 +1,14 @@
 // JSON-lines analytics sinks in the data folder.
 #include "platform/device/analytics.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <set>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "platform/io/browser_io.h"
@@ -53,11 +57,25 @@ bool Append(const std::string& sink, const std::string& event, const std::string
   line << "{\"time\": " << now << ", \"event\": " << Quote(event) << ", \"params\": " << paramsJson << "}\n";
   std::string dir = Files::DataPath() + "/analytics";
   Files::CreateDirectory(dir);
-  std::ofstream out(AnalyticsFile(sink), std::ios::app | std::ios::binary);
-  if (!out || !(out << line.str()) || !out.flush()) {
-    LogWarning() << "analytics sink " << sink << " not written";
+  // A sink that cannot be used (a link, a FIFO, a folder in its place, no room) is skipped with one line
+  // in the log, not one per event; it is tried again on every event, so mending it needs no restart.
+  static std::set<std::string> warned;
+  std::string why;
+  const std::string path = AnalyticsFile(sink);
+  const int fd = Files::OpenAppend(path, &why);
+  bool written = fd >= 0;
+  if (written) {
+    const std::string text = line.str();
+    written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    if (!written) why = std::strerror(errno);
+    ::close(fd);
+  }
+  if (!written) {
+    if (warned.insert(path).second)
+      LogWarning() << "analytics sink " << sink << " skipped: " << why;
     return false;
   }
+  warned.erase(path);
   MirrorAnalyticsLine(sink, line.str());
   return true;
 }

@@ -13,6 +13,7 @@
 
 #include "platform/core/app.h"
 #include "platform/io/log.h"
+#include "platform/io/wake.h"
 
 namespace platform {
 
@@ -254,13 +255,17 @@ class InputModule : public EngineModule {
     Input::BeginFrame();
   }
   // A window sleeps on its event queue; the event that ends the wait is the next frame's first.
+  // A worker's wake (a web answer, a decoded picture) arrives as an event of its own.
   std::optional<double> WaitForEvents(double seconds) override {
     if (!S.window || !SDL_WasInit(SDL_INIT_EVENTS)) return std::nullopt;
     auto start = std::chrono::steady_clock::now();
+    if (RestUntilWoken(0)) return 0.0;
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, int(std::ceil(std::min(seconds, 60.0) * 1000)))) S.pending.push_back(e);
+    RestUntilWoken(0);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
+  void Shutdown() override { SetMainLoopWaker(nullptr); }
   void EndFrame() override {
     // Focus and pause reach components between frames.
     auto focus = std::move(S.focus_events);
@@ -283,6 +288,15 @@ std::unique_ptr<EngineModule> MakeInputModule(SDL_Window* window, int logicalW, 
   S.width = logicalW;
   S.height = logicalH;
   SDL_StartTextInput();
+  if (window) {
+    static const Uint32 wake = SDL_RegisterEvents(1);
+    SetMainLoopWaker([] {
+      if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+      SDL_Event e{};
+      e.type = wake;
+      SDL_PushEvent(&e);
+    });
+  }
   return std::make_unique<InputModule>();
 }
 

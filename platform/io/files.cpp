@@ -244,6 +244,28 @@ bool Files::IsWritableTarget(const std::string& path, std::string* why) {
   return false;
 }
 
+int Files::OpenAppend(const std::string& path, std::string* why) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+                  0644);
+  if (fd < 0) {
+    if (why) *why = errno == ELOOP ? "a symbolic link is there" : std::strerror(errno);
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (why) *why = S_ISDIR(info.st_mode) ? "a folder is there" : "something other than a regular file is there";
+    ::close(fd);
+    return -1;
+  }
+  // Writes to a regular file never wait anyway; clearing the flag keeps short writes out of the picture.
+  if (::fcntl(fd, F_SETFL, O_APPEND) != 0) {
+    if (why) *why = std::strerror(errno);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 bool Files::WriteAtomic(const std::string& path, std::string_view bytes) {
   const std::string folder = ParentOf(path);
   std::string temp = folder + "/." + BaseName(path) + ".tmp-XXXXXX";

@@ -42,6 +42,10 @@ class Files {
   // Whether a writer may put a file at path: nothing is there, or a regular file is (never a link, a
   // device or a FIFO). why, when given, receives the reason it may not.
   static bool IsWritableTarget(const std::string& path, std::string* why = nullptr);
+  // Opens path for appending, creating it if missing, only as a regular file: a link there is not
+  // followed, a FIFO or a device is never waited on. Returns the descriptor (blocking, close-on-exec),
+  // or -1 with the reason in why.
+  static int OpenAppend(const std::string& path, std::string* why = nullptr);
   // Replaces the whole file atomically (temporary file in the same folder, fsync, rename, fsync of the
   // folder): readers see the old or the new content, never a mix. Returns false (and logs) on failure,
   // leaving the old file whole.

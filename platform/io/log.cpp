@@ -9,6 +9,8 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/io/files.h"
+
 namespace platform {
 namespace {
 
@@ -47,15 +49,10 @@ std::string TimeStamp() {
 
 namespace {
 // Appends to a regular file only: a FIFO put in the log's place would block the start until some
-// reader came, and a device is no log.
-std::FILE* OpenLogFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+// reader came, a device is no log, and a link there is not ours to follow.
+std::FILE* OpenLogFile(const std::string& path, std::string& why) {
+  int fd = Files::OpenAppend(path, &why);
   if (fd < 0) return nullptr;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, O_APPEND) != 0) {
-    ::close(fd);
-    return nullptr;
-  }
   std::FILE* file = ::fdopen(fd, "a");
   if (!file) ::close(fd);
   return file;
@@ -63,7 +60,8 @@ std::FILE* OpenLogFile(const std::string& path) {
 }  // namespace
 
 void LogOpenFile(const std::string& path) {
-  std::FILE* file = OpenLogFile(path);
+  std::string why;
+  std::FILE* file = OpenLogFile(path, why);
   {
     std::lock_guard lock(LogMutex());
     if (file) {
@@ -71,7 +69,7 @@ void LogOpenFile(const std::string& path) {
       log_file = file;
     }
   }
-  if (!file) LogWarning() << "cannot open the log file " << path;
+  if (!file) LogWarning() << "cannot open the log file " << path << " (" << why << "); logging to the terminal only";
 }
 
 void LogCloseFile() {

@@ -1,5 +1,7 @@
 #include "platform/io/prefs.h"
 
+#include <sys/stat.h>
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -76,6 +78,18 @@ OpenResult TryOpen(Store& s, const std::string& path) {
   // open" on every start, and no coin the player earns would ever be kept.
   if (path != ":memory:" && Files::Exists(path) && !Files::IsRegularFile(path))
     return {false, true, "not a regular file"};
+  // The store's side files are the store's own: a FIFO, a link or a folder in their place would keep
+  // every write out, on every start. Such a thing is moved aside like a damaged store.
+  if (path != ":memory:") {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+      const std::string side = path + suffix;
+      struct stat info {};
+      if (::lstat(side.c_str(), &info) != 0 || S_ISREG(info.st_mode)) continue;
+      LogError() << "the preferences side file " << side << " is not a regular file";
+      if (!Files::MoveAside(side, "not a regular file") && !Files::Delete(side))
+        return {false, false, side + " is not a regular file and cannot be moved"};
+    }
+  }
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &s.db, flags, nullptr) != SQLITE_OK) return Failed(s, "cannot open");
   sqlite3_busy_timeout(s.db, 2000);

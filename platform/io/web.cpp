@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/io/log.h"
+#include "platform/io/wake.h"
 
 namespace platform {
 #ifndef __EMSCRIPTEN__
@@ -188,8 +189,12 @@ class Worker {
   }
 
   void Complete(Completion completion) {
-    std::lock_guard lock(mutex_);
-    completed_.push_back(std::move(completion));
+    {
+      std::lock_guard lock(mutex_);
+      completed_.push_back(std::move(completion));
+    }
+    // A resting frame loop delivers it now.
+    WakeMainLoop();
   }
 
   std::mutex mutex_;

@@ -1,6 +1,8 @@
 // Captures and PNG encoding (24-bit RGB).
 #include "platform/render/capture.h"
 
+#include <cstdint>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -135,6 +137,55 @@ std::string Capture::EncodeToPNG(const Picture& picture) {
     return {};
   }
   return std::move(buffer.bytes);
+}
+
+namespace {
+std::uint32_t Crc32(std::string_view bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : bytes) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+std::string Be32(std::uint32_t v) {
+  return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+std::uint32_t ReadBe32(std::string_view b, std::size_t at) {
+  return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
+         (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint32_t(std::uint8_t(b[at + 3]));
+}
+constexpr std::size_t kSignature = 8, kHeaderChunk = 8 + 13 + 4;
+bool IsPng(std::string_view b) {
+  return b.size() >= kSignature + kHeaderChunk && b.substr(0, kSignature) == "\x89PNG\r\n\x1a\n" &&
+         b.substr(12, 4) == "IHDR";
+}
+}  // namespace
+
+std::string Capture::WithPngText(std::string png, const std::string& keyword, const std::string& text) {
+  if (!IsPng(png)) return png;
+  const std::string body = "tEXt" + keyword + std::string(1, '\0') + text;
+  const std::string chunk = Be32(std::uint32_t(body.size() - 4)) + body + Be32(Crc32(body));
+  png.insert(kSignature + kHeaderChunk, chunk);
+  return png;
+}
+
+std::optional<std::string> Capture::PngText(std::string_view png, const std::string& keyword) {
+  if (!IsPng(png)) return std::nullopt;
+  std::size_t at = kSignature;
+  while (at + 12 <= png.size()) {
+    const std::uint32_t length = ReadBe32(png, at);
+    const std::string_view type = png.substr(at + 4, 4);
+    if (type == "IDAT" || type == "IEND" || length > png.size() - at - 12) break;
+    if (type == "tEXt") {
+      const std::string_view data = png.substr(at + 8, length);
+      if (data.size() > keyword.size() && data.substr(0, keyword.size()) == keyword &&
+          data[keyword.size()] == '\0')
+        return std::string(data.substr(keyword.size() + 1));
+    }
+    at += 12 + std::size_t(length);
+  }
+  return std::nullopt;
 }
 
 bool Capture::SavePNG(const Picture& picture, const std::string& filePath) {

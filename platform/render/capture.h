@@ -1,6 +1,8 @@
 // Screen capture: render a camera into an off-screen target, read it back, encode PNG (24-bit, no alpha).
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/render/render.h"
 
@@ -23,6 +25,10 @@ class Capture {
   static Picture CaptureCameraWithAlpha(Camera* camera, RectInt rect);
   // PNG bytes, 24-bit RGB (32-bit RGBA for a picture with alpha); empty when encoding fails.
   static std::string EncodeToPNG(const Picture& picture);
+  // The PNG with a text chunk (keyword, text) right after its header; unchanged when it is no PNG.
+  static std::string WithPngText(std::string png, const std::string& keyword, const std::string& text);
+  // The text of the first text chunk named keyword before the pixel data; none when there is none.
+  static std::optional<std::string> PngText(std::string_view png, const std::string& keyword);
   // Writes a 24-bit PNG file; false (and a log line) on failure.
   static bool SavePNG(const Picture& picture, const std::string& filePath);
 };

@@ -19,6 +19,7 @@
 
 #include "platform/io/files.h"
 #include "platform/io/log.h"
+#include "platform/io/wake.h"
 #include "platform/render/render_backend.h"
 #include "platform/io/resources.h"
 #include "platform/core/app.h"
@@ -72,7 +73,14 @@ std::unordered_map<uint64_t, Texture*>& BySerial() {
   return textures;
 }
 uint64_t g_next_serial = 0;
-size_t g_budget = size_t(160) << 20;
+// Resident file textures and decoded pictures waiting for their upload, together: a few screens' worth,
+// so that hours of play through every screen stay flat.
+size_t g_budget = size_t(96) << 20;
+size_t g_decoded_bytes = 0;  // decoded pictures waiting for their upload
+size_t SurfaceBytes(void* surface) {
+  auto* s = static_cast<SDL_Surface*>(surface);
+  return s ? size_t(s->h) * size_t(s->pitch) : 0;
+}
 size_t g_file_bytes = 0;  // renderer memory of resident file textures
 }  // namespace
 
@@ -100,17 +108,96 @@ void Picture::SetPixel(int x, int y, Color c) {
   p[3] = has_alpha_ ? ToByte(c.a) : 255;
 }
 
-Picture Picture::Decode(const std::string& bytes) {
+bool Picture::HeaderSize(std::string_view bytes, int& width, int& height) {
+  auto u8 = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  auto be32 = [&](std::size_t i) {
+    return (std::uint32_t(u8(i)) << 24) | (std::uint32_t(u8(i + 1)) << 16) | (std::uint32_t(u8(i + 2)) << 8) |
+           std::uint32_t(u8(i + 3));
+  };
+  static const char png[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  if (bytes.size() >= 24 && bytes.substr(0, 8) == std::string_view(png, 8) && bytes.substr(12, 4) == "IHDR") {
+    const std::uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+  }
+  // JPEG: markers up to the first start-of-frame, which holds the size.
+  if (bytes.size() < 4 || u8(0) != 0xFF || u8(1) != 0xD8) return false;
+  std::size_t at = 2;
+  while (at + 4 <= bytes.size()) {
+    if (u8(at) != 0xFF) return false;
+    const unsigned marker = u8(at + 1);
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // markers without a length
+      at += 2;
+      continue;
+    }
+    const std::size_t length = (std::size_t(u8(at + 2)) << 8) | u8(at + 3);
+    if (length < 2) return false;
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (at + 9 > bytes.size()) return false;
+      height = int((unsigned(u8(at + 5)) << 8) | u8(at + 6));
+      width = int((unsigned(u8(at + 7)) << 8) | u8(at + 8));
+      return width > 0 && height > 0;
+    }
+    if (marker == 0xDA || marker == 0xD9) return false;  // image data before any frame header
+    at += 2 + length;
+  }
+  return false;
+}
+
+bool Picture::SizeAllowed(int width, int height, std::string* why) {
+  if (width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+      (long long)width * height <= kMaxPixels)
+    return true;
+  if (why)
+    *why = "it declares " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, more than a picture may have";
+  return false;
+}
+
+namespace {
+// Decodes bytes into a surface once their header shows a picture of fair size; why receives the reason
+// when it does not.
+SDL_Surface* DecodeSurface(const std::string& bytes, std::string& why) {
+  int w = 0, h = 0;
+  if (!Picture::HeaderSize(bytes, w, h)) {
+    why = "not a PNG or JPEG picture";
+    return nullptr;
+  }
+  if (!Picture::SizeAllowed(w, h, &why)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!s) why = IMG_GetError();
+  return s;
+}
+
+// Reads a picture file with the picture limits (size first, then its header) and decodes it.
+SDL_Surface* LoadSurface(const std::string& path, std::string& why) {
+  std::optional<std::string> bytes = Files::Read(path, Picture::kFileLimit, &why);
+  if (!bytes) return nullptr;
+  return DecodeSurface(*bytes, why);
+}
+}  // namespace
+
+Picture Picture::Decode(const std::string& bytes) {
+  std::string why;
+  SDL_Surface* s = DecodeSurface(bytes, why);
+  if (!s) LogWarning() << "a picture was not decoded: " << why;
   Picture p = FromSurface(s);
   if (s) SDL_FreeSurface(s);
   return p;
 }
 
 Picture Picture::Load(const std::string& filePath) {
-  if (!Files::IsRegularFile(filePath)) return {};  // a FIFO would hold the loader for ever
-  SDL_Surface* s = IMG_Load(filePath.c_str());
+  std::string why;
+  SDL_Surface* s = LoadSurface(filePath, why);
+  if (!s) LogWarning() << "cannot load picture " << filePath << ": " << why;
   Picture p = FromSurface(s);
   if (s) SDL_FreeSurface(s);
   return p;
@@ -122,7 +209,10 @@ Texture::Texture() : serial_(++g_next_serial) {}
 
 Texture::~Texture() {
   Evict();
-  if (decoded_) SDL_FreeSurface(static_cast<SDL_Surface*>(decoded_));
+  if (decoded_) {
+    g_decoded_bytes -= std::min(g_decoded_bytes, SurfaceBytes(decoded_));
+    SDL_FreeSurface(static_cast<SDL_Surface*>(decoded_));
+  }
   backend::UnregisterTexture(this);
 }
 
@@ -134,6 +224,11 @@ std::shared_ptr<Texture> Texture::FromFile(const std::string& filePath) {
     if (probe.empty()) return nullptr;
     w = probe.width();
     h = probe.height();
+  }
+  // Refused from its header, before a byte of its pixels is decoded.
+  if (std::string why; !Picture::SizeAllowed(w, h, &why)) {
+    LogWarning() << "cannot load picture " << filePath << ": " << why;
+    return nullptr;
   }
   std::shared_ptr<Texture> t(new Texture());
   t->kind_ = Kind::File;
@@ -235,6 +330,7 @@ void* Texture::native(long frame) {
       if (decoded_) {
         // Decoded on the worker: only the upload is left for the frame.
         auto* surface = static_cast<SDL_Surface*>(decoded_);
+        g_decoded_bytes -= std::min(g_decoded_bytes, SurfaceBytes(surface));
         decoded_ = nullptr;
         tex = SDL_CreateTextureFromSurface(r, surface);
         SDL_FreeSurface(surface);
@@ -242,9 +338,14 @@ void* Texture::native(long frame) {
         if (!decodeAsked_) backend::AskDecode(this, true);
         return nullptr;
       } else {
-        tex = IMG_LoadTexture(r, path_.c_str());
+        std::string why;
+        if (SDL_Surface* surface = LoadSurface(path_, why)) {
+          tex = SDL_CreateTextureFromSurface(r, surface);
+          SDL_FreeSurface(surface);
+          if (!tex) why = SDL_GetError();
+        }
+        if (!tex) LogWarning() << "cannot load picture " << path_ << ": " << why;
       }
-      if (!tex) LogWarning() << "cannot load picture " << path_ << ": " << IMG_GetError();
     } else if (kind_ == Kind::Pixels) {
       tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
       dirty_ = true;
@@ -265,7 +366,7 @@ void* Texture::native(long frame) {
     native_ = tex;
     if (kind_ == Kind::File) {
       g_file_bytes += residentBytes();
-      if (g_file_bytes > g_budget) backend::EvictToBudget(frame);
+      if (g_file_bytes + g_decoded_bytes > g_budget) backend::EvictToBudget(frame);
     }
   }
   if (kind_ == Kind::Pixels && dirty_) {
@@ -367,7 +468,9 @@ class Decoder {
 
  private:
   static SDL_Surface* DecodeFile(const std::string& path) {
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    std::string why;
+    SDL_Surface* surface = LoadSurface(path, why);
+    if (!surface) LogWarning() << "cannot load picture " << path << ": " << why;
     if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
       SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
       SDL_FreeSurface(surface);
@@ -395,12 +498,7 @@ class Decoder {
         done_.push_back({job.serial, surface});
       }
       // Wakes a resting frame loop: a picture it waits for is ready.
-      if (SDL_WasInit(SDL_INIT_EVENTS)) {
-        static const Uint32 wake = SDL_RegisterEvents(1);
-        SDL_Event e{};
-        e.type = wake;
-        SDL_PushEvent(&e);
-      }
+      WakeMainLoop();
     }
   }
   std::mutex m_;
@@ -434,9 +532,12 @@ bool backend::CollectDecoded() {
       continue;
     }
     t->decoded_ = surface;
+    g_decoded_bytes += SurfaceBytes(surface);
     t->decodeAsked_ = false;
     any = true;
   }
+  // Pictures decoded ahead of need count against the budget like resident ones.
+  if (any && g_file_bytes + g_decoded_bytes > g_budget) EvictToBudget(Time::frameCount());
   return any;
 }
 
@@ -445,6 +546,7 @@ void backend::StopDecoder() {
   for (auto* t : Registry()) {
     if (t->decoded_) SDL_FreeSurface(static_cast<SDL_Surface*>(t->decoded_));
     t->decoded_ = nullptr;
+    g_decoded_bytes = 0;
     t->decodeAsked_ = false;
   }
 }
@@ -461,19 +563,25 @@ size_t Texture::ResidentFileBytes() {
 }
 
 void backend::EvictToBudget(long frame) {
-  if (g_file_bytes <= g_budget) return;
+  if (g_file_bytes + g_decoded_bytes <= g_budget) return;
   // Only file textures can come back by themselves; the others hold pixels nobody else has. What this
   // frame draws stays, whatever it costs.
   std::vector<Texture*> candidates;
   for (auto* t : Registry())
-    if (t->kind() == Texture::Kind::File && t->resident() && t->lastDrawnFrame() < frame)
+    if (t->kind() == Texture::Kind::File && (t->resident() || t->decoded_) && t->lastDrawnFrame() < frame)
       candidates.push_back(t);
   std::sort(candidates.begin(), candidates.end(), [](Texture* a, Texture* b) {
     return a->lastDrawnFrame() != b->lastDrawnFrame() ? a->lastDrawnFrame() < b->lastDrawnFrame()
                                                       : a->serial() < b->serial();
   });
   for (Texture* t : candidates) {
-    if (g_file_bytes <= g_budget) break;
+    if (g_file_bytes + g_decoded_bytes <= g_budget) break;
+    if (t->decoded_) {
+      g_decoded_bytes -= std::min(g_decoded_bytes, SurfaceBytes(t->decoded_));
+      SDL_FreeSurface(static_cast<SDL_Surface*>(t->decoded_));
+      t->decoded_ = nullptr;
+      t->decodeAsked_ = false;
+    }
     t->Evict();
   }
 }

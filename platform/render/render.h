@@ -7,10 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/app.h"
 #include "platform/core/scene.h"
+#include "platform/io/files.h"
 
 namespace platform {
 
@@ -36,8 +38,19 @@ class Picture {
   uint8_t* data() { return rgba_.data(); }
   const uint8_t* data() const { return rgba_.data(); }
 
-  // Decodes PNG (or any format SDL_image reads); empty on failure.
+  // The largest picture we decode, in pixels and per side: the largest the game writes is a full
+  // 1080 x 1920 screen; this leaves a wide margin and still bounds a decode to 64 MB.
+  static constexpr long long kMaxPixels = 4096LL * 4096;
+  static constexpr int kMaxSide = 8192;
+  // A picture file larger than this is refused from its size, before any of it is read.
+  static constexpr std::size_t kFileLimit = Files::kPictureLimit;
+  // The size a PNG or JPEG declares in its header; false for anything else or a header cut short.
+  static bool HeaderSize(std::string_view bytes, int& width, int& height);
+  // Whether a picture of that size may be decoded; why, when given, receives the reason it may not.
+  static bool SizeAllowed(int width, int height, std::string* why = nullptr);
+  // Decodes a PNG or JPEG whose header declares a size within the limits; empty on failure.
   static Picture Decode(const std::string& bytes);
+  // Reads the file with the picture file limit, then decodes it as Decode does.
   static Picture Load(const std::string& filePath);
 
  private:
@@ -242,9 +255,16 @@ void SetRenderEveryFrame(bool value);
 struct RenderStats {
   long framesDrawn = 0;
   long drawCalls = 0;
+  // Frames of those that redrew only the parts that changed, and the screen pixels redrawn in all.
+  long regionFrames = 0;
+  long long pixelsDrawn = 0;
 };
 RenderStats GetRenderStats();
 void ResetRenderStats();
+
+// Whether a frame that changed part of the screen redraws only that part into the kept frame (on by
+// default; off draws every changed frame whole).
+void SetRegionRedraw(bool value);
 
 // Whether frames drawn by the loop decode file textures on a worker thread (shown once uploaded, a frame
 // or two later) instead of stalling the frame. On in a window; headless runs load at once unless asked.

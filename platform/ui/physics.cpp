@@ -63,6 +63,7 @@ Ray ScreenPointToRay(Vec2 screen, const Camera* camera) {
 
 namespace {
 Ref<BoxCollider> g_pressed;
+ColliderPicker g_picker;
 
 template <class F>
 void Send(Node* node, F f) {
@@ -78,12 +79,17 @@ void Send(Node* node, F f) {
 }
 }  // namespace
 
+void SetPointerPicker(ColliderPicker picker) {
+  g_picker = std::move(picker);
+}
+
 void DeliverColliderPointerEvents() {
   if (Input::GetMouseButtonDown(0)) {
     g_pressed.reset();
     RaycastHit hit;
     // A press on ray-blocking UI belongs to the UI, not to the collider behind it.
-    if (!EventSystem::IsPointerOverGameObject(0) && Physics::Raycast(ScreenPointToRay(Input::mousePosition()), hit)) {
+    const Ray ray = ScreenPointToRay(Input::mousePosition());
+    if (!EventSystem::IsPointerOverGameObject(0) && (g_picker ? g_picker(ray, hit) : Physics::Raycast(ray, hit))) {
       g_pressed = hit.collider;
       Send(hit.node(), [](IColliderPointerHandler& h) { h.OnMouseDown(); });
     }

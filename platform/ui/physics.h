@@ -1,6 +1,7 @@
 // Box colliders on world nodes, ray casts from the camera, and pointer events on colliders.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/scene.h"
@@ -53,6 +54,11 @@ struct IColliderPointerHandler {
   virtual void OnMouseDrag() {}
   virtual void OnMouseUp() {}
 };
+
+// Which collider a pointer press lands on: the nearest (Physics::Raycast) unless the game puts in a rule
+// of its own (an empty function puts the nearest back).
+using ColliderPicker = std::function<bool(const Ray& ray, RaycastHit& hit)>;
+void SetPointerPicker(ColliderPicker picker);
 
 // Internal: the collider pointer step of the frame.
 void DeliverColliderPointerEvents();

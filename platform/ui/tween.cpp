@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/io/log.h"
+#include "platform/ui/motion.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 
@@ -205,6 +206,15 @@ bool Tween::Step(float dt) {
     return false;
   }
   if (!playing_ || completed_) return true;
+  if (ambient_ && Motion::Reduced()) {
+    // Standing still at the start for as long as motion is reduced.
+    if (begun_ && (position_ != 0 || loop_done_ != 0)) {
+      position_ = 0;
+      loop_done_ = 0;
+      ApplyAt(0);
+    }
+    return true;
+  }
   if (!started_) {
     started_ = true;
     delay_left_ = delay_;
@@ -310,6 +320,27 @@ bool Tweens::AnyPlaying() {
   for (auto* l : {&List(), &Incoming()})
     for (auto& t : *l)
       if (t->isPlaying() && !t->isComplete()) return true;
+  return false;
+}
+
+bool Tweens::AnyPlayerPlaying() {
+  for (auto* l : {&List(), &Incoming()})
+    for (auto& t : *l)
+      if (!t->ambient() && t->isPlaying() && !t->isComplete()) return true;
+  return false;
+}
+
+bool Tweens::AnyAmbientPlaying() {
+  if (Motion::Reduced()) return false;
+  for (auto* l : {&List(), &Incoming()})
+    for (auto& t : *l) {
+      if (!t->ambient() || !t->isPlaying() || t->isComplete()) continue;
+      // One on a closed panel moves nothing anybody sees.
+      Object* target = t->target();
+      const Node* node = dynamic_cast<Node*>(target);
+      if (auto* c = dynamic_cast<Component*>(target)) node = c->node();
+      if (!node || CanShow(*node)) return true;
+    }
   return false;
 }
 

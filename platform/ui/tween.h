@@ -80,6 +80,13 @@ class Tween {
     on_start_ = std::move(call);
     return *this;
   }
+  // An endless decorative motion nobody asked for (a pulse, a shine): it is drawn at the ambient rate
+  // (Engine::kAmbientFrameRate), and while "Reduce motion" is on it rests at its start value.
+  Tween& SetAmbient(bool value = true) {
+    ambient_ = value;
+    return *this;
+  }
+  bool ambient() const { return ambient_; }
 
   void Play();
   void Pause();
@@ -121,6 +128,7 @@ class Tween {
   // started_: the first step ran (the delay began); begun_: the delay is over and the start is taken.
   bool playing_ = true, killed_ = false, backwards_ = false, started_ = false, completed_ = false;
   bool begun_ = false;
+  bool ambient_ = false;
   float position_ = 0;
 };
 
@@ -156,6 +164,10 @@ class Tweens {
   static int ActiveCount();
   // Whether any tween is playing (delays included): frames must keep coming.
   static bool AnyPlaying();
+  // Whether a tween that is not ambient is playing: frames come at the full rate.
+  static bool AnyPlayerPlaying();
+  // Whether an ambient tween is moving (none while motion is reduced): frames at the ambient rate.
+  static bool AnyAmbientPlaying();
 
   // Internal.
   static void Add(const TweenHandle& tween);
@@ -180,6 +192,8 @@ class TweenAnimation : public Component {
   int loops = 1;
   LoopType loopType = LoopType::Restart;
   bool autoPlay = false;
+  // An endless decoration (see Tween::SetAmbient).
+  bool ambient = false;
   std::string id;
   std::function<void()> onComplete;
   std::function<void()> onRewind;

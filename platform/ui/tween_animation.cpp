@@ -86,7 +86,7 @@ void TweenAnimation::Ensure() {
   if (tween_ && !tween_->killed()) return;
   if (!captured_) CaptureStart();
   tween_ = std::make_shared<Tween>(this, duration, [this](float k) { ApplyValue(k); });
-  tween_->SetEase(ease).SetDelay(delay).SetLoops(loops, loopType).SetAutoKill(false);
+  tween_->SetEase(ease).SetDelay(delay).SetLoops(loops, loopType).SetAutoKill(false).SetAmbient(ambient);
   tween_->OnComplete([this] {
     if (onComplete) onComplete();
   });

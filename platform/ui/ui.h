@@ -176,6 +176,10 @@ class CanvasGroup : public Component {
   void DumpFields(FieldWriter& w) const override;
 };
 
+// Whether anything of the node can show: it is active and no canvas group on it or above it has faded
+// it out (an endless decoration on a closed panel need not ask for frames).
+bool CanShow(const Node& node);
+
 // Base of everything the UI draws. A graphic adds a RectTransform to its node in its creation handler
 // when there is none; scene builders (whose creation handlers run after the build) add it first.
 class Graphic : public Component {
@@ -346,6 +350,8 @@ class InputField : public Selectable, public IPointerClickHandler {
   int characterLimit = 0;
   UIEvent<const std::string&> onValueChanged;
   UIEvent<const std::string&> onEndEdit;
+  // Typed or pasted text was cut at characterLimit.
+  UIEvent<> onLimitReached;
   bool isFocused() const;
   void ActivateInputField();
   void DeactivateInputField();

@@ -208,10 +208,19 @@ void InputField::OnDisable() {
 
 void InputField::Insert(const std::string& utf8) {
   std::string clean;
-  for (char c : utf8)
-    if (static_cast<unsigned char>(c) >= 0x20 || (c & 0x80)) clean += c;
+  for (char c : utf8) {
+    // A pasted line break or tab parts words with one space; other control characters go.
+    if (c == '\n' || c == '\r' || c == '\t') {
+      if (!clean.empty() && clean.back() != ' ') clean += ' ';
+    } else if (static_cast<unsigned char>(c) >= 0x20 || (c & 0x80)) {
+      clean += c;
+    }
+  }
   if (clean.empty()) return;
-  if (characterLimit > 0 && CodePoints(text_) >= size_t(characterLimit)) return;
+  if (characterLimit > 0 && CodePoints(text_) + CodePoints(clean) > size_t(characterLimit)) {
+    onLimitReached.Invoke();
+    if (CodePoints(text_) >= size_t(characterLimit)) return;
+  }
   text(text_ + clean);
 }
 

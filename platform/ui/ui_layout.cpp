@@ -210,6 +210,16 @@ void Canvas::DumpFields(FieldWriter& w) const {
   w.Bool("overrideSorting", overrideSorting);
 }
 
+bool CanShow(const Node& node) {
+  if (!node.activeInHierarchy()) return false;
+  for (const Node* n = &node; n; n = n->parent()) {
+    if (HiddenByGroup(*n)) return false;
+    for (auto& c : n->components())
+      if (auto* cg = c->As<CanvasGroup>(); cg && cg->enabled() && cg->ignoreParentGroups) return true;
+  }
+  return true;
+}
+
 bool HiddenByGroup(const Node& n) {
   for (auto& c : n.components())
     if (auto* cg = c->As<CanvasGroup>(); cg && cg->enabled() && cg->alpha <= 0) return true;

@@ -12,6 +12,7 @@
 #include "platform/io/log.h"
 #include "platform/render/render_backend.h"
 #include "platform/io/resources.h"
+#include "platform/ui/motion.h"
 #include "platform/core/routines.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_internal.h"
@@ -367,10 +368,13 @@ void Text::Draw() {
                        n->TransformPoint({left + bw, top, 0}), n->TransformPoint({left + bw, top - bh, 0})};
     backend::DrawQuad(C.texture.get(), {0, 0, float(C.width), float(C.height)}, corners, c, false, false);
   }
-  // The caret blinks every half second; a resting window wakes for each blink.
-  double half = std::floor(Time::time() * 2);
-  if (caret) Engine::Get().WakeAt((half + 1) / 2);
-  if (caret && std::fmod(half, 2.0) == 0) {
+  // The caret blinks every half second by showing and hiding, a resting window waking for each change
+  // and drawing nothing in between; with motion reduced it stays on.
+  // (A frame woken on the boundary counts as past it.)
+  double half = std::floor(Time::time() * 2 + 1e-6);
+  const bool still = caret && Motion::Reduced();
+  if (caret && !still) Engine::Get().WakeAt((half + 1) / 2);
+  if (caret && (still || std::fmod(half, 2.0) == 0)) {
     float lh = (C.lineHeight > 0 ? C.lineHeight : px) / scale;
     float cx = text_.empty() ? r.x + r.width * (ax * 0.5f) : left + C.lastLineWidth / scale;
     float ctop = text_.empty() ? r.y + r.height - (r.height - lh) * (ay * 0.5f) : top - (C.lines - 1) * lh;

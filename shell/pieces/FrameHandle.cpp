@@ -1,5 +1,6 @@
 #include "shell/pieces/FrameHandle.h"
 
+#include "shell/Ports.h"
 #include "shell/pieces/MyTouch.h"
 #include "shell/pieces/SpriteAngleButton.h"
 
@@ -10,8 +11,10 @@ void FrameHandle::Awake() {
 }
 
 void FrameHandle::OnMouseDown() {
-  if (!TopTransform) TopTransform = FrameObjectOf(node());
+  // The frame moves between objects: take the one wearing it now.
+  TopTransform = FrameObjectOf(node());
   if (!TopTransform) return;
+  shell::ports.roomChanging(TopTransform.get());
   lockPos = TopTransform->localPosition();
   held_ = true;
   if (MyTouch::_instance) MyTouch::_instance->MoveItem = false;

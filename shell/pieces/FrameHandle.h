@@ -6,6 +6,7 @@
 
 class FrameHandle : public platform::Component, public platform::IColliderPointerHandler {
  public:
+
   void Awake() override;
   void OnMouseDown() override;
   void OnMouseDrag() override;

@@ -9,4 +9,6 @@ class IFrameSticker {
   virtual void SetEnable(bool active) = 0;
   // A tap on the sticker while it is already selected (opens its text for typing).
   virtual void OnSelectedTap() {}
+  // Stops taking typed keys.
+  virtual void EndTyping() {}
 };

@@ -26,9 +26,16 @@ class MyRayCast : public platform::Component {
   // The node of the last remembered hit.
   platform::Node* beforeInfoNode() const { return beforeInfo.get(); }
 
-  // The collider under a screen point: nearest first; on a tie corner buttons, then the higher order.
+  // The collider under a screen point: the corners of the frame on show before anything else (outside
+  // the middle of their object), then the nearest; on a tie corner buttons, then the higher order.
   static bool Pick(platform::Vec2 screen, platform::RaycastHit& hit);
+  static bool PickRay(const platform::Ray& ray, platform::RaycastHit& hit);
 
  private:
   platform::Ref<platform::Node> beforeInfo;
+  void LetGoOfSticker();
+  // A press on nothing, and where it went down: a tap there (not a drag) lets the sticker go.
+  bool emptyPress_ = false;
+  platform::Vec2 pressAt_;
+  static constexpr float kTapSlop = 12;
 };

@@ -4,6 +4,7 @@
 #include "platform/device/input.h"
 #include "platform/ui/physics.h"
 #include "platform/ui/ui.h"
+#include "shell/Ports.h"
 #include "shell/pieces/RoomItem.h"
 
 using namespace platform;
@@ -42,8 +43,19 @@ void MyTouch::Drag() {
   if (d.x == 0 && d.y == 0) return;
   if (EventSystem::IsPointerOverGameObject(Input::GetTouch(0).fingerId)) return;
   Node* n = item->node();
+  shell::ports.roomChanging(n);
   // Along the screen: room objects are never turned, and a turned sticker follows the finger.
   n->localPosition(n->localPosition() + Vec3{d.x * MoveSpeed, d.y * MoveSpeed, 0});
+  item->KeepOnScreen();
+}
+
+void MyTouch::Nudge(float dx, float dy) {
+  RoomItem* item = Selected();
+  if (!item || !item->GetState()) return;
+  Node* n = item->node();
+  shell::ports.roomChanging(n);
+  n->localPosition(n->localPosition() + Vec3{dx, dy, 0});
+  item->KeepOnScreen();
 }
 
 void MyTouch::Wheel() {
@@ -57,6 +69,7 @@ void MyTouch::Wheel() {
     if (hit.node() == item->node() || hit.node()->IsChildOf(item->node())) over = true;
   if (!over) return;
   Node* n = item->node();
+  shell::ports.roomChanging(n);
   Vec3 s = n->localScale();
   const float step = wheel.y * kWheelScale;
   n->localScale({s.x + step, s.y + step, s.z + step});

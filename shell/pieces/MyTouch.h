@@ -20,6 +20,9 @@ class MyTouch : public platform::Component {
   float scaleStep() const { return scaleSpeed; }
   // Scale added per wheel notch (as 25 pixels of handle drag).
   static constexpr float kWheelScale = 0.05f;
+  // Moves the selected object by (dx, dy) units (the arrow keys), keeping a grip of it on the screen.
+  void Nudge(float dx, float dy);
+
 
  private:
   float MoveSpeed = 0.005f;

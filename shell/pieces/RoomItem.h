@@ -11,6 +11,8 @@
 #include "platform/render/render.h"
 #include "platform/core/scene.h"
 
+class FrameRig;
+
 class RoomItem : public platform::Component {
  public:
   // Scale limits, kept every frame.
@@ -23,12 +25,16 @@ class RoomItem : public platform::Component {
   // A character picture (sized from its outfit slot's saved size).
   bool isBody = false;
   platform::Ref<platform::Node> leftLine, rightLine, topLine, downLine;
-  // The frame: lines and corners live below it; it moves between the two holders.
+  // The frame: lines and corners live below it; the picked object wears it in its show holder.
   platform::Ref<platform::Node> drawTransform;
+  // The frame this object wears when picked (room objects share one); none for a slot preview's picture.
+  platform::Ref<FrameRig> rig;
   // The object may be dragged.
   bool CanMove = true;
   // The object's own record (a copy, never the catalogue's).
   RoomJsonObjectPtr myRoomJsonObject;
+  // Which object this is, for the room's undo steps (an object brought back by an undo takes its old one).
+  int uid = ++uidCount_;
   // Whether the object makes itself the current selection on its first frame (new room objects do; the
   // sticker selects itself when it is shown).
   bool selectsItselfOnStart = true;
@@ -49,8 +55,33 @@ class RoomItem : public platform::Component {
 
   // Lays the frame and collider out around the picture and takes the depth of the current order.
   void AutoSetPosAndScale();
-  // Places the corners and lines around an a × b pixel rectangle centred on the holder.
+  // Places the corners and lines around an a × b pixel rectangle centred on the holder (kept for when the
+  // object next wears the frame).
   void LayFrame(float a, float b);
+  // The frame's rectangle in pixels, and its centre in the object's own units.
+  platform::Vec2 frameSize() const { return {frameA_, frameB_}; }
+  platform::Vec3 frameCentre() const;
+  // Whether a point (world) lies in the middle of the object, where a tap always means the object itself
+  // and never one of its corners: the frame's rectangle less a border as wide as a corner button's half,
+  // at most a quarter of the object's width or height.
+  bool InCentreArea(platform::Vec3 world) const;
+  // Brings the object in front of every other: the next order, the depth that goes with it.
+  void BringToTop();
+  // Mirrors the picture; a character turns about her frame's middle, and her frame goes with her.
+  void Mirror();
+  // Moves the object back so that at least a grip of it (kGrip units, or all of it when it is smaller)
+  // stays on the screen: an object dragged away is never lost.
+  void KeepOnScreen();
+  static constexpr float kGrip = 0.8f;
+  // Keeps all of its frame on the screen, as far as it fits (the sticker, whose handles must stay in
+  // reach as its text grows).
+  void KeepWholeOnScreen();
+  // The picking depth of an object picked by a second tap: nearer than every object.
+  void SetPickDepth();
+  // Whether the object wears its frame now.
+  bool WearsFrame() const;
+  // Takes the frame off before the object is removed, so the shared frame outlives it.
+  static void LetGoOfFrame(platform::Node* object);
   // Writes position, order, scale and mirroring into the record (before a save).
   void SaveDynamicData();
   // Selection state.
@@ -79,13 +110,18 @@ class RoomItem : public platform::Component {
   void DumpFields(platform::FieldWriter& w) const override;
 
  private:
+  static inline int uidCount_ = 0;
   platform::Ref<platform::SpriteRenderer> myImage;
   platform::Ref<platform::BoxCollider> boxCollider;
   platform::Ref<platform::Node> showTransform;
   platform::Ref<platform::Node> disableTransform;
   bool sticker_ = false;
   bool parts_found_ = false;
+  float frameA_ = 0, frameB_ = 0;
+  bool whole_ = false;
   void FindParts();
+  void Wear();
+  void Park();
 };
 
 // Whether a handle names a live object (a node queued for destruction counts as gone).

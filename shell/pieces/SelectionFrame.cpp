@@ -45,24 +45,23 @@ FrameDef RoomObjectFrame() {
   return FrameDef{};
 }
 
-void BuildSelectionFrame(Node& holders, RoomItem& item, const FrameDef& def) {
-  Node* show = holders.AddChild("Show");
-  Node* hidden = holders.AddChild("Hidden");
-  hidden->SetActive(false);
-  Node* frame = show->AddChild("Frame");
+FrameRig* BuildFrameRig(Node& parking, const FrameDef& def) {
+  Node* frame = parking.AddChild("Frame");
+  auto* rig = frame->AddComponent<FrameRig>();
+  rig->parking = &parking;
   auto* lines = frame->AddComponent<GetLineArr>();
+  rig->lines = lines;
   Node* lineGroup = frame->AddChild("Lines");
   Node* cornerGroup = frame->AddChild("Corners");
-  item.drawTransform = frame;
-  item.leftLine = Line(lineGroup, "Left", "UI/Frame/line_v", *lines);
-  item.rightLine = Line(lineGroup, "Right", "UI/Frame/line_v", *lines);
-  item.topLine = Line(lineGroup, "Top", "UI/Frame/line_h", *lines);
-  item.downLine = Line(lineGroup, "Down", "UI/Frame/line_h", *lines);
+  rig->leftLine = Line(lineGroup, "Left", "UI/Frame/line_v", *lines);
+  rig->rightLine = Line(lineGroup, "Right", "UI/Frame/line_v", *lines);
+  rig->topLine = Line(lineGroup, "Top", "UI/Frame/line_h", *lines);
+  rig->downLine = Line(lineGroup, "Down", "UI/Frame/line_h", *lines);
+  rig->cornerHalf = def.cornerSize / 2;
 
-  Ref<Node>* slots[4] = {&item.leftTopButton, &item.rightTopButton, &item.leftDownButton, &item.rightDownButton};
   for (int i = 0; i < 4; ++i) {
     Node* corner = cornerGroup->AddChild("Corner_" + std::to_string(i));
-    *slots[i] = corner;
+    rig->corners[i] = corner;
     const CornerAction action = def.corners[i];
     auto* button = corner->AddComponent<SpriteAngleButton>();
     button->lineSpriteArr = lines;
@@ -76,8 +75,8 @@ void BuildSelectionFrame(Node& holders, RoomItem& item, const FrameDef& def) {
     lines->buttonSpriteArr.push_back(r);
     auto* box = corner->AddComponent<BoxCollider>();
     const float px = r->sprite ? static_cast<float>(r->sprite->textureWidth()) : 96.0f;
-    item.cornerScale = def.cornerSize * 100 / px;
-    corner->localScale({item.cornerScale, item.cornerScale, 1});
+    rig->cornerScale = def.cornerSize * 100 / px;
+    corner->localScale({rig->cornerScale, rig->cornerScale, 1});
     box->size = {px / 100, px / 100, 0};
     box->tiePriority = 1;
     Ref<SpriteAngleButton> self(button);
@@ -101,6 +100,53 @@ void BuildSelectionFrame(Node& holders, RoomItem& item, const FrameDef& def) {
         break;
     }
   }
+  lines->ApplyOrders();
+  return rig;
+}
+
+namespace {
+void PointAt(RoomItem& item, FrameRig* rig) {
+  item.rig = rig;
+  if (!rig) return;
+  item.drawTransform = rig->node();
+  item.leftTopButton = rig->corners[0];
+  item.rightTopButton = rig->corners[1];
+  item.leftDownButton = rig->corners[2];
+  item.rightDownButton = rig->corners[3];
+  item.leftLine = rig->leftLine;
+  item.rightLine = rig->rightLine;
+  item.topLine = rig->topLine;
+  item.downLine = rig->downLine;
+  item.cornerScale = rig->cornerScale;
+}
+}  // namespace
+
+void AddFrameHolders(Node& holders, RoomItem& item, FrameRig* rig) {
+  holders.AddChild("Show");
+  holders.AddChild("Hidden")->SetActive(false);
+  PointAt(item, rig);
+}
+
+void BuildSelectionFrame(Node& holders, RoomItem& item, const FrameDef& def) {
+  holders.AddChild("Show");
+  Node* hidden = holders.AddChild("Hidden");
+  hidden->SetActive(false);
+  PointAt(item, BuildFrameRig(*hidden, def));
+}
+
+std::vector<Node*> HideFramesForPicture() {
+  std::vector<Node*> hidden;
+  if (Scene* scene = SceneManager::active())
+    for (FrameRig* rig : scene->FindObjectsOfType<FrameRig>())
+      if (rig->node()->activeSelf()) {
+        rig->node()->SetActive(false);
+        hidden.push_back(rig->node());
+      }
+  return hidden;
+}
+
+void ShowFramesAgain(const std::vector<Node*>& frames) {
+  for (Node* n : frames) n->SetActive(true);
 }
 
 Node* CornerOf(RoomItem& item, SpriteAngleType corner) {

@@ -1,10 +1,15 @@
-// Builds the selection frame of a manipulable object: the show holder with the frame (four edge lines and
-// four corner buttons) and the hidden holder, wired into the object's RoomItem.
+// The selection frame of manipulable objects: four edge lines and four corner buttons. Room objects
+// share one frame, which the picked object wears and which waits out of sight while nothing is picked;
+// each object only keeps the two holders the frame moves between. The text sticker has a frame of its
+// own, parked in its own hidden holder.
 #pragma once
+#include <vector>
+
 #include "data/Enums.h"
 #include "platform/core/scene.h"
 
 class RoomItem;
+class GetLineArr;
 
 enum class CornerAction { None, Delete, Mirror, Top, Scale, Turn };
 
@@ -15,12 +20,44 @@ struct FrameDef {
   float cornerSize = 0.8f;
 };
 
+// One frame: its lines and corners, where it waits, and who wears it now.
+class FrameRig : public platform::Component {
+ public:
+  platform::Ref<platform::Node> corners[4];
+  platform::Ref<platform::Node> leftLine, rightLine, topLine, downLine;
+  platform::Ref<GetLineArr> lines;
+  // Where the frame waits while nobody wears it (an inactive node).
+  platform::Ref<platform::Node> parking;
+  // The object wearing it, or none.
+  platform::Ref<RoomItem> wearer;
+  // Scale of the corner buttons at object scale 1.
+  float cornerScale = 1;
+  // Half the corner button's side in world units, at any object scale.
+  float cornerHalf = 0.4f;
+};
+
 // The frame of room objects: delete, mirror, bring to the top, scale.
 FrameDef RoomObjectFrame();
 
-// Adds child 0 (show holder with the frame) and child 1 (hidden holder, inactive) under holders and fills
-// item's frame fields. Corner buttons are named "Corner_" + the SpriteAngleType number.
+// Builds a frame under parking (which should be inactive, so the frame is neither drawn nor tapped there).
+FrameRig* BuildFrameRig(platform::Node& parking, const FrameDef& def);
+
+// Adds child 0 (show holder) and child 1 (hidden holder, inactive) under holders and points item's frame
+// fields at rig, which item wears while picked. With no rig the object never shows a frame (a picture in a
+// slot preview).
+void AddFrameHolders(platform::Node& holders, RoomItem& item, FrameRig* rig);
+
+// A frame of the object's own, parked in its hidden holder (the sticker).
 void BuildSelectionFrame(platform::Node& holders, RoomItem& item, const FrameDef& def);
 
-// The corner node of an object by corner (none when it was left out).
+// A picture shows what the player made, never a handle: hides every frame on show and gives back the
+// frames it hid, to be shown again once the picture is taken.
+std::vector<platform::Node*> HideFramesForPicture();
+void ShowFramesAgain(const std::vector<platform::Node*>& frames);
+
+// Marks a canvas that draws part of what the player made (the sticker's text): pictures keep it while
+// they leave out the menus in front.
+class InPictures : public platform::Component {};
+
+// The corner node of an object's frame by corner (none when it was left out).
 platform::Node* CornerOf(RoomItem& item, SpriteAngleType corner);

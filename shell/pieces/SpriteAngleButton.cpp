@@ -1,5 +1,6 @@
 #include "shell/pieces/SpriteAngleButton.h"
 
+#include "shell/Ports.h"
 #include "shell/pieces/FrameSticker.h"
 #include "shell/pieces/GetLineArr.h"
 #include "shell/pieces/RoomItem.h"
@@ -26,12 +27,12 @@ void SpriteAngleButton::Awake() {
   FindTop();
 }
 
-// Also reached before the creation handler: a new object is brought to the top while its room may be
-// hidden, when creation handlers wait.
+// The frame moves from object to object: its object is whoever wears it now.
 void SpriteAngleButton::FindTop() {
-  if (topTransform) return;
-  topTransform = FrameObjectOf(node());
-  if (Node* top = topTransform.get(); top && !StickerOn(top)) TopSprite = top->GetComponent<SpriteRenderer>();
+  Node* top = FrameObjectOf(node());
+  if (top == topTransform.get() && (TopSprite || !top)) return;
+  topTransform = top;
+  TopSprite = top && !StickerOn(top) ? top->GetComponent<SpriteRenderer>() : nullptr;
 }
 
 void SpriteAngleButton::Start() {
@@ -46,12 +47,21 @@ void SpriteAngleButton::OnClickDeleButtonDo() {
     sticker->SetEnable(false);
     return;
   }
+  shell::ports.roomChanging(top);
+  // The frame outlives the object it was on.
+  RoomItem::LetGoOfFrame(top);
   Destroy(top);
 }
 
 void SpriteAngleButton::OnClickReverseXButton() {
   FindTop();
-  if (SpriteRenderer* image = TopSprite.get()) image->flipX = !image->flipX;
+  Node* top = topTransform.get();
+  if (!top) return;
+  shell::ports.roomChanging(top);
+  if (auto* item = top->GetComponent<RoomItem>())
+    item->Mirror();
+  else if (SpriteRenderer* image = TopSprite.get())
+    image->flipX = !image->flipX;
 }
 
 void SpriteAngleButton::OnClickLayerTopButton() {
@@ -60,10 +70,12 @@ void SpriteAngleButton::OnClickLayerTopButton() {
   Node* top = topTransform.get();
   // The sticker has no picture to reorder.
   if (!image || !top) return;
-  image->sortingOrder = RoomItem::NextTopOrder();
-  if (auto* item = top->GetComponent<RoomItem>())
-    item->SetDepth(image->sortingOrder);
-  else
+  shell::ports.roomChanging(top);
+  if (auto* item = top->GetComponent<RoomItem>()) {
+    item->BringToTop();
+  } else {
+    image->sortingOrder = RoomItem::NextTopOrder();
     top->localPosition({top->localPosition().x, top->localPosition().y, RoomItem::DepthOf(image->sortingOrder)});
+  }
   if (lineSpriteArr) lineSpriteArr->ApplyOrders();
 }

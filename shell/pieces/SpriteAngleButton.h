@@ -9,6 +9,7 @@ class GetLineArr;
 
 class SpriteAngleButton : public platform::Component {
  public:
+
   platform::UIEvent<> ButtonAction;
   platform::Ref<GetLineArr> lineSpriteArr;
 

@@ -1,5 +1,13 @@
 #include "shell/screen/PlayerManager.h"
 
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include <tuple>
+
+#include <map>
+
 #include <algorithm>
 #include <string>
 
@@ -13,6 +21,7 @@
 #include "platform/device/input.h"
 #include "platform/io/log.h"
 #include "platform/io/settings.h"
+#include "platform/ui/ui.h"
 #include "shell/Ports.h"
 #include "shell/screen/EventContent.h"
 #include "shell/screen/FireBasemgr.h"
@@ -51,6 +60,11 @@ Routine PlayerManager::StartRoutine() {
 
 void PlayerManager::Update() {
   if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  // While the player types, Escape ends the typing and nothing else.
+  if (InputField* typing = EventSystem::focused()) {
+    typing->DeactivateInputField();
+    return;
+  }
   if (shell::ports.backKeyTaken()) return;
   EventManager::Instance().OnAndroidReturn();
 }
@@ -69,6 +83,46 @@ void PlayerManager::RoomChangeImage(RoomJsonObjectPtr jsonObject) {
   shell::ports.roomPlacer(jsonObject);
 }
 
+namespace {
+// The same picture shown many times (a saved character placed again and again, the chooser's button) is
+// one texture while any of them shows it, not a screen-sized copy each.
+struct PictureKey {
+  std::uint64_t hash;
+  std::size_t size;
+  int x, y;
+  bool operator<(const PictureKey& o) const { return std::tie(hash, size, x, y) < std::tie(o.hash, o.size, o.x, o.y); }
+};
+std::map<PictureKey, std::weak_ptr<Sprite>>& Shown() {
+  static std::map<PictureKey, std::weak_ptr<Sprite>> shown;
+  return shown;
+}
+PictureKey KeyOf(const std::string& bytes, int x, int y) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  return {hash, bytes.size(), x, y};
+}
+std::shared_ptr<Sprite> ShownSprite(const PictureKey& key) {
+  auto& shown = Shown();
+  if (auto it = shown.find(key); it != shown.end())
+    if (auto sprite = it->second.lock()) return sprite;
+  for (auto it = shown.begin(); it != shown.end();) it = it->second.expired() ? shown.erase(it) : std::next(it);
+  return nullptr;
+}
+std::shared_ptr<Sprite> MakeSprite(const PictureKey& key, const Picture& picture) {
+  if (picture.empty()) return nullptr;
+  Rect rect{0, 0, float(std::min(key.x, picture.width())), float(std::min(key.y, picture.height()))};
+  auto sprite = Sprite::Create(Texture::FromPicture(picture), rect, {0, 0}, 100.0f, "body");
+  Shown()[key] = sprite;
+  return sprite;
+}
+// A picture decoded on a thread of its own; awaited by polling.
+struct Decoding {
+  std::atomic<bool> done{false};
+  Picture picture;
+  bool isDone() const { return done; }
+};
+}  // namespace
+
 Routine PlayerManager::Load(std::string path, int x, int y, Ref<RoomItem> targetImage) {
   return LoadPicture(std::move(path), x, y, [targetImage](std::shared_ptr<Sprite> sprite) {
     if (RoomItem* item = targetImage.get()) item->SetBodyImage(std::move(sprite));
@@ -84,7 +138,25 @@ Routine PlayerManager::LoadPicture(std::string path, int x, int y,
     LogError() << "the picture " << path << " cannot be read: " << load->error();
     co_return;
   }
-  auto sprite = PictureSprite(*load->bytes(), x, y);
+  const std::string bytes = *load->bytes();
+  const PictureKey key = KeyOf(bytes, x, y);
+  std::shared_ptr<Sprite> sprite = ShownSprite(key);
+  if (!sprite) {
+    // A screen-sized picture takes longer to decode than a frame lasts: off the frame, unless the run
+    // is a fixed-step replay, which keeps to the same frames by decoding at once.
+    auto decoding = std::make_shared<Decoding>();
+    if (Engine::Get().options().fixedStep) {
+      decoding->picture = Picture::Decode(bytes);
+      decoding->done = true;
+    } else {
+      std::thread([decoding, bytes] {
+        decoding->picture = Picture::Decode(bytes);
+        decoding->done = true;
+      }).detach();
+    }
+    co_await decoding;
+    sprite = MakeSprite(key, decoding->picture);
+  }
   if (!sprite) {
     LogError() << "the picture " << path << " does not decode";
     co_return;
@@ -93,10 +165,9 @@ Routine PlayerManager::LoadPicture(std::string path, int x, int y,
 }
 
 std::shared_ptr<Sprite> PlayerManager::PictureSprite(const std::string& bytes, int x, int y) {
-  Picture picture = Picture::Decode(bytes);
-  if (picture.empty()) return nullptr;
-  Rect rect{0, 0, float(std::min(x, picture.width())), float(std::min(y, picture.height()))};
-  return Sprite::Create(Texture::FromPicture(picture), rect, {0, 0}, 100.0f, "body");
+  const PictureKey key = KeyOf(bytes, x, y);
+  if (auto sprite = ShownSprite(key)) return sprite;
+  return MakeSprite(key, Picture::Decode(bytes));
 }
 
 void PlayerManager::ExitGame() {

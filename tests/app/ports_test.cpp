@@ -13,6 +13,7 @@
 #include "data/Ports.h"
 #include "dressup/Ports.h"
 #include "economy/Ports.h"
+#include "room/Ports.h"
 #include "saves/Ports.h"
 #include "shell/Ports.h"
 #include "signin/Ports.h"
@@ -76,6 +77,8 @@ std::vector<PortCase> AllPorts() {
       PORT(shell, backKeyTaken),
       PORT(shell, showInterstitial),
       PORT(shell, socialEvent, "af_purchase"),
+      PORT(shell, roomChanging, nullptr),
+      PORT(room, saveRoom),
       PORT(dressup, noBuyButton),
       PORT(dressup, hideSuitPreview),
       PORT(economy, clearCharacter),

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/JsonText.h"
+#include "platform/io/files.h"
 
 namespace {
 
@@ -112,6 +113,77 @@ TEST(JsonRead, WholeTextLists) {
       "",       "   ", "null", "{\"dressupId\":1}",   "[{\"dressupId\":1}", "[{\"dressupId\":1}] x",
       "[null]", "[1]", "[[]]", "[{\"dressupId\":1}]]"};
   for (const char* text : bad) EXPECT_THROW(ListFromJson<RoomJsonObject>(text), JsonFormatError) << text;
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> CatalogueOf(std::size_t records, std::size_t recordBytes) {
+  std::vector<std::string> lines{"["};
+  std::string record = "{\"dressupID\":1,\"pad\":\"" + std::string(recordBytes - 24, 'x') + "\"}";
+  for (std::size_t n = 0; n < records; ++n) lines.push_back(record);
+  lines.push_back("]");
+  return lines;
+}
+
+std::string ListOf(std::size_t records, std::size_t recordBytes) {
+  std::string text = "[";
+  for (std::size_t n = 0; n < records; ++n)
+    text += (n ? ",\n  " : "") + std::string("{\"packageId\":1,\"pad\":\"") + std::string(recordBytes - 24, '}') + "\"}";
+  return text + "]";
+}
+
+// A catalogue is refused whole, before it is parsed, once it has too many records or one too long; the
+// message names the resource and what it went past.
+TEST(CatalogueLimits, ACataloguePastItsBoundsIsRefusedWithAMessageThatSaysWhy) {
+  const CatalogueLimits limits{100, 200};
+  struct Case {
+    const char* name;
+    std::size_t records, bytes;
+    const char* says;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"at both bounds", 100, 200, nullptr},
+      {"one record too many", 101, 40, "101 records"},
+      {"one record a byte too long", 3, 201, "201 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto lines = CatalogueOf(c.records, c.bytes);
+    const std::string list = ListOf(c.records, c.bytes);
+    ASSERT_EQ(lines[1].size(), c.bytes);
+    for (int kind = 0; kind < 2; ++kind) {
+      try {
+        if (kind == 0)
+          CheckCatalogueLines(lines, "total_dressup", limits);
+        else
+          CheckCatalogueList(list, "total_suit", limits);
+        EXPECT_EQ(c.says, nullptr) << "accepted";
+      } catch (const CatalogueTooLarge& e) {
+        ASSERT_NE(c.says, nullptr) << e.what();
+        const std::string what = e.what();
+        EXPECT_NE(what.find(kind == 0 ? "total_dressup" : "total_suit"), std::string::npos) << what;
+        if (kind == 0 || c.records <= limits.records)
+          EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        else
+          EXPECT_NE(what.find("more than the 100 records"), std::string::npos) << what;
+      }
+    }
+  }
+  // What ships is well inside the bounds.
+  const std::string shipped = std::string(LUMORIA_SOURCE_DIR) + "/assets/Resources/";
+  auto read = [&](const char* name) { return platform::Files::Read(shipped + name + ".json"); };
+  for (const char* name : {"total_dressup", "total_room", "total_color"}) {
+    auto text = read(name);
+    ASSERT_TRUE(text) << name;
+    EXPECT_NO_THROW(CheckCatalogueLines(SplitLines(*text), name)) << name;
+  }
+  for (const char* name : {"total_suit", "RoomSaveInit"}) {
+    auto text = read(name);
+    ASSERT_TRUE(text) << name;
+    EXPECT_NO_THROW(CheckCatalogueList(*text, name)) << name;
+  }
 }
 
 }  // namespace

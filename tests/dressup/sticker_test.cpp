@@ -165,3 +165,46 @@ TEST_F(Sticker, ItsFrameSkipsTheOrderWorkItHasNoPictureFor) {
 
 }  // namespace
 }  // namespace lumoria_test
+
+namespace lumoria_test {
+namespace {
+
+class StickerTyping : public Sticker {};
+
+TEST_F(StickerTyping, PastedLinesKeepASpaceAndALongTextKeepsItsHandlesOnTheScreen) {
+  TapStyle(1);
+  Font()->inputField->text("");
+  Font()->inputField->ActivateInputField();
+  platform::Input::InjectText("Hello\nsunny\r\nday");
+  Script("frames 1\n");
+  EXPECT_EQ(Font()->inputField->text(), "Hello sunny day") << "a line break parts the words";
+  int cut = 0;
+  Font()->inputField->onLimitReached.AddListener([&cut] { ++cut; });
+  platform::Input::InjectText(" and a very long walk in the park");
+  Script("frames 2\n");
+  EXPECT_EQ(Font()->inputField->text().size(), 30u) << "thirty letters at most";
+  EXPECT_EQ(cut, 1) << "and the cut is told";
+  // All four corners stay in reach on the screen.
+  for (SpriteAngleType c : {SpriteAngleType::左上, SpriteAngleType::右上, SpriteAngleType::右下}) {
+    const Vec2 p = CornerAt(c);
+    EXPECT_GE(p.x, 0) << int(c);
+    EXPECT_LE(p.x, float(platform::ScreenWidth())) << int(c);
+    EXPECT_GE(p.y, 0) << int(c);
+    EXPECT_LE(p.y, float(platform::ScreenHeight())) << int(c);
+  }
+}
+
+TEST_F(StickerTyping, ATapBesideTheStickerLetsItGoAndADragStillMovesIt) {
+  TapStyle(1);
+  ASSERT_TRUE(Item()->GetState());
+  const Vec3 start = Node_()->localPosition();
+  Drag(Empty(), 60, 0);
+  EXPECT_NEAR(Node_()->localPosition().x, start.x + 0.3f, 1e-3) << "a drag beside it still moves it";
+  EXPECT_TRUE(Item()->GetState());
+  Script("tap-at " + N(Empty().x) + " " + N(Empty().y) + "\nframes 1\n");
+  EXPECT_FALSE(Item()->GetState()) << "a tap beside it lets it go";
+  EXPECT_TRUE(Font()->shown()) << "and keeps it";
+}
+
+}  // namespace
+}  // namespace lumoria_test

@@ -239,6 +239,23 @@ TEST_F(FilesTest, WritersMayReplaceOnlyAbsentOrRegularFiles) {
   }
 }
 
+// A link, a FIFO or a dangling link where a save belongs is replaced by the save itself: nothing is
+// written through it, and what a link pointed at stays as it was.
+TEST_F(FilesTest, WriteAtomicReplacesWhatStandsInTheWayWithoutFollowingIt) {
+  dir_.Write("elsewhere.json", "someone else's");
+  ASSERT_EQ(::symlink(dir_.File("elsewhere.json").c_str(), dir_.File("link.json").c_str()), 0);
+  ASSERT_EQ(::symlink(dir_.File("nowhere.json").c_str(), dir_.File("dangling.json").c_str()), 0);
+  ASSERT_EQ(::mkfifo(dir_.File("fifo.json").c_str(), 0644), 0);
+  for (const char* name : {"link.json", "dangling.json", "fifo.json"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Files::WriteAtomic(dir_.File(name), "[1]"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir_.File(name))));
+    EXPECT_EQ(Files::Read(dir_.File(name)), "[1]");
+  }
+  EXPECT_EQ(Files::Read(dir_.File("elsewhere.json")), "someone else's");
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("nowhere.json")));
+}
+
 TEST_F(FilesTest, StaleTemporaryFilesOfKilledWritesAreRemoved) {
   auto age = [&](const std::string& name, long seconds) {
     std::string path = dir_.Write(name, "partial");

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <thread>
@@ -75,6 +76,27 @@ TEST(LogTest, OnlyARegularFileBecomesTheLog) {
   struct stat info {};
   ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// A link in the log's place, dangling or not, is not followed: nothing is created or written where it points.
+TEST(LogTest, ALinkInTheLogsPlaceIsNotFollowed) {
+  testing_support::TempDir dir("log-link");
+  const std::string target = dir.File("somewhere-else.txt");
+  const std::string link = dir.File("lumoria.log");
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  platform::LogQuietStderr(true);
+  platform::LogOpenFile(link);
+  platform::Log() << "this goes nowhere";
+  platform::LogCloseFile();
+  EXPECT_FALSE(std::filesystem::exists(target)) << "the dangling link was followed";
+  std::ofstream(target) << "someone's file\n";
+  platform::LogOpenFile(link);
+  platform::Log() << "still nowhere";
+  platform::LogCloseFile();
+  platform::LogQuietStderr(false);
+  std::ifstream in(target);
+  std::string all((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(all, "someone's file\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -235,6 +236,40 @@ TEST_F(PrefsTest, AStoreThatIsNoRegularFileIsMovedAsideForARealOne) {
               IsHostile(entry.path(), kind);
     EXPECT_EQ(kept, 1);
   }
+}
+
+// A side file of the store that is not a plain file (a FIFO, a dangling link, a folder) is moved aside;
+// preferences are kept again from that start on.
+TEST_F(PrefsTest, ASideFileThatIsNoRegularFileIsMovedAside) {
+  enum class Squatter { Fifo, DanglingLink, Folder };
+  for (const char* suffix : {"-wal", "-shm"})
+    for (Squatter squatter : {Squatter::Fifo, Squatter::DanglingLink, Squatter::Folder}) {
+      SCOPED_TRACE(std::string(suffix) + " " + std::to_string(int(squatter)));
+      Prefs::Close();
+      const std::string folder = dir_.path() + "/side";
+      std::filesystem::remove_all(folder);
+      std::filesystem::create_directories(folder);
+      const std::string path = folder + "/prefs.sqlite", side = path + suffix;
+      const std::string pointee = folder + "/pointee";
+      if (squatter == Squatter::Fifo) {
+        ASSERT_EQ(::mkfifo(side.c_str(), 0600), 0);
+      }
+      if (squatter == Squatter::DanglingLink) {
+        ASSERT_EQ(::symlink(pointee.c_str(), side.c_str()), 0);
+      }
+      if (squatter == Squatter::Folder) std::filesystem::create_directory(side);
+      Prefs::Open(path);
+      Prefs::SetInt("Coin", 34);
+      Prefs::Close();
+      Prefs::Open(path);
+      EXPECT_EQ(Prefs::GetInt("Coin"), 34) << "the preferences were not kept";
+      EXPECT_FALSE(std::filesystem::exists(pointee)) << "the link was followed";
+      int aside = 0;
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        aside += entry.path().filename().string().rfind(std::string("prefs.sqlite") + suffix + ".damaged-", 0) == 0;
+      EXPECT_EQ(aside, 1);
+    }
+  Prefs::Close();
 }
 
 TEST_F(PrefsTest, UnreachableFolderStillGivesAWorkingStore) {

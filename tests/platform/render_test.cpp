@@ -6,11 +6,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/render/capture.h"
 #include "platform/io/resources.h"
 #include "platform/ui/ui.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/temp_dir.h"
 
 using namespace platform;
 using lumoria_test::SolidSprite;
@@ -236,6 +238,83 @@ TEST_F(RenderTest, TexturesLoadOnFirstDrawAreSharedAndReleased) {
   }
   EXPECT_EQ(Texture::LiveCount(), before) << "released when nothing holds it";
   Resources::SetRoot(oldRoot);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Be32(std::uint32_t v) {
+  return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+// A PNG of a few hundred bytes whose header declares the size given (its pixel data is a stub).
+std::string DeclaredPng(std::uint32_t width, std::uint32_t height) {
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  png += Be32(13) + "IHDR" + Be32(width) + Be32(height) + std::string("\x08\x06\x00\x00\x00", 5) + Be32(0);
+  png += Be32(16) + "IDAT" + std::string(16, '\0') + Be32(0);
+  png += Be32(0) + "IEND" + Be32(0xAE426082);
+  return png;
+}
+
+// A JPEG start that declares the size given in its frame header, after an application segment.
+std::string DeclaredJpeg(unsigned width, unsigned height) {
+  std::string jpeg("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08", 13);
+  jpeg += {char(height >> 8), char(height), char(width >> 8), char(width), '\x03'};
+  jpeg += std::string(9, '\x01');
+  return jpeg;
+}
+
+TEST(PictureLimits, HeadersAreReadAndABombIsRefusedBeforeDecoding) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool known;
+    int width, height;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"a screen-sized PNG", DeclaredPng(1080, 1920), true, 1080, 1920, true},
+      {"a PNG of 30000 x 30000", DeclaredPng(30000, 30000), true, 30000, 30000, false},
+      {"a PNG one pixel high and far too wide", DeclaredPng(100000, 1), true, 100000, 1, false},
+      {"a JPEG of 640 x 480", DeclaredJpeg(640, 480), true, 640, 480, true},
+      {"a JPEG of 60000 x 60000", DeclaredJpeg(60000, 60000), true, 60000, 60000, false},
+      {"a PNG cut inside its header", DeclaredPng(10, 10).substr(0, 20), false, 0, 0, false},
+      {"a GIF", "GIF89a\x10\x00\x10\x00", false, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int w = 0, h = 0;
+    ASSERT_EQ(Picture::HeaderSize(c.bytes, w, h), c.known);
+    if (c.known) {
+      EXPECT_EQ(w, c.width);
+      EXPECT_EQ(h, c.height);
+      EXPECT_EQ(Picture::SizeAllowed(w, h), c.allowed);
+    }
+    if (!c.allowed) {
+      EXPECT_TRUE(Picture::Decode(c.bytes).empty());
+    }
+  }
+}
+
+TEST_F(RenderTest, APictureFileTooLargeInPixelsOrBytesIsRefusedAndAFairOneLoads) {
+  testing_support::TempDir dir("picture-limits");
+  const std::string bomb = dir.File("bomb.png"), huge = dir.File("huge.png"), fair = dir.File("fair.png");
+  std::ofstream(bomb, std::ios::binary) << DeclaredPng(30000, 30000);
+  Picture small(8, 4);
+  small.SetPixel(1, 1, kRed);
+  const std::string smallPng = Capture::EncodeToPNG(small);
+  std::ofstream(fair, std::ios::binary) << smallPng;
+  // 3 GiB that cost no disk: a whole, fair PNG and then a hole, which a decoder would never reach.
+  std::ofstream(huge, std::ios::binary) << smallPng;
+  std::filesystem::resize_file(huge, 3ull << 30);
+
+  EXPECT_EQ(Texture::FromFile(bomb), nullptr);
+  EXPECT_TRUE(Picture::Load(bomb).empty());
+  EXPECT_TRUE(Picture::Load(huge).empty()) << "a 3 GiB file was read as a picture";
+  Picture loaded = Picture::Load(fair);
+  ASSERT_EQ(loaded.width(), 8);
+  ExpectColor(loaded.GetPixel(1, 1), kRed, "the fair picture's pixel");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 cmake_minimum_required(VERSION 3.20)
 
 set(FILES docs/ARCHITECTURE.md app/Wiring.cpp tests/app/ports_test.cpp data/Ports.h shell/Ports.h
-    dressup/Ports.h economy/Ports.h saves/Ports.h signin/Ports.h)
+    dressup/Ports.h economy/Ports.h room/Ports.h saves/Ports.h signin/Ports.h)
 
 function(fresh_copy)
   file(REMOVE_RECURSE ${WORK})

@@ -2,12 +2,18 @@
 // share button does.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/host/android.h"
 #include "platform/render/capture.h"
 #include "platform/device/clipboard.h"
+#include "dressup/FontItem.h"
+#include "dressup/TextSticker.h"
+#include "room/RoomPlacer.h"
+#include "room/RoomScreen.h"
 #include "saves/JieTuItem.h"
+#include "shell/pieces/RoomItem.h"
 #include "saves/jietu.h"
 #include "shell/screen/PlayerManager.h"
 #include "shell/screen/Tools.h"
@@ -195,6 +201,74 @@ TEST_F(Photos, SharingOpensTheLastPhotoAndCopiesTheTitleAndLink) {
   fs::remove(photo);
   Tools::_instance->ShareSprite();
   EXPECT_EQ(platform::AndroidHelper::sharedFiles().size(), 1u);
+}
+
+}  // namespace
+}  // namespace lumoria_test
+
+namespace lumoria_test {
+namespace {
+
+// Pixels that differ between two pictures of the same size.
+int Differing(const platform::Picture& a, const platform::Picture& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return a.width() * a.height() + 1;
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const platform::Color p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+      n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.03f;
+    }
+  return n;
+}
+
+class PhotoContent : public Photos {
+ protected:
+  platform::Picture Take(const std::string& button) {
+    const size_t before = Pictures().size();
+    TapAndSettle(button);
+    EXPECT_EQ(Pictures().size(), before + 1);
+    if (At(saves::kResultPath)->activeSelf()) TapAndSettle(saves::kResultClosePath);
+    return Pictures().empty() ? platform::Picture() : platform::Picture::Decode(Slurp(Pictures().back()));
+  }
+};
+
+// A photo shows what the player made: the sticker's text is in it, its frame and handles never are.
+TEST_F(PhotoContent, ThePhotoKeepsTheStickersTextAndShowsNoHandle) {
+  jietu::now = [] { return LocalTime(2024, 3, 3, 14, 5, 9); };
+  FontItem* font = FontItem::_instance;
+  ASSERT_NE(font, nullptr);
+  font->SetEnable(true);
+  font->ChangeToSaveData(dressup::StickerStyles()[3]);
+  Wait(0.2);
+  RoomItem* sticker = font->node()->GetComponent<RoomItem>();
+  ASSERT_TRUE(sticker->GetState()) << "picked: its frame and handles are on show";
+  const platform::Picture picked = Take(saves::kBodyShotPath);
+  sticker->DisableLine();
+  Wait(0.2);
+  const platform::Picture letGo = Take(saves::kBodyShotPath);
+  font->SetEnable(false);
+  Wait(0.2);
+  const platform::Picture without = Take(saves::kBodyShotPath);
+  EXPECT_EQ(Differing(picked, letGo), 0) << "handle pixels in the photo";
+  EXPECT_GT(Differing(letGo, without), 200) << "the sticker's text is not in the photo";
+}
+
+TEST_F(PhotoContent, ARoomPhotoLeavesOutThePickedObjectsFrame) {
+  jietu::now = [] { return LocalTime(2024, 3, 3, 14, 5, 9); };
+  Tap(room::kRoomButtonPath);
+  Wait(1);
+  RoomItem* picked = nullptr;
+  for (RoomItem* item : room::PlacedObjects(room::RoomTransform()))
+    if (item->myRoomJsonObject->categoryId == RoomEquipTypeID::家具) picked = item;
+  ASSERT_NE(picked, nullptr);
+  picked->SelectAsCurrent();
+  Wait(0.2);
+  ASSERT_TRUE(picked->GetState());
+  const platform::Picture framed = Take(saves::kRoomShotPath);
+  picked->DisableLine();
+  Wait(0.2);
+  const platform::Picture plain = Take(saves::kRoomShotPath);
+  EXPECT_EQ(Differing(framed, plain), 0) << "the frame is in the room's photo";
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <ctime>
 #include <limits>
 
 #include "data/ConstNumber.h"
 #include "platform/ui/ui.h"
+#include "saves/SavesScreen.h"
 #include "services/VideoButton.h"
 #include "shell/screen/EventContent.h"
 #include "shell/ui/PanelFader.h"
@@ -254,35 +256,54 @@ TEST_F(Ads, AnAdvertsButtonLeadsToTheShopAndCountsAsAClick) {
   EXPECT_EQ(Logged("Shop_Tab_Rooms"), 0) << "the advert switched the tab, not the player";
 }
 
-// The shop an advert leads to opens over the calendar (which the bag cannot), never under a purchase
-// dialog, and each back press closes one of them.
-TEST_F(Ads, AnAdvertOpensTheShopOverTheCalendarButNotUnderAnOffer) {
+// While a modal panel is open (the calendar, the exit panel, a photo's result, a purchase offer), the
+// banner drawn over it does nothing: no shop opens, above or beneath, and no click is counted. Once the
+// panel is closed the banner opens the shop again.
+TEST_F(Ads, TheBannerDoesNothingWhileAModalPanelIsOpen) {
   auto shown = [&](const char* panel) { return At(std::string("Canvas/") + panel)->GetComponent<PanelFader>()->shown(); };
   const char* banner = "AdCanvas/Banner";
-  Tap("Canvas/SignInButton");
-  Wait(0.5);
-  ASSERT_GT(shown("SignInPanel"), 0.99f);
-  Script(std::string("tap ") + banner + "\ntap " + banner + "\nframes 3\ntap " + banner + "\nframes 1\n");
-  Wait(0.5);
-  EXPECT_GT(shown("Store"), 0.99f);
-  EXPECT_TRUE(At("Canvas/Store/Tabs/RoomShop")->GetComponent<platform::Toggle>()->isOn());
-  EXPECT_EQ(StackSize(), 2u);
-  Key("Escape");
-  Wait(0.5);
-  EXPECT_LT(shown("Store"), 0.01f);
-  EXPECT_GT(shown("SignInPanel"), 0.99f) << "the calendar is still there under it";
-  Key("Escape");
-  Wait(0.5);
-  EXPECT_EQ(StackSize(), 0u);
-
-  Tap("Canvas/ItemPanel/Tabs/Content/Tab_8/Button");
-  Tap("Canvas/ItemPanel/Grids/Panel_8/Content/Item805");
-  Wait(0.5);
-  ASSERT_GT(shown("PayPanel"), 0.99f);
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::function<bool()> isOpen;
+  };
+  const Case cases[] = {
+      {"the calendar", [&] { Tap("Canvas/SignInButton"); }, [&] { return shown("SignInPanel") > 0.99f; }},
+      {"the exit panel", [&] { Key("Escape"); },
+       [&] { return At("Canvas/ExitPanel")->GetComponent<platform::CanvasGroup>()->alpha > 0.99f; }},
+      {"a photo's result", [&] { Tap(saves::kBodyShotPath); }, [&] { return At("Canvas/PhotoResult")->activeSelf(); }},
+      {"a purchase offer",
+       [&] {
+         Tap("Canvas/ItemPanel/Tabs/Content/Tab_8/Button");
+         Tap("Canvas/ItemPanel/Grids/Panel_8/Content/Item805");
+       },
+       [&] { return shown("PayPanel") > 0.99f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    Wait(0.6);
+    SettleRequests();
+    ASSERT_TRUE(c.isOpen());
+    const std::size_t stack = StackSize();
+    const int clicks = Tracked("native_click");
+    Script(std::string("tap ") + banner + "\ntap " + banner + "\nframes 3\ntap " + banner + "\nframes 1\n");
+    Wait(0.5);
+    EXPECT_LT(shown("Store"), 0.01f) << "the shop opened";
+    EXPECT_EQ(StackSize(), stack);
+    EXPECT_EQ(Tracked("native_click"), clicks);
+    EXPECT_TRUE(c.isOpen()) << "the panel went";
+    if (StackSize() == 0) Tap("Canvas/ExitPanel/Card/Stay");  // the exit panel is not on the back stack
+    while (StackSize() > 0) {
+      Key("Escape");
+      Wait(0.5);
+    }
+    Wait(0.5);
+    ASSERT_FALSE(c.isOpen());
+  }
   Tap(banner);
   Wait(0.5);
-  EXPECT_LT(shown("Store"), 0.01f) << "the shop would open beneath the offer";
-  EXPECT_EQ(StackSize(), 1u);
+  EXPECT_GT(shown("Store"), 0.99f) << "with nothing open the banner opens the shop";
 }
 
 // The settings' test switches.

@@ -6,6 +6,7 @@
 
 #include "platform/device/analytics.h"
 #include "platform/io/file_load.h"
+#include "platform/io/write_queue.h"
 #include "platform/io/web.h"
 
 #include <filesystem>
@@ -98,8 +99,11 @@ void GameFixture::Wait(double seconds) {
 
 void GameFixture::SettleRequests() {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while ((platform::WebRequest::InFlight() > 0 || platform::FileLoad::InFlight() > 0) &&
-         std::chrono::steady_clock::now() < deadline) {
+  auto pending = [] {
+    return platform::WebRequest::InFlight() > 0 || platform::FileLoad::InFlight() > 0 ||
+           (platform::WriteQueue::Busy() && !platform::WriteQueue::held());
+  };
+  while (pending() && std::chrono::steady_clock::now() < deadline) {
     Script("frames 1\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
