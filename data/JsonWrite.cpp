@@ -1,7 +1,10 @@
 // The save-file writer. Hand-made rather than a library's so the number and escape rules stay fixed.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <type_traits>
 
 #include "data/JsonFields.h"
@@ -119,8 +122,18 @@ std::string JsonFloat(float value) {
     return "0.0";
   }
   char buf[48];
+#ifdef __EMSCRIPTEN__
+  // The browser build's libc++ has no floating-point to_chars: the shortest %g that reads back the same.
+  int length = 0;
+  for (int digits = 1; digits <= 9; ++digits) {
+    length = std::snprintf(buf, sizeof buf, "%.*g", digits, double(value));
+    if (std::strtof(buf, nullptr) == value) break;
+  }
+  std::string text(buf, std::size_t(std::max(0, length)));
+#else
   auto res = std::to_chars(buf, buf + sizeof buf, value);
   std::string text(buf, res.ptr);
+#endif
   if (text.find_first_of(".e") == std::string::npos) text += ".0";
   return text;
 }

@@ -7,6 +7,7 @@
 #include "shell/screen/SmallTools.h"
 #include "shell/ui/PanelFader.h"
 #include "data/DataManager.h"
+#include "platform/io/http_date.h"
 #include "platform/io/log.h"
 #include "platform/io/ntp.h"
 #include "platform/io/prefs.h"
@@ -58,6 +59,30 @@ Routine NetQiandao::GetTime() {
   lookup_ = TimeLookup::Asking;
   SetCells();
   std::optional<std::int64_t> millis;
+#ifdef __EMSCRIPTEN__
+  // In the browser the day comes from the page's own server: the Date header of a request to the page's
+  // origin, or of the HTTPS address the setting "webTimeSource" names (it must expose Date to the page).
+  std::string source = Settings::Text("webTimeSource");
+  if (source.empty()) {
+    source = "./";
+  } else if (source.rfind("https://", 0) != 0) {
+    Log() << "webTimeSource is not an https:// address; asking the page's own server";
+    source = "./";
+  }
+  WebLimits limits;
+  limits.timeoutSeconds = kTimeoutSeconds;
+  limits.maxBytes = kTimeReplyLimit;
+  auto page = WebRequest::Get(source, limits);
+  co_await page;
+  millis = platform::ParseHttpDate(page->dateHeader());
+  if (millis && signin::PlausibleMillis(*millis)) {
+    Log() << "the page's server says it is " << page->dateHeader();
+  } else {
+    millis.reset();
+    Log() << "the page's server gave no usable Date (\"" << page->dateHeader()
+          << "\"); going on without network time";
+  }
+#else
   std::string host = Settings::Text("timeServiceHost");
   while (!host.empty() && host.back() == '/') host.pop_back();
   if (host.rfind("http://", 0) == 0 || host.rfind("https://", 0) == 0) {
@@ -87,6 +112,7 @@ Routine NetQiandao::GetTime() {
       }
     }
   }
+#endif
   if (millis) urlTime = signin::LocalTimeOf(*millis);
   lookup_ = millis ? TimeLookup::Answered : TimeLookup::Failed;
   SetCells();

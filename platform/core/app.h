@@ -10,6 +10,7 @@
 //   7. deferred destruction; a pending scene switch
 // Focus and pause handlers run between frames.
 #pragma once
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -112,6 +113,9 @@ class Engine {
   // Waits (through the module that owns the event queue, or by sleeping) up to the given seconds and
   // counts the time waited into the clock of the next frame. Returns the seconds waited.
   double WaitForNextFrame(double seconds);
+  // Time a loop that is not the engine's (the browser's page loop) rested without a frame: it counts
+  // into the clock as a sleep does.
+  void CreditRest(double seconds) { slept_ += std::max(0.0, seconds); }
   // Asks to quit, as the exit panel, the window's close button and Ctrl+Q do: the loop ends once no
   // quit guard is busy (a save still waiting for its frame), or a few seconds on at the latest.
   void Quit();

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/io/browser_io.h"
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 
@@ -76,6 +77,7 @@ bool Append(const std::string& sink, const std::string& event, const std::string
     return false;
   }
   warned.erase(path);
+  MirrorAnalyticsLine(sink, line.str());
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "platform/device/clipboard.h"
+#include "platform/host/browser.h"
+#include "platform/io/browser_io.h"
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/io/web.h"
@@ -54,7 +56,8 @@ const std::vector<std::string>& Toasts::history() {
 }
 
 void Toasts::Advance(float dt) {
-  if (g_toasts.empty()) return;
+  // In the browser a message waits until what it may report (a save) is in IndexedDB.
+  if (g_toasts.empty() || BrowserStorage::Pending()) return;
   g_toasts.front().shown += dt;
   if (g_toasts.front().shown >= g_toasts.front().duration) g_toasts.pop_front();
 }
@@ -67,7 +70,7 @@ void Toasts::Reset() {
 }
 
 void Toasts::Draw() {
-  if (g_toasts.empty() || !backend::Renderer()) return;
+  if (g_toasts.empty() || !backend::Renderer() || BrowserStorage::Pending()) return;
   const Toast& t = g_toasts.front();
   const backend::View& v = backend::CurrentView();
   float unit = v.height / 1920.0f;  // sizes follow the reference screen
@@ -126,6 +129,11 @@ void AndroidHelper::Call(const std::string& method, const std::vector<Arg>& args
     const std::string& title = TextArg(args, 1, method);
     const std::string& link = TextArg(args, 2, method);
     g_shared.push_back(path);
+#ifdef __EMSCRIPTEN__
+    // The browser's share sheet where there is one (a phone), else the picture downloads.
+    if (Files::Exists(path)) Browser::SharePicture(path, title, link);
+    return;
+#endif
     if (g_launch && Files::Exists(path)) OpenWithDesktop(path);
     // A desktop has no share sheet: the picture opens in its viewer and the words go to the clipboard,
     // ready to paste beside it.
@@ -151,6 +159,11 @@ void AndroidHelper::Reset() {
 
 void MediaScanner::ScanFile(const std::string& path) {
   ++g_scans;
+#ifdef __EMSCRIPTEN__
+  // The browser's gallery is its downloads: the new picture lands there too.
+  if (Files::Exists(path)) Browser::DownloadPicture(path);
+  return;
+#endif
   Log() << "media scan (nothing to do on the desktop): " << path;
 }
 

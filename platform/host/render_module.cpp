@@ -162,10 +162,11 @@ void Present() {
   }
   SDL_RenderPresent(P.renderer);
   // The first picture of each scene that reaches the window, for start-up measurements.
-  static const Scene* marked = nullptr;
-  if (TimelineOn() && SceneManager::active() && SceneManager::active() != marked) {
-    marked = SceneManager::active();
-    TimelineMark("present " + marked->name());
+  // By name: a new scene may well live where the one it replaced did.
+  static std::string marked;
+  if (TimelineOn() && SceneManager::active() && SceneManager::active()->name() != marked) {
+    marked = SceneManager::active()->name();
+    TimelineMark("present " + marked);
   }
 }
 

@@ -18,6 +18,11 @@ class Reader {
     return *reader;
   }
   void Add(std::shared_ptr<FileLoad> load) {
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the page's files are in memory, read at once.
+    load->Run();
+    return;
+#endif
     {
       std::lock_guard lock(mutex_);
       queue_.push_back(std::move(load));

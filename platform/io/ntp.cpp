@@ -35,7 +35,8 @@ std::int64_t UnixMillis(std::uint64_t stamp) {
 
 // Now as an NTP timestamp, its lowest fraction bits random: a reply must echo them, which a packet
 // guessed by someone else cannot.
-std::uint64_t TransmitStamp() {
+// (Unused in the browser build, which sends no NTP.)
+[[maybe_unused]] std::uint64_t TransmitStamp() {
   using namespace std::chrono;
   const auto now = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
   const std::uint64_t seconds = static_cast<std::uint64_t>(now / 1000000) + kEpochGap;

@@ -8,6 +8,30 @@
 #include <cstdlib>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+namespace {
+// In the browser the timeline is the page's: Module.lumoriaTimeline, each moment's performance.now()
+// (milliseconds since the page began loading).
+EM_JS(void, lumoria_js_timeline_mark, (const char* name), {
+  var t = Module["lumoriaTimeline"] = Module["lumoriaTimeline"] || {};
+  var key = UTF8ToString(name);
+  if (!(key in t)) t[key] = performance.now();
+});
+}  // namespace
+
+namespace platform {
+bool TimelineOn() {
+  return true;
+}
+void TimelineMark(std::string_view name) {
+  lumoria_js_timeline_mark(std::string(name).c_str());
+}
+}  // namespace platform
+
+#else
+
 namespace platform {
 
 namespace {
@@ -40,3 +64,5 @@ void TimelineMark(std::string_view name) {
 }
 
 }  // namespace platform
+
+#endif

@@ -1,6 +1,10 @@
 #include "platform/io/web.h"
 
+// The browser build fetches with the page's own fetch() (web_browser.cpp); what follows up to the
+// address helpers is the desktop's libcurl worker.
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +19,7 @@
 #include "platform/io/wake.h"
 
 namespace platform {
+#ifndef __EMSCRIPTEN__
 namespace {
 
 struct Completion {
@@ -201,6 +206,7 @@ class Worker {
 };
 
 }  // namespace
+#endif
 
 std::string PercentEncode(std::string_view text, std::string_view keep) {
   static const char* hex = "0123456789ABCDEF";
@@ -224,6 +230,7 @@ std::string FileUrl(const std::string& absolutePath) {
   return "file://" + PercentEncode(absolutePath, "/");
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // Asked and not yet delivered; main thread only.
@@ -254,6 +261,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, const WebLim
   Worker::Get().Start(std::move(transfer));
   return request;
 }
+#endif
 
 void WebRequest::OnComplete(std::function<void(WebRequest&)> callback) {
   if (done_) {
@@ -263,6 +271,7 @@ void WebRequest::OnComplete(std::function<void(WebRequest&)> callback) {
   callback_ = std::move(callback);
 }
 
+#ifndef __EMSCRIPTEN__
 int WebRequest::DeliverCompleted() {
   std::vector<Completion> done = Worker::Get().TakeCompleted();
   for (Completion& c : done) {
@@ -276,6 +285,7 @@ int WebRequest::DeliverCompleted() {
 int WebRequest::InFlight() {
   return in_flight;
 }
+#endif
 
 void WebRequest::Finish(std::string text, std::string error, long code, bool tooLarge) {
   tooLarge_ = tooLarge;

@@ -42,6 +42,9 @@ class WebRequest {
   const std::string& url() const { return url_; }
   // The reply was longer than the request's byte limit (and so has no text).
   bool tooLarge() const { return tooLarge_; }
+  // The reply's Date header, "" when there was none (read where the browser fetches; the browser's time
+  // source is the page server's clock).
+  const std::string& dateHeader() const { return date_; }
   // Called once on the main thread when the request completes (at once if it already has).
   void OnComplete(std::function<void(WebRequest&)> callback);
 
@@ -52,11 +55,13 @@ class WebRequest {
 
   // Internal: the worker finishing a request.
   void Finish(std::string text, std::string error, long code, bool tooLarge = false);
+  void SetDateHeader(std::string date) { date_ = std::move(date); }
 
  private:
   std::string url_;
   std::string text_;
   std::string error_;
+  std::string date_;
   long code_ = 0;
   bool done_ = false;
   bool tooLarge_ = false;

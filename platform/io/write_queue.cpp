@@ -76,6 +76,21 @@ Queue& TheQueue() {
 
 void WriteQueue::Post(std::function<bool()> work, std::function<void(bool)> done) {
   Queue& q = TheQueue();
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: the write runs now, and its end is reported from the next frame
+  // as a worker's would be.
+  Job job{std::move(work), std::move(done)};
+  try {
+    job.ok = job.work();
+  } catch (...) {
+    LogError() << "a background write failed";
+    job.ok = false;
+  }
+  job.work = nullptr;
+  std::lock_guard now(q.m);
+  q.ended.push_back(std::move(job));
+  return;
+#endif
   {
     std::lock_guard lock(q.m);
     q.waiting.push_back(Job{std::move(work), std::move(done)});

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -21,6 +22,7 @@
 #include "platform/io/wake.h"
 #include "platform/render/render_backend.h"
 #include "platform/io/resources.h"
+#include "platform/core/app.h"
 #include "platform/core/routines.h"
 
 namespace platform {
@@ -416,10 +418,12 @@ class Decoder {
   ~Decoder() { Stop(); }
   void Ask(uint64_t serial, const std::string& path, bool needed) {
     std::lock_guard lock(m_);
+#ifndef __EMSCRIPTEN__
     if (!worker_.joinable()) {
       stop_ = false;
       worker_ = std::thread([this] { Loop(); });
     }
+#endif
     auto same = [&](const Job& j) { return j.serial == serial; };
     if (auto it = std::find_if(jobs_.begin(), jobs_.end(), same); it != jobs_.end()) {
       if (!needed) return;
@@ -430,8 +434,21 @@ class Decoder {
     else
       jobs_.push_back({serial, path});
     cv_.notify_one();
+#ifdef __EMSCRIPTEN__
+    Engine::Get().RequestFrame();  // the next frame decodes it
+#endif
   }
   std::vector<std::pair<uint64_t, SDL_Surface*>> Take() {
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the frame decodes what waits, for a few milliseconds at most.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(8);
+    while (!jobs_.empty() && std::chrono::steady_clock::now() < until) {
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      done_.push_back({job.serial, DecodeFile(job.path)});
+    }
+    if (!jobs_.empty()) Engine::Get().RequestFrame();
+#endif
     std::lock_guard lock(m_);
     std::vector<std::pair<uint64_t, SDL_Surface*>> out;
     out.swap(done_);
@@ -450,6 +467,17 @@ class Decoder {
   }
 
  private:
+  static SDL_Surface* DecodeFile(const std::string& path) {
+    std::string why;
+    SDL_Surface* surface = LoadSurface(path, why);
+    if (!surface) LogWarning() << "cannot load picture " << path << ": " << why;
+    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(surface);
+      surface = converted;
+    }
+    return surface;
+  }
   void Loop() {
     for (;;) {
       Job job;
@@ -460,14 +488,7 @@ class Decoder {
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
-      std::string why;
-      SDL_Surface* surface = LoadSurface(job.path, why);
-      if (!surface) LogWarning() << "cannot load picture " << job.path << ": " << why;
-      if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
-        surface = converted;
-      }
+      SDL_Surface* surface = DecodeFile(job.path);
       {
         std::lock_guard lock(m_);
         if (stop_) {

@@ -41,7 +41,7 @@ std::optional<bool> Truth(const std::string& value) {
   return std::nullopt;
 }
 
-bool OnPath(const std::string& name) {
+[[maybe_unused]] bool OnPath(const std::string& name) {  // (no programs to look for in a browser)
   const char* path = std::getenv("PATH");
   if (!path) return false;
   std::string all = path;

@@ -225,18 +225,22 @@ std::shared_ptr<Sprite> IconButton(Glyph glyph, int s) {
     Fill(
         p, [&](float x, float y) { return std::hypot(x - c, y - c) - R; }, kWhite);
     auto line = [&](float ax, float ay, float bx, float by, Color col, float width) {
-      auto [x0, y0] = at(ax, ay);
-      auto [x1, y1] = at(bx, by);
+      const auto x0y0 = at(ax, ay);
+      const float x0 = x0y0.first, y0 = x0y0.second;
+      const auto x1y1 = at(bx, by);
+      const float x1 = x1y1.first, y1 = x1y1.second;
       Fill(
           p, [=](float x, float y) { return Seg(x, y, x0, y0, x1, y1, width); }, col);
     };
     switch (glyph) {
       case Glyph::MusicOn:
       case Glyph::MusicOff: {
-        auto [hx, hy] = at(-12, 24);
+        const auto hxhy = at(-12, 24);
+        const float hx = hxhy.first, hy = hxhy.second;
         Fill(
             p, [=](float x, float y) { return std::hypot((x - hx) / 1.3f, y - hy) - 12 * u; }, kInk);
-        auto [gx, gy] = at(26, 14);
+        const auto gxgy = at(26, 14);
+        const float gx = gxgy.first, gy = gxgy.second;
         Fill(
             p, [=](float x, float y) { return std::hypot((x - gx) / 1.3f, y - gy) - 12 * u; }, kInk);
         line(2, 24, 2, -28, kInk, 4.5f * u);
@@ -261,7 +265,8 @@ std::shared_ptr<Sprite> IconButton(Glyph glyph, int s) {
         break;
       }
       case Glyph::Reset: {
-        auto [ox, oy] = at(0, 0);
+        const auto oxoy = at(0, 0);
+        const float ox = oxoy.first, oy = oxoy.second;
         Fill(
             p,
             [=](float x, float y) {
@@ -272,7 +277,8 @@ std::shared_ptr<Sprite> IconButton(Glyph glyph, int s) {
             kInk);
         line(-12, -38, 4, -26, kInk, 5 * u);
         line(-10, -14, 4, -26, kInk, 5 * u);
-        auto [dx, dy] = at(0, 0);
+        const auto dxdy = at(0, 0);
+        const float dx = dxdy.first, dy = dxdy.second;
         Fill(
             p, [=](float x, float y) { return std::hypot(x - dx, y - dy) - 7 * u; }, kPink);
         break;
@@ -298,7 +304,8 @@ std::shared_ptr<Sprite> IconButton(Glyph glyph, int s) {
       case Glyph::Redo: {
         // An arch with its head at one end pointing down: undo on the left, redo on the right.
         const float side = glyph == Glyph::Undo ? -1.0f : 1.0f;
-        auto [ox, oy] = at(0, 10);
+        const auto oxoy = at(0, 10);
+        const float ox = oxoy.first, oy = oxoy.second;
         Fill(
             p,
             [=](float x, float y) {
@@ -314,7 +321,8 @@ std::shared_ptr<Sprite> IconButton(Glyph glyph, int s) {
       case Glyph::Sparkle: {
         // Two four-pointed stars: the big one pink, a small one beside it.
         auto star = [&](float fx, float fy, float r, Color col) {
-          auto [sx, sy] = at(fx, fy);
+          const auto sxsy = at(fx, fy);
+          const float sx = sxsy.first, sy = sxsy.second;
           Fill(
               p,
               [=](float x, float y) {

@@ -1,0 +1,106 @@
+#!/usr/bin/python3
+"""Makes the Resources folder for the browser build out of the desktop one.
+
+The fonts are cut to the characters the game can show: every character of its own texts (catalogue,
+settings, the source's string literals) plus printable Latin, so what a player types into a sticker in
+a Latin script still shows. Everything else is copied as it is (the art is already compressed PNG).
+Cut fonts are kept in a cache folder beside the output, keyed by the font and the character set.
+"""
+import argparse
+import hashlib
+import io
+import os
+import shutil
+import sys
+
+import logging
+
+from fontTools import subset
+
+TEXT_DIRS = ["assets/Resources", "app", "data", "shell", "dressup", "room", "saves", "economy", "signin",
+             "services", "platform"]
+TEXT_ENDINGS = (".json", ".txt", ".cpp", ".h")
+# Printable ASCII, Latin-1, Latin Extended-A, general punctuation, the euro sign.
+BASE_RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x100, 0x17F), (0x2010, 0x2027), (0x2030, 0x203A), (0x20AC, 0x20AC)]
+
+
+def game_characters(source):
+    chars = set()
+    for lo, hi in BASE_RANGES:
+        chars.update(chr(c) for c in range(lo, hi + 1))
+    for d in TEXT_DIRS:
+        for folder, _, files in os.walk(os.path.join(source, d)):
+            for name in files:
+                if not name.endswith(TEXT_ENDINGS):
+                    continue
+                with open(os.path.join(folder, name), encoding="utf-8", errors="ignore") as f:
+                    chars.update(c for c in f.read() if ord(c) >= 0x20)
+    return "".join(sorted(chars))
+
+
+def cut_font(src, dst, chars, cache):
+    with open(src, "rb") as f:
+        data = f.read()
+    key = hashlib.sha256(data + chars.encode("utf-8")).hexdigest()[:24]
+    cached = os.path.join(cache, key + os.path.splitext(src)[1])
+    if not os.path.exists(cached):
+        options = subset.Options()
+        options.layout_features = ["*"]
+        options.name_IDs = ["*"]
+        options.hinting = False
+        options.notdef_outline = True
+        font = subset.load_font(src, options)
+        subsetter = subset.Subsetter(options)
+        subsetter.populate(text=chars)
+        subsetter.subset(font)
+        out = io.BytesIO()
+        subset.save_font(font, out, options)
+        with open(cached + ".part", "wb") as f:
+            f.write(out.getvalue())
+        os.replace(cached + ".part", cached)
+    shutil.copyfile(cached, dst)
+
+
+def same(a, b):
+    return os.path.exists(b) and os.path.getsize(a) == os.path.getsize(b) and \
+        int(os.path.getmtime(a)) == int(os.path.getmtime(b))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--from", dest="src", required=True)
+    ap.add_argument("--to", dest="dst", required=True)
+    ap.add_argument("--source", required=True, help="the source tree (for the game's texts)")
+    args = ap.parse_args()
+    logging.getLogger("fontTools").setLevel(logging.ERROR)
+    chars = game_characters(args.source)
+    cache = os.path.join(os.path.dirname(os.path.abspath(args.dst)), "font-cache")
+    os.makedirs(cache, exist_ok=True)
+    wanted = set()
+    before = after = 0
+    for folder, _, files in os.walk(args.src):
+        rel = os.path.relpath(folder, args.src)
+        out_folder = os.path.normpath(os.path.join(args.dst, rel))
+        os.makedirs(out_folder, exist_ok=True)
+        for name in files:
+            src = os.path.join(folder, name)
+            dst = os.path.join(out_folder, name)
+            wanted.add(os.path.normpath(dst))
+            before += os.path.getsize(src)
+            if name.lower().endswith((".ttf", ".otf")):
+                cut_font(src, dst, chars, cache)
+            elif not same(src, dst):
+                shutil.copy2(src, dst)
+            after += os.path.getsize(dst)
+    # What the desktop folder no longer has goes from the web one too.
+    for folder, _, files in os.walk(args.dst):
+        for name in files:
+            path = os.path.normpath(os.path.join(folder, name))
+            if path not in wanted:
+                os.remove(path)
+    print("web: Resources for the web: %d KiB (from %d KiB; fonts cut to %d characters)" %
+          (after // 1024, before // 1024, len(chars)), file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
