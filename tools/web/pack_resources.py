@@ -10,6 +10,7 @@ import argparse
 import hashlib
 import io
 import os
+import re
 import shutil
 import sys
 
@@ -92,6 +93,20 @@ def main():
             elif not same(src, dst):
                 shutil.copy2(src, dst)
             after += os.path.getsize(dst)
+    # The desktop takes its fonts from Debian's font packages (platform/ui/font_files.cpp lists them); the
+    # browser has no such folder, so the web bundle carries them, cut, under Font/.
+    listing = os.path.join(args.source, "platform", "ui", "font_files.cpp")
+    with open(listing, encoding="utf-8") as f:
+        system_fonts = re.findall(r'\{"([A-Za-z0-9_-]+)",\s*"(/usr/share/fonts/[^"]+)"', f.read())
+    os.makedirs(os.path.join(args.dst, "Font"), exist_ok=True)
+    for name, path in system_fonts:
+        dst = os.path.normpath(os.path.join(args.dst, "Font", name + os.path.splitext(path)[1]))
+        if dst in wanted or not os.path.exists(path):
+            continue
+        wanted.add(dst)
+        before += os.path.getsize(path)
+        cut_font(path, dst, chars, cache)
+        after += os.path.getsize(dst)
     # What the desktop folder no longer has goes from the web one too.
     for folder, _, files in os.walk(args.dst):
         for name in files:
