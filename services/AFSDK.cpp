@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -45,8 +46,17 @@ int Bumped(const std::string& key) {
 std::string Hundredths(int count) {
   char buf[32];
   const float value = float(count) / 100.0f;
+#ifdef __EMSCRIPTEN__
+  // The browser's library has no floating-point to_chars: the fewest digits that read back the same.
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, double(value));
+    if (std::strtof(buf, nullptr) == value) break;
+  }
+  return buf;
+#else
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   return ec == std::errc{} ? std::string(buf, end) : std::string("0");
+#endif
 }
 
 }  // namespace
