@@ -245,6 +245,11 @@ bool Files::IsWritableTarget(const std::string& path, std::string* why) {
 }
 
 unsigned Files::NewFileMode() {
+#ifdef __EMSCRIPTEN__
+  // A page has one user and its file system no real umask (it answers one that would lock the game out
+  // of its own files).
+  return 0644u;
+#endif
   // Read once: umask(2) can only be read by setting it, which would race the writer threads; the
   // kernel also shows it in /proc/self/status.
   static const unsigned mode = [] {

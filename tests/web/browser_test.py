@@ -214,8 +214,13 @@ class BrowserTest(unittest.TestCase):
         page_w, page_h, page = decode_png(g.browser.screenshot())
         self.assertEqual((page_w, page_h), (PAGE[0] * 2, PAGE[1] * 2), "sharp at device pixel ratio 2")
         g.run("shot /tmp/lumoria-frame.png")
-        frame_w, frame_h, frame = decode_png(bytes(g.browser.evaluate(
-            "Array.from(FS.readFile('/tmp/lumoria-frame.png'))")))
+        try:
+            frame_w, frame_h, frame = decode_png(bytes(g.browser.evaluate(
+                "Array.from(FS.readFile('/tmp/lumoria-frame.png'))")))
+        except Exception:
+            print("CONSOLE:\n" + g.browser.console_text())
+            print("TMP:", g.browser.evaluate("FS.readdir('/tmp')"))
+            raise
         self.assertEqual((frame_w, frame_h), LOGICAL)
         matches = total = 0
         for fy in range(40, LOGICAL[1] - 40, 37):
