@@ -291,7 +291,11 @@ TEST_F(MotionTest, TheCaretBlinksByTogglingWithNoFramesBetween) {
   // Four toggles in two seconds (a frame or so of slack at either end).
   EXPECT_GE(frames, 3);
   EXPECT_LE(frames, 6);
-  EXPECT_GE(GetRenderStats().framesDrawn, 3);
+  const RenderStats stats = GetRenderStats();
+  EXPECT_GE(stats.framesDrawn, 3);
+  // Each toggle redraws the caret's few pixels, never the field, let alone the screen.
+  EXPECT_EQ(stats.regionFrames, stats.framesDrawn);
+  EXPECT_LT(stats.pixelsDrawn, stats.framesDrawn * 200LL * 60 / 4);
 }
 
 TEST_F(MotionTest, ReduceMotionStopsEveryAmbientLoopAndIsKeptAndTakenFromTheDesktop) {
