@@ -85,6 +85,10 @@ KeyCode FromSdl(SDL_Keycode k) {
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
       return KeyCode::Shift;
+    case SDLK_PAGEUP:
+      return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+      return KeyCode::PageDown;
     default:
       return KeyCode::None;
   }
@@ -128,6 +132,10 @@ SDL_Keycode ToSdl(KeyCode k) {
       return SDLK_LCTRL;
     case KeyCode::Shift:
       return SDLK_LSHIFT;
+    case KeyCode::PageUp:
+      return SDLK_PAGEUP;
+    case KeyCode::PageDown:
+      return SDLK_PAGEDOWN;
     default:
       return SDLK_UNKNOWN;
   }
@@ -473,7 +481,8 @@ KeyCode Input::KeyFromName(const std::string& name) {
       {"up", KeyCode::Up},         {"down", KeyCode::Down},    {"delete", KeyCode::Delete},
       {"a", KeyCode::A},           {"z", KeyCode::Z},          {"q", KeyCode::Q},
       {"r", KeyCode::R},           {"y", KeyCode::Y},          {"f11", KeyCode::F11},
-      {"ctrl", KeyCode::Control},  {"control", KeyCode::Control}, {"shift", KeyCode::Shift}};
+      {"ctrl", KeyCode::Control},  {"control", KeyCode::Control}, {"shift", KeyCode::Shift},
+      {"pageup", KeyCode::PageUp}, {"pagedown", KeyCode::PageDown}};
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   for (auto& [n, k] : names)

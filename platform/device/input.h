@@ -11,7 +11,7 @@ namespace platform {
 // Control and Shift stand for either side's key.
 enum class KeyCode {
   None, Escape, Space, Return, Backspace, Tab, Left, Right, Up, Down, Delete, A, Z,
-  Q, R, Y, F11, Control, Shift
+  Q, R, Y, F11, Control, Shift, PageUp, PageDown
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
