@@ -72,7 +72,7 @@ bool ScrollerOnTop(ScrollRect* sr, std::map<ScrollRect*, bool>* memo) {
 
 // Where the keys can reach the control: the middle of its visible part, or of its whole rect when its
 // scroll view has it out of sight. Null when they cannot.
-bool Reach(Selectable* s, Rect* where, std::map<ScrollRect*, bool>* memo = nullptr) {
+bool Reach(Selectable* s, Rect* where, std::map<ScrollRect*, bool>* memo = nullptr, bool* inView = nullptr) {
   if (!s || !s->focusable || !s->isActiveAndEnabled() || !s->IsInteractable()) return false;
   Node* n = s->node();
   if (!CanShow(*n)) return false;
@@ -92,41 +92,79 @@ bool Reach(Selectable* s, Rect* where, std::map<ScrollRect*, bool>* memo = nullp
     Graphic* g = EventSystem::RaycastUI(Centre(vis));
     if (g && Under(g->node(), n)) {
       if (where) *where = r;
+      if (inView) *inView = true;
       return true;
     }
   }
   if (!sr || !ScrollerOnTop(sr, memo)) return false;
   if (where) *where = r;
+  if (inView) *inView = false;
   return true;
 }
 
 struct Item {
   Selectable* s;
   Rect r;
+  ScrollRect* scroller = nullptr;
+  bool inView = true;
 };
 
-// Reading order: rows from the top, each from the left. A control joins the row of the first one when
-// its middle is level with that one's rect.
+// Rows from the top, each from the left: a rect joins the row of the first one when its middle is level
+// with that one's rect.
+template <class T, class RectOf>
+void ReadingOrder(std::vector<T>& v, RectOf rectOf) {
+  std::stable_sort(v.begin(), v.end(), [&](const T& a, const T& b) {
+    Rect ra = rectOf(a), rb = rectOf(b);
+    return ra.y + ra.height > rb.y + rb.height;
+  });
+  for (std::size_t i = 0; i < v.size();) {
+    const float bottom = rectOf(v[i]).y;
+    std::size_t j = i + 1;
+    while (j < v.size() && Centre(rectOf(v[j])).y >= bottom) ++j;
+    std::stable_sort(v.begin() + long(i), v.begin() + long(j),
+                     [&](const T& a, const T& b) { return rectOf(a).x < rectOf(b).x; });
+    i = j;
+  }
+}
+
+// Reading order. The controls of a scroll view go together, where its view is, in the order of its
+// content (so scrolling does not shuffle them among the rest).
 std::vector<Item> ReachableItems() {
   std::vector<Item> items;
   Scene* scene = SceneManager::active();
   if (!scene) return items;
   std::map<ScrollRect*, bool> memo;
   for (Selectable* s : scene->FindObjectsOfType<Selectable>()) {
-    Rect r;
-    if (Reach(s, &r, &memo)) items.push_back({s, r});
+    Item item{s, {}};
+    if (Reach(s, &item.r, &memo, &item.inView)) {
+      item.scroller = ScrollerOf(s->node());
+      items.push_back(item);
+    }
   }
-  std::stable_sort(items.begin(), items.end(),
-                   [](const Item& a, const Item& b) { return a.r.y + a.r.height > b.r.y + b.r.height; });
+  struct Unit {
+    Rect r;
+    std::vector<Item> items;
+  };
+  std::vector<Unit> units;
+  std::map<ScrollRect*, std::size_t> unitOf;
+  for (const Item& item : items) {
+    if (!item.scroller) {
+      units.push_back({item.r, {item}});
+      continue;
+    }
+    auto [it, fresh] = unitOf.try_emplace(item.scroller, units.size());
+    if (fresh) {
+      Rect view = item.r;
+      if (RectTransform* v = item.scroller->viewRect()) view = Intersect(v->screenRect(), ScreenArea());
+      units.push_back({view, {}});
+    }
+    units[it->second].items.push_back(item);
+  }
+  ReadingOrder(units, [](const Unit& u) { return u.r; });
   std::vector<Item> out;
-  for (std::size_t i = 0; i < items.size();) {
-    const Rect first = items[i].r;
-    std::size_t j = i + 1;
-    while (j < items.size() && Centre(items[j].r).y >= first.y) ++j;
-    std::stable_sort(items.begin() + long(i), items.begin() + long(j),
-                     [](const Item& a, const Item& b) { return a.r.x < b.r.x; });
-    out.insert(out.end(), items.begin() + long(i), items.begin() + long(j));
-    i = j;
+  for (Unit& u : units) {
+    ReadingOrder(u.items, [](const Item& i) { return i.r; });
+    out.insert(out.end(), u.items.begin(), u.items.end());
   }
   return out;
 }
@@ -162,8 +200,11 @@ Selectable* Neighbour(const std::vector<Item>& items, Rect from, float dx, float
   Selectable* best = nullptr;
   float bestScore = 0, bestDist = 0;
   const Vec2 c0 = Centre(from);
+  ScrollRect* own = F.current ? ScrollerOf(F.current->node()) : nullptr;
   for (const Item& item : items) {
     if (item.s == F.current.get()) continue;
+    // Out of sight in another scroll view: the arrows go into a view through what it shows.
+    if (!item.inView && item.scroller != own) continue;
     const Rect r = item.r;
     const Vec2 c = Centre(r);
     const float along = (c.x - c0.x) * dx + (c.y - c0.y) * dy;
