@@ -222,10 +222,11 @@ void RoomHistory::Update() {
     }
   } else if (MyTouch* touch = MyTouch::_instance) {
     const float step = Input::GetKey(KeyCode::Shift) ? kBigNudge : kNudge;
-    if (Input::GetKeyDown(KeyCode::Left)) touch->Nudge(-step, 0);
-    if (Input::GetKeyDown(KeyCode::Right)) touch->Nudge(step, 0);
-    if (Input::GetKeyDown(KeyCode::Up)) touch->Nudge(0, step);
-    if (Input::GetKeyDown(KeyCode::Down)) touch->Nudge(0, -step);
+    // Held, an arrow keeps moving it at the system's key repeat.
+    if (Input::GetKeyRepeat(KeyCode::Left)) touch->Nudge(-step, 0);
+    if (Input::GetKeyRepeat(KeyCode::Right)) touch->Nudge(step, 0);
+    if (Input::GetKeyRepeat(KeyCode::Up)) touch->Nudge(0, step);
+    if (Input::GetKeyRepeat(KeyCode::Down)) touch->Nudge(0, -step);
   }
 }
 

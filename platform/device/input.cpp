@@ -32,7 +32,7 @@ struct InputState {
   Vec2 prev_pos;  // at the end of the previous frame
   Vec2 press_delta_base;
   Vec2 wheel;
-  std::set<KeyCode> held, went_down, went_up;
+  std::set<KeyCode> held, went_down, went_up, repeated;
   std::map<KeyCode, std::pair<bool, bool>> down_modifiers;  // Control, Shift when each key went down
   std::string text;
   std::deque<SDL_Event> pending;
@@ -187,6 +187,7 @@ bool Apply(const SDL_Event& e) {
         return true;
       }
       KeyCode k = FromSdl(e.key.keysym.sym);
+      if (k != KeyCode::None && e.key.repeat && S.held.count(k)) S.repeated.insert(k);
       if (k == KeyCode::None || e.key.repeat) return true;
       if (S.went_down.count(k) || S.went_up.count(k)) return false;
       S.down_modifiers[k] = {(e.key.keysym.mod & KMOD_CTRL) != 0 || S.held.count(KeyCode::Control) > 0,
@@ -314,6 +315,7 @@ void Input::BeginFrame() {
   for (int b = 0; b < 3; ++b) S.pressed[b] = S.released[b] = false;
   S.went_down.clear();
   S.went_up.clear();
+  S.repeated.clear();
   S.down_modifiers.clear();
   S.text.clear();
   S.wheel = {};
@@ -391,6 +393,9 @@ bool Input::GetKeyDown(KeyCode key) {
 bool Input::GetKey(KeyCode key) {
   return S.held.count(key) > 0;
 }
+bool Input::GetKeyRepeat(KeyCode key) {
+  return S.went_down.count(key) > 0 || S.repeated.count(key) > 0;
+}
 bool Input::GetKeyUp(KeyCode key) {
   return S.went_up.count(key) > 0;
 }
@@ -435,10 +440,11 @@ void Input::InjectWheel(float dy) {
   Push(e);
 }
 
-void Input::InjectKey(KeyCode key, bool down) {
+void Input::InjectKey(KeyCode key, bool down, bool repeat) {
   SDL_Event e{};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.repeat = down && repeat ? 1 : 0;
   e.key.keysym.sym = ToSdl(key);
   Push(e);
 }

@@ -54,6 +54,13 @@ ScrollRect* ScrollerOf(const Node* n) {
   return nullptr;
 }
 
+// Whether anything of the control can be hit by the pointer.
+bool HitsOnItsOwn(const Node& n) {
+  for (Graphic* g : n.GetComponentsInChildren<Graphic>())
+    if (g->raycastTarget && g->enabled()) return true;
+  return false;
+}
+
 // Whether a tap at the middle of a scroll view's visible part lands in it (nothing covers it).
 bool ScrollerOnTop(ScrollRect* sr, std::map<ScrollRect*, bool>* memo) {
   if (memo)
@@ -90,7 +97,9 @@ bool Reach(Selectable* s, Rect* where, std::map<ScrollRect*, bool>* memo = nullp
   Rect vis = Intersect(r, clip);
   if (vis.width >= std::min(r.width, 8.0f) && vis.height >= std::min(r.height, 8.0f)) {
     Graphic* g = EventSystem::RaycastUI(Centre(vis));
-    if (g && Under(g->node(), n)) {
+    // A control that takes its taps through something else (a sticker's text, tapped on its collider)
+    // is reachable where nothing of the interface covers it.
+    if ((g && Under(g->node(), n)) || (!g && !HitsOnItsOwn(*n))) {
       if (where) *where = r;
       if (inView) *inView = true;
       return true;
@@ -226,6 +235,24 @@ Selectable* Neighbour(const std::vector<Item>& items, Rect from, float dx, float
       best = item.s;
       bestScore = score;
       bestDist = dist;
+    }
+  }
+  return best;
+}
+
+// The scroll view with the most on the screen among those the keys reach into (Page Up and Page Down
+// from outside any).
+ScrollRect* BiggestScroller(const std::vector<Item>& items) {
+  ScrollRect* best = nullptr;
+  float most = 0;
+  for (const Item& item : items) {
+    if (!item.scroller || item.scroller == best) continue;
+    RectTransform* v = item.scroller->viewRect();
+    if (!v) continue;
+    Rect r = Intersect(v->screenRect(), ScreenArea());
+    if (r.width * r.height > most) {
+      most = r.width * r.height;
+      best = item.scroller;
     }
   }
   return best;
@@ -374,16 +401,16 @@ void KeyboardFocus::Process() {
   float dx = 0, dy = 0;
   bool press = false;
   if (!typing) {
-    if (Input::GetKeyDown(KeyCode::Tab)) tab = shift ? -1 : 1;
-    if (Input::GetKeyDown(KeyCode::PageDown)) page = 1;
-    if (Input::GetKeyDown(KeyCode::PageUp)) page = -1;
+    if (Input::GetKeyRepeat(KeyCode::Tab)) tab = shift ? -1 : 1;
+    if (Input::GetKeyRepeat(KeyCode::PageDown)) page = 1;
+    if (Input::GetKeyRepeat(KeyCode::PageUp)) page = -1;
     press = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space);
   }
   if (arrows) {
-    if (Input::GetKeyDown(KeyCode::Left)) dx = -1;
-    else if (Input::GetKeyDown(KeyCode::Right)) dx = 1;
-    else if (Input::GetKeyDown(KeyCode::Up)) dy = 1;
-    else if (Input::GetKeyDown(KeyCode::Down)) dy = -1;
+    if (Input::GetKeyRepeat(KeyCode::Left)) dx = -1;
+    else if (Input::GetKeyRepeat(KeyCode::Right)) dx = 1;
+    else if (Input::GetKeyRepeat(KeyCode::Up)) dy = 1;
+    else if (Input::GetKeyRepeat(KeyCode::Down)) dy = -1;
   }
   const bool navigate = tab || page || dx || dy || press;
 
@@ -421,7 +448,9 @@ void KeyboardFocus::Process() {
   } else if (dx || dy) {
     if (Selectable* next = Neighbour(items, at, dx, dy)) MoveTo(next);
   } else if (page) {
-    if (ScrollRect* sr = ScrollerOf(s->node())) {
+    ScrollRect* sr = ScrollerOf(s->node());
+    if (!sr) sr = BiggestScroller(items);
+    if (sr) {
       const Vec2 before = Centre(at);
       sr->Page(page);
       // The control now nearest where the focused one was, among those of the same view.

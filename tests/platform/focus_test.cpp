@@ -154,12 +154,21 @@ TEST_F(FocusTest, ArrowsGoToTheNearestControlInTheirDirection) {
   }
   EXPECT_TRUE(clicked.empty());
 
+  // Held, an arrow walks on at the system's key repeat.
+  Input::InjectKey(KeyCode::Right, true);
+  Frames(1);
+  Input::InjectKey(KeyCode::Right, true, true);
+  Frames(1);
+  Input::InjectKey(KeyCode::Right, false);
+  Frames(1);
+  EXPECT_EQ(Focused(), "R2C2");
+
   // While the game keeps the arrows (an object picked in the room), they leave the focus alone.
   KeyboardFocus::SetArrowsTaken([] { return true; });
-  Key(KeyCode::Right);
-  EXPECT_EQ(Focused(), "R2C0");
+  Key(KeyCode::Left);
+  EXPECT_EQ(Focused(), "R2C2");
   Key(KeyCode::Tab);
-  EXPECT_EQ(Focused(), "R2C1") << "Tab still walks";
+  EXPECT_EQ(Focused(), "Bar") << "Tab still walks";
 }
 
 TEST_F(FocusTest, AnOpenPanelKeepsTheFocusAndGivesItBackWhenItCloses) {
