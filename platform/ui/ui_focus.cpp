@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/core/routines.h"
 #include "platform/device/input.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_internal.h"
@@ -22,9 +23,11 @@ struct FocusState {
   Color tint{1, 1, 1, 1};
   float outset = 14;
   std::function<bool()> arrowsTaken;
+  long searchAgainAt = 0;
 };
 FocusState F;
 constexpr std::size_t kEarlier = 32;
+constexpr long kSearchPause = 6;
 constexpr const char* kRingName = "FocusRing";
 // Drawn over every canvas of the game.
 constexpr int kRingSorting = 32000;
@@ -383,6 +386,7 @@ void KeyboardFocus::Reset() {
   F.ring.reset();
   F.frame.reset();
   F.shown = false;
+  F.searchAgainAt = 0;
 }
 
 void KeyboardFocus::Process() {
@@ -419,9 +423,16 @@ void KeyboardFocus::Process() {
     if (!F.shown) return PlaceRing(nullptr);
     Selectable* s = F.current.get();
     if (!Reach(s, nullptr)) {
-      std::vector<Item> items = ReachableItems();
-      s = Fallback(items);
-      if (s) MoveTo(s);
+      // While nothing can be reached (a panel still fading in) the search waits a few frames between
+      // tries rather than walk the scene every frame.
+      s = nullptr;
+      if (Time::frameCount() >= F.searchAgainAt) {
+        s = Fallback(ReachableItems());
+        if (s)
+          MoveTo(s);
+        else
+          F.searchAgainAt = Time::frameCount() + kSearchPause;
+      }
     }
     return PlaceRing(s);
   }
