@@ -11,6 +11,7 @@
 #include "dressup/BodyColorCtr.h"
 #include "dressup/BodyItem.h"
 #include "dressup/ClearDressup.h"
+#include "dressup/ChallengeCard.h"
 #include "dressup/ColorManager.h"
 #include "dressup/DressupTemplates.h"
 #include "dressup/InitColor.h"
@@ -240,7 +241,7 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
   tween->ease = Ease::OutBack;
 
   Node* title = Box(panel, "Title", {0.5f, 1}, {0, -28}, {kPaletteSize.x - 16, 60});
-  AddText(title, "Hair colour", style::text::kSmall, style::kInk, TextAnchor::MiddleCenter, true);
+  Text* titleText = AddText(title, "Hair colour", style::text::kSmall, style::kInk, TextAnchor::MiddleCenter, true);
 
   Node* view = Fill(panel, "Swatches", 10, 130, 10, 100);
   AddImage(view, nullptr, style::kClear);
@@ -251,7 +252,9 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
                  .count = 3});
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->content = content->GetComponent<RectTransform>();
-  content->AddComponent<MyColor>()->sprite = ui_art::Or("UI/Icon/notint", ui_art::NoTint(68));
+  auto* swatches = content->AddComponent<MyColor>();
+  swatches->sprite = ui_art::Or("UI/Icon/notint", ui_art::NoTint(68));
+  swatches->title = titleText;
 
   // At the foot of the narrow panel, where the title leaves no corner free.
   auto* back = CloseButton(panel, {0.5f, 0})->node()->AddComponent<ReturnButton>();
@@ -374,7 +377,21 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   SelectBGctr::AddTo(panel);
 
   out.palette = Palette(canvas, out.reset);
-  canvas->AddComponent<ColorManager>();
+  auto* colours = canvas->AddComponent<ColorManager>();
+  // Tops, skirts and trousers: their palette, above the item panel's right shoulder.
+  Button* clothColour = IconButton(panel, {.name = "ClothColour",
+                                           .art = "palette",
+                                           .glyph = ui_art::Glyph::Sparkle,
+                                           .pos = {-40, 170},
+                                           .anchor = {1, 1}});
+  clothColour->onClick.AddListener([] {
+    if (ColorManager::_instance) ColorManager::_instance->OpenClothPalette();
+  });
+  colours->clothButton = clothColour->node();
+  clothColour->node()->SetActive(false);
+  Camera* eye = nullptr;
+  if (Node* main = scene.FindWithTag("MainCamera")) eye = main->GetComponent<Camera>();
+  BuildChallengeCard(canvas, panel, eye);
   out.nodes = {bg, out.character->parent(), reset, clear, panel, out.palette->node(), sticker.sticker,
                sticker.canvas};
   return out;
