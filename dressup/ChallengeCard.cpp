@@ -203,12 +203,12 @@ void ChallengeCard::OpenGallery() {
   if (galleryClose) galleryClose->Register();
 }
 
-void BuildChallengeCard(Node* canvas, Node* panel, Camera* camera) {
-  // The kit button above the item panel's right shoulder, moving with it as it folds.
+Button* BuildChallengeCard(Node* canvas, Node* panel, Camera* camera, Vec2 pos) {
+  // The kit button rides on the item panel, moving with it as it folds.
   Button* open = IconButton(panel, {.name = "Challenge",
                                     .art = "challenge",
                                     .glyph = ui_art::Glyph::Sparkle,
-                                    .pos = {-40, 330},
+                                    .pos = pos,
                                     .anchor = {1, 1}});
 
   Panel p = Modal(canvas, {.name = "ChallengePanel", .cardSize = kCardSize});
@@ -278,6 +278,7 @@ void BuildChallengeCard(Node* canvas, Node* panel, Camera* camera) {
   gallery->onClick.AddListener([ref] {
     if (ref) ref->OpenGallery();
   });
+  return open;
 }
 
 }  // namespace dressup

@@ -56,7 +56,8 @@ class ChallengeCard : public platform::Component {
   std::optional<Verdict> verdict_;
 };
 
-// Builds the card, its gallery and the button that opens it (above the item panel's right shoulder).
-void BuildChallengeCard(platform::Node* canvas, platform::Node* panel, platform::Camera* camera);
+// Builds the card and its gallery, and the button on panel (top-right anchored at pos) that opens it.
+platform::Button* BuildChallengeCard(platform::Node* canvas, platform::Node* panel, platform::Camera* camera,
+                                     platform::Vec2 pos);
 
 }  // namespace dressup

@@ -272,6 +272,9 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
 // covers this corner, the arrows step out beside the palette so a tint can still be taken back, and
 // "Surprise me" fades away under it.
 constexpr float kBesidePalette = 56 + kPaletteSize.x + 20;
+// The right shoulder's buttons (from the panel's top-right corner).
+constexpr Vec2 kChallengeHome{-200, 150}, kClothColourHome{-350, 150}, kChallengeAside{-388, 150},
+    kClothColourAside{-528, 150};
 constexpr Vec2 kUndoHome{40, 330}, kRedoHome{188, 330}, kUndoAside{kBesidePalette, 330},
     kRedoAside{kBesidePalette + 148, 330};
 
@@ -378,11 +381,13 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
 
   out.palette = Palette(canvas, out.reset);
   auto* colours = canvas->AddComponent<ColorManager>();
-  // Tops, skirts and trousers: their palette, above the item panel's right shoulder.
+  // Above the item panel's right shoulder, left of the fold button and right of her feet: the palette
+  // button of tops, skirts and trousers, and the daily challenge. While she stands aside they wait
+  // between her and the palette.
   Button* clothColour = IconButton(panel, {.name = "ClothColour",
                                            .art = "palette",
                                            .glyph = ui_art::Glyph::Sparkle,
-                                           .pos = {-40, 170},
+                                           .pos = kClothColourHome,
                                            .anchor = {1, 1}});
   clothColour->onClick.AddListener([] {
     if (ColorManager::_instance) ColorManager::_instance->OpenClothPalette();
@@ -391,7 +396,13 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   clothColour->node()->SetActive(false);
   Camera* eye = nullptr;
   if (Node* main = scene.FindWithTag("MainCamera")) eye = main->GetComponent<Camera>();
-  BuildChallengeCard(canvas, panel, eye);
+  Button* challenge = BuildChallengeCard(canvas, panel, eye, kChallengeHome);
+  auto* shoulder = panel->AddComponent<ToolColumn>();
+  shoulder->body = out.character;
+  shoulder->clearUntil = 0;
+  shoulder->slide = kPaletteSlide;
+  shoulder->entries = {{clothColour->node()->GetComponent<RectTransform>(), kClothColourHome, kClothColourAside},
+                       {challenge->node()->GetComponent<RectTransform>(), kChallengeHome, kChallengeAside}};
   out.nodes = {bg, out.character->parent(), reset, clear, panel, out.palette->node(), sticker.sticker,
                sticker.canvas};
   return out;

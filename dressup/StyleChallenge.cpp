@@ -223,7 +223,7 @@ Verdict Judge(const Look& look, const Theme& theme, const JudgeData& data) {
   }
 
   const int total = v.tagPoints + v.fitPoints + v.colourPoints;
-  v.stars = total >= 9 ? 5 : total >= 7 ? 4 : total >= 5 ? 3 : total >= 3 ? 2 : 1;
+  v.stars = total >= 10 ? 5 : total >= 8 ? 4 : total >= 6 ? 3 : total >= 3 ? 2 : 1;
 
   // One line: what is best about it, then what would help most.
   std::string praise = v.colourPoints == 3 ? "Lovely colours"
@@ -249,9 +249,11 @@ Verdict Judge(const Look& look, const Theme& theme, const JudgeData& data) {
 }
 
 ChallengePay PayFor(int stars) {
+  // Set by the economy's simulation (tests/economy): with the calendar and the videos, a player who plays
+  // every day affords every coin item in about a week and every diamond item in about three.
   stars = std::clamp(stars, 1, 5);
-  static constexpr int kCoins[] = {30, 60, 100, 150, 200};
-  return {kCoins[stars - 1], stars == 5 ? 30 : 0};
+  static constexpr int kCoins[] = {40, 80, 130, 190, 250};
+  return {kCoins[stars - 1], stars == 5 ? 35 : 0};
 }
 
 std::string GalleryFolder() {
