@@ -1,5 +1,7 @@
 #include "dressup/ChallengeCard.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "data/DataManager.h"
@@ -24,13 +26,18 @@ namespace dressup {
 namespace {
 constexpr Vec2 kCardSize{900, 1240};
 constexpr Vec2 kGalleryCard{980, 1500};
-// A gallery picture: her whole, small (a ninth of the reference screen a side... a fifth).
+// A gallery picture: her whole, small, cut from the camera drawn at kDrawScale of the reference screen
+// around where she stands.
 constexpr int kPictureW = 216, kPictureH = 384;
+constexpr int kDrawW = 432, kDrawH = 768;
+constexpr float kDrawPixelsPerUnit = 40;  // 100 reference pixels a world unit, at 0.4
 constexpr Vec2 kGalleryCell{280, 420};
 
 std::string Wanted(const Theme& theme) {
   std::string text = "Wear something ";
   for (std::size_t i = 0; i < theme.tags.size(); ++i) text += (i ? " or " : "") + theme.tags[i];
+  for (std::size_t i = 0; i < theme.wanted.size(); ++i)
+    text += (i == 0 ? ", with " : i + 1 == theme.wanted.size() ? " and " : ", ") + KindNoun(theme.wanted[i]);
   return text;
 }
 
@@ -76,8 +83,12 @@ void ChallengeCard::Awake() {
 void ChallengeCard::Refresh() {
   day_ = ports.challengeDay();
   verdict_.reset();
+  // Five stars to win, none won yet.
   for (auto& s : stars)
-    if (s) s->enabled(false);
+    if (s) {
+      s->sprite = starOff;
+      s->enabled(true);
+    }
   if (lineText) lineText->text("");
   if (payText) payText->text("");
   const auto number = day_ ? DayNumber(*day_) : std::nullopt;
@@ -91,9 +102,7 @@ void ChallengeCard::Refresh() {
   }
   const Theme& theme = ThemeOfDay(*number);
   if (themeText) themeText->text(theme.name);
-  std::string wants = Wanted(theme);
-  if (!theme.wanted.empty()) wants += ", with " + std::to_string(theme.wanted.size()) + " finishing touches";
-  if (wantText) wantText->text(wants);
+  if (wantText) wantText->text(Wanted(theme));
   if (submit) submit->interactable = true;
   if (payText)
     payText->text(Prefs::GetString(kChallengePaidDay) == *day_ ? "Today's prize is yours. Try for a better look!"
@@ -145,10 +154,17 @@ void ChallengeCard::KeepLook(const std::string& day, const Theme& theme, int sta
   auto entries = WithLook(ReadGallery(), look, &dropped, &kept);
   if (!kept) return;
   Picture picture;
-  if (camera) {
+  Node* her = PlayerManager::Instance ? PlayerManager::Instance->PlayerTransform.get() : nullptr;
+  if (camera && her) {
+    // The window of the drawing that holds her, wherever she stands (aside for the palette, say).
+    const Vec3 at = her->position() - camera->node()->position();
+    const int cx = int(std::lround(kDrawW / 2.0f + at.x * kDrawPixelsPerUnit));
+    const int cy = int(std::lround(kDrawH / 2.0f + at.y * kDrawPixelsPerUnit));
+    const RectInt read{std::clamp(cx - kPictureW / 2, 0, kDrawW - kPictureW),
+                       std::clamp(cy - kPictureH / 2, 0, kDrawH - kPictureH), kPictureW, kPictureH};
     const bool shown = hideWhileDrawn && hideWhileDrawn->activeSelf();
     if (shown) hideWhileDrawn->SetActive(false);
-    picture = Capture::CaptureCamera(camera.get(), kPictureW, kPictureH, {0, 0, kPictureW, kPictureH});
+    picture = Capture::CaptureCamera(camera.get(), kDrawW, kDrawH, read);
     if (shown) hideWhileDrawn->SetActive(true);
   }
   const std::string folder = GalleryFolder();
@@ -203,13 +219,17 @@ void ChallengeCard::OpenGallery() {
   if (galleryClose) galleryClose->Register();
 }
 
-Button* BuildChallengeCard(Node* canvas, Node* panel, Camera* camera, Vec2 pos) {
-  // The kit button rides on the item panel, moving with it as it folds.
-  Button* open = IconButton(panel, {.name = "Challenge",
-                                    .art = "challenge",
-                                    .glyph = ui_art::Glyph::Sparkle,
-                                    .pos = pos,
-                                    .anchor = {1, 1}});
+Button* ChallengeButton(Node* panel, Vec2 pos) {
+  // It rides on the item panel, moving with it as it folds.
+  return IconButton(panel, {.name = "Challenge",
+                            .art = "challenge",
+                            .glyph = ui_art::Glyph::Sparkle,
+                            .pos = pos,
+                            .anchor = {1, 1}});
+}
+
+void BuildChallengeCard(Node* canvas, Button* open, Camera* camera) {
+  if (!open) return;
 
   Panel p = Modal(canvas, {.name = "ChallengePanel", .cardSize = kCardSize});
   auto* card = p.root->AddComponent<ChallengeCard>();
@@ -278,7 +298,6 @@ Button* BuildChallengeCard(Node* canvas, Node* panel, Camera* camera, Vec2 pos) 
   gallery->onClick.AddListener([ref] {
     if (ref) ref->OpenGallery();
   });
-  return open;
 }
 
 }  // namespace dressup

@@ -56,8 +56,10 @@ class ChallengeCard : public platform::Component {
   std::optional<Verdict> verdict_;
 };
 
-// Builds the card and its gallery, and the button on panel (top-right anchored at pos) that opens it.
-platform::Button* BuildChallengeCard(platform::Node* canvas, platform::Node* panel, platform::Camera* camera,
-                                     platform::Vec2 pos);
+// The kit button that opens the card, on panel (top-right anchored at pos).
+platform::Button* ChallengeButton(platform::Node* panel, platform::Vec2 pos);
+// Builds the card and its gallery over what canvas holds so far, opened by open; camera draws her for
+// the gallery's pictures.
+void BuildChallengeCard(platform::Node* canvas, platform::Button* open, platform::Camera* camera);
 
 }  // namespace dressup

@@ -394,9 +394,8 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   });
   colours->clothButton = clothColour->node();
   clothColour->node()->SetActive(false);
-  Camera* eye = nullptr;
-  if (Node* main = scene.FindWithTag("MainCamera")) eye = main->GetComponent<Camera>();
-  Button* challenge = BuildChallengeCard(canvas, panel, eye, kChallengeHome);
+  Button* challenge = ChallengeButton(panel, kChallengeHome);
+  out.challenge = challenge;
   auto* shoulder = panel->AddComponent<ToolColumn>();
   shoulder->body = out.character;
   shoulder->clearUntil = 0;

@@ -26,7 +26,9 @@ using B = BigEquipTypeID;
 const B kShoes = B::鞋子, kBag = B::包包, kCoat = B::外套, kAcc = B::装扮, kSocks = B::袜子,
         kFace = B::脸上装饰, kBackdrop = B::背景;
 
-std::string Noun(B type) {
+}  // namespace
+
+std::string KindNoun(B type) {
   switch (type) {
     case B::鞋子:
       return "shoes";
@@ -46,6 +48,8 @@ std::string Noun(B type) {
       return "something more";
   }
 }
+
+namespace {
 
 // Pieces that say something about a look: not her skin, face or hair.
 bool Counts(const LookPiece& p) {
@@ -235,7 +239,7 @@ Verdict Judge(const Look& look, const Theme& theme, const JudgeData& data) {
   if (!outfit)
     tip = top ? "add a skirt or trousers" : "put on a top and a skirt, or a dress";
   else if (!missing.empty())
-    tip = "add " + Noun(missing.front()) + " " + theme.where;
+    tip = "add " + KindNoun(missing.front()) + " " + theme.where;
   else if (v.tagPoints < 4)
     tip = "try more " + theme.tags.front() + " pieces";
   else if (v.colourPoints < 3)

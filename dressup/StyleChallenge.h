@@ -20,6 +20,8 @@ struct Theme {
   std::vector<BigEquipTypeID> wanted;  // the kinds of piece it should have besides the outfit
   std::string where;                   // "for the beach": the tip's ending
 };
+// "shoes", "a bag", "a coat", ...: a kind of piece as a tip names it.
+std::string KindNoun(BigEquipTypeID type);
 // Every theme, in the order the days take them (at least thirty).
 const std::vector<Theme>& Themes();
 // The day's theme: days count from 1970-01-01, so every player sees the same theme on the same day.
