@@ -273,8 +273,8 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
 // "Surprise me" fades away under it.
 constexpr float kBesidePalette = 56 + kPaletteSize.x + 20;
 // The right shoulder's buttons (from the panel's top-right corner).
-constexpr Vec2 kChallengeHome{-200, 150}, kClothColourHome{-350, 150}, kChallengeAside{-388, 150},
-    kClothColourAside{-528, 150};
+constexpr Vec2 kChallengeHome{-200, 310}, kClothColourHome{-350, 150}, kChallengeAside{-528, 150},
+    kClothColourAside{-388, 150};
 constexpr Vec2 kUndoHome{40, 330}, kRedoHome{188, 330}, kUndoAside{kBesidePalette, 330},
     kRedoAside{kBesidePalette + 148, 330};
 
@@ -381,9 +381,9 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
 
   out.palette = Palette(canvas, out.reset);
   auto* colours = canvas->AddComponent<ColorManager>();
-  // Above the item panel's right shoulder, left of the fold button and right of her feet: the palette
-  // button of tops, skirts and trousers, and the daily challenge. While she stands aside they wait
-  // between her and the palette.
+  // Above the item panel's right shoulder, right of her feet and left of the photo buttons and the fold
+  // button: the palette button of tops, skirts and trousers, and the daily challenge. While she stands
+  // aside they wait between her and the palette.
   Button* clothColour = IconButton(panel, {.name = "ClothColour",
                                            .art = "palette",
                                            .glyph = ui_art::Glyph::Sparkle,
