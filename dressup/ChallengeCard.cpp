@@ -10,6 +10,7 @@
 #include "platform/io/log.h"
 #include "platform/io/prefs.h"
 #include "platform/io/write_queue.h"
+#include "platform/core/routines.h"
 #include "platform/render/capture.h"
 #include "shell/screen/PlayerManager.h"
 #include "shell/screen/ReturnButton.h"
@@ -78,6 +79,16 @@ ChallengeCard::~ChallengeCard() {
 
 void ChallengeCard::Awake() {
   _instance = this;
+  gallery_ = ReadGallery();
+}
+
+void ChallengeCard::Update() {
+  if (!waiting_ || (Time::frameCount() % 30) != 0) return;
+  if (!close || !close->registered()) {
+    waiting_ = false;  // closed meanwhile
+    return;
+  }
+  if (ports.challengeDay()) Refresh();
 }
 
 void ChallengeCard::Refresh() {
@@ -97,9 +108,11 @@ void ChallengeCard::Refresh() {
     if (themeText) themeText->text("Go online to see today's challenge.");
     if (wantText) wantText->text("");
     if (submit) submit->interactable = false;
+    waiting_ = true;
     ports.askForDay();
     return;
   }
+  waiting_ = false;
   const Theme& theme = ThemeOfDay(*number);
   if (themeText) themeText->text(theme.name);
   if (wantText) wantText->text(Wanted(theme));
@@ -151,8 +164,9 @@ void ChallengeCard::KeepLook(const std::string& day, const Theme& theme, int sta
   std::vector<std::string> dropped;
   bool kept = false;
   const GalleryEntry look{day, theme.name, starCount, day + ".png"};
-  auto entries = WithLook(ReadGallery(), look, &dropped, &kept);
+  auto entries = WithLook(gallery_, look, &dropped, &kept);
   if (!kept) return;
+  gallery_ = entries;
   Picture picture;
   Node* her = PlayerManager::Instance ? PlayerManager::Instance->PlayerTransform.get() : nullptr;
   if (camera && her) {
@@ -193,9 +207,8 @@ void ChallengeCard::FillGallery() {
   Node* grid = galleryGrid.get();
   if (!grid) return;
   for (auto& child : grid->children()) Destroy(child.get());
-  const auto entries = ReadGallery();
-  if (galleryEmpty) galleryEmpty->enabled(entries.empty());
-  for (const auto& e : entries) {
+  if (galleryEmpty) galleryEmpty->enabled(gallery_.empty());
+  for (const auto& e : gallery_) {
     Node* cell = Box(grid, "Day " + e.day, {0.5f, 0.5f}, {0, 0}, kGalleryCell);
     AddImage(cell, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCell)), style::kWhite,
              true);

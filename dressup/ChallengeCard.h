@@ -40,6 +40,8 @@ class ChallengeCard : public platform::Component {
 
   ~ChallengeCard() override;
   void Awake() override;
+  // While the card waits for the network day, it picks the day up as soon as the sign-in has it.
+  void Update() override;
   void Open();
   void Submit();
   void OpenGallery();
@@ -54,6 +56,9 @@ class ChallengeCard : public platform::Component {
   void FillGallery();
   std::optional<std::string> day_;
   std::optional<Verdict> verdict_;
+  // The gallery as the last look left it; its record on disk follows on the write queue.
+  std::vector<GalleryEntry> gallery_;
+  bool waiting_ = false;
 };
 
 // The kit button that opens the card, on panel (top-right anchored at pos).

@@ -183,12 +183,34 @@ TEST_F(Challenge, ADaysFirstLookPaysOnceAndANewNetworkDayPaysAgain) {
   EXPECT_EQ(PayChallenge("2026-12-31", 5).coins, 0);
   EXPECT_EQ(DataManager::Instance().Coin(), coins + pay.coins);
 
-  // The next network day pays again, five stars with diamonds.
-  const ChallengePay five = PayChallenge("2027-01-01", 5);
+  // The next network day pays again.
+  Today(2027, 1, 1);
+  Tap("Canvas/ItemPanel/Challenge");
+  Wait(0.5);
+  Tap("Canvas/ChallengePanel/Card/Submit");
+  Wait(0.5);
+  auto* next = ChallengeCard::_instance;
+  ASSERT_TRUE(next->verdict());
+  const ChallengePay again = PayFor(next->verdict()->stars);
+  EXPECT_EQ(DataManager::Instance().Coin(), coins + pay.coins + again.coins);
+  EXPECT_EQ(DataManager::Instance().Diamond(), diamonds + pay.diamonds + again.diamonds);
+  // Five stars pay diamonds too.
+  const ChallengePay five = PayChallenge("2027-01-02", 5);
   EXPECT_EQ(five.coins, PayFor(5).coins);
   EXPECT_GT(five.diamonds, 0);
-  EXPECT_EQ(DataManager::Instance().Coin(), coins + pay.coins + five.coins);
-  EXPECT_EQ(DataManager::Instance().Diamond(), diamonds + pay.diamonds + five.diamonds);
+  EXPECT_EQ(DataManager::Instance().Diamond(), diamonds + pay.diamonds + again.diamonds + five.diamonds);
+}
+
+TEST_F(Challenge, ACardWaitingForTheNetworkDayTakesItWhenItComes) {
+  Tap("Canvas/ItemPanel/Challenge");
+  Wait(0.5);
+  auto* card = ChallengeCard::_instance;
+  ASSERT_FALSE(card->day());
+  Today(2026, 12, 31);
+  Wait(0.6);
+  EXPECT_EQ(card->day(), "2026-12-31");
+  EXPECT_TRUE(card->submit->interactable);
+  EXPECT_EQ(card->themeText->text(), ThemeOfDay(20818).name);
 }
 
 TEST_F(Challenge, TheGalleryKeepsEachDaysBestLookForThirtyDays) {

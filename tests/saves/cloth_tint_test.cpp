@@ -82,6 +82,16 @@ TEST_F(ClothTint, APaletteTintSurvivesASlotRoundTripAndARestart) {
   EXPECT_EQ(white->sortingOrder, base->sortingOrder + 1);
   EXPECT_EQ(line->sortingOrder, base->sortingOrder + 2);
   EXPECT_EQ(Store().BodyJson()[kDress]->tintId, kRose) << "kept in the piece's own record";
+  // A tint is one step of the outfit's history.
+  Back();
+  Tap("Canvas/ItemPanel/Undo");
+  Wait(0.2);
+  EXPECT_EQ(TintOf(kDress), "") << "undo takes the tint back";
+  EXPECT_EQ(Store().BodyJson()[kDress]->tintId, ConstNumber::DefaultColor);
+  Tap("Canvas/ItemPanel/Redo");
+  Wait(0.2);
+  EXPECT_EQ(TintOf(kDress), rose) << "and redo brings it again";
+  EXPECT_EQ(Store().BodyJson()[kDress]->tintId, kRose);
 
   // A top whose art does not take a tint is left alone (further down the grid: put on directly).
   PutOn(kPatterned);
