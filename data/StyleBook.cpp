@@ -1,9 +1,8 @@
 #include "data/StyleBook.h"
 
 #include <algorithm>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "platform/io/log.h"
 #include "platform/io/resources.h"

@@ -6,11 +6,11 @@
 
 #include "data/DataManager.h"
 #include "dressup/Ports.h"
+#include "platform/core/routines.h"
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/io/prefs.h"
 #include "platform/io/write_queue.h"
-#include "platform/core/routines.h"
 #include "platform/render/capture.h"
 #include "shell/screen/PlayerManager.h"
 #include "shell/screen/ReturnButton.h"
@@ -56,11 +56,13 @@ ChallengePay PayChallenge(const std::string& day, int stars) {
   // The pay and the day it pays for land together: a kill in between neither pays twice nor loses it.
   PrefsBatch batch;
   batch.SetString(DataManager::BalanceKey(CoinType::Gold), DataManager::StoredBalance(coins));
-  if (pay.diamonds) batch.SetString(DataManager::BalanceKey(CoinType::Diamond), DataManager::StoredBalance(diamonds));
+  if (pay.diamonds)
+    batch.SetString(DataManager::BalanceKey(CoinType::Diamond), DataManager::StoredBalance(diamonds));
   batch.SetString(kChallengePaidDay, day);
   if (!Prefs::Commit(batch)) {
     LogError() << "the challenge's pay for " << day << " could not be stored";
-    if (SmallTools::_instance) SmallTools::_instance->ShowToast("The prize could not be saved. Try again.", 0);
+    if (SmallTools::_instance)
+      SmallTools::_instance->ShowToast("The prize could not be saved. Try again.", 0);
     return {};
   }
   store.BalanceCommitted(CoinType::Gold, coins);
@@ -118,10 +120,10 @@ void ChallengeCard::Refresh() {
   if (wantText) wantText->text(Wanted(theme));
   if (submit) submit->interactable = true;
   if (payText)
-    payText->text(Prefs::GetString(kChallengePaidDay) == *day_ ? "Today's prize is yours. Try for a better look!"
-                                                               : "Up to " + std::to_string(PayFor(5).coins) +
-                                                                     " coins and " + std::to_string(PayFor(5).diamonds) +
-                                                                     " diamonds today");
+    payText->text(Prefs::GetString(kChallengePaidDay) == *day_
+                      ? "Today's prize is yours. Try for a better look!"
+                      : "Up to " + std::to_string(PayFor(5).coins) + " coins and " +
+                            std::to_string(PayFor(5).diamonds) + " diamonds today");
 }
 
 void ChallengeCard::Open() {
@@ -210,8 +212,8 @@ void ChallengeCard::FillGallery() {
   if (galleryEmpty) galleryEmpty->enabled(gallery_.empty());
   for (const auto& e : gallery_) {
     Node* cell = Box(grid, "Day " + e.day, {0.5f, 0.5f}, {0, 0}, kGalleryCell);
-    AddImage(cell, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCell)), style::kWhite,
-             true);
+    AddImage(cell, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCell)),
+             style::kWhite, true);
     Node* pic = Box(cell, "Picture", {0.5f, 1}, {0, -10}, {kGalleryCell.x - 60, kGalleryCell.y - 120});
     Image* image = AddImage(pic, nullptr, style::kWhite);
     image->preserveAspect = true;
@@ -221,8 +223,8 @@ void ChallengeCard::FillGallery() {
                                                 if (Image* i = ref.get()) i->sprite = std::move(sprite);
                                               }));
     Node* label = Box(cell, "Label", {0.5f, 0}, {0, 8}, {kGalleryCell.x - 16, 100});
-    AddText(label, e.theme + "\n" + e.day.substr(5) + " · " + StarsText(e.stars), style::text::kTiny, style::kInk,
-            TextAnchor::MiddleCenter, true);
+    AddText(label, e.theme + "\n" + e.day.substr(5) + " · " + StarsText(e.stars), style::text::kTiny,
+            style::kInk, TextAnchor::MiddleCenter, true);
   }
 }
 
@@ -259,7 +261,8 @@ void BuildChallengeCard(Node* canvas, Button* open, Camera* camera) {
   card->starOn = ui_art::Or("UI/Badge/star_on", ui_art::Disc(110, style::kButter));
   card->starOff = ui_art::Or("UI/Badge/star_off", ui_art::Disc(110, style::kCream));
   for (int i = 0; i < 5; ++i) {
-    Node* star = Box(p.card, "Star" + std::to_string(i + 1), {0.5f, 0.5f}, {-300.0f + 150 * i, 130}, {130, 130});
+    Node* star =
+        Box(p.card, "Star" + std::to_string(i + 1), {0.5f, 0.5f}, {-300.0f + 150 * i, 130}, {130, 130});
     card->stars[i] = AddImage(star, card->starOff);
     card->stars[i]->raycastTarget = false;
     card->stars[i]->enabled(false);

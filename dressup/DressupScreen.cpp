@@ -241,7 +241,8 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
   tween->ease = Ease::OutBack;
 
   Node* title = Box(panel, "Title", {0.5f, 1}, {0, -28}, {kPaletteSize.x - 16, 60});
-  Text* titleText = AddText(title, "Hair colour", style::text::kSmall, style::kInk, TextAnchor::MiddleCenter, true);
+  Text* titleText =
+      AddText(title, "Hair colour", style::text::kSmall, style::kInk, TextAnchor::MiddleCenter, true);
 
   Node* view = Fill(panel, "Swatches", 10, 130, 10, 100);
   AddImage(view, nullptr, style::kClear);
@@ -400,8 +401,9 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   shoulder->body = out.character;
   shoulder->clearUntil = 0;
   shoulder->slide = kPaletteSlide;
-  shoulder->entries = {{clothColour->node()->GetComponent<RectTransform>(), kClothColourHome, kClothColourAside},
-                       {challenge->node()->GetComponent<RectTransform>(), kChallengeHome, kChallengeAside}};
+  shoulder->entries = {
+      {clothColour->node()->GetComponent<RectTransform>(), kClothColourHome, kClothColourAside},
+      {challenge->node()->GetComponent<RectTransform>(), kChallengeHome, kChallengeAside}};
   out.nodes = {bg, out.character->parent(), reset, clear, panel, out.palette->node(), sticker.sticker,
                sticker.canvas};
   return out;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "data/ConstNumber.h"
@@ -222,7 +221,8 @@ Verdict Judge(const Look& look, const Theme& theme, const JudgeData& data) {
   } else {
     int pairs = 0, good = 0;
     for (std::size_t i = 0; i < colours.size(); ++i)
-      for (std::size_t j = i + 1; j < colours.size(); ++j, ++pairs) good += GoTogether(colours[i], colours[j]);
+      for (std::size_t j = i + 1; j < colours.size(); ++j, ++pairs)
+        good += GoTogether(colours[i], colours[j]);
     v.colourPoints = good == pairs ? 3 : good * 2 >= pairs ? 2 : 1;
   }
 
@@ -273,8 +273,8 @@ std::vector<GalleryEntry> ReadGallery() {
   try {
     const auto list = nlohmann::json::parse(*text);
     for (const auto& e : list) {
-      GalleryEntry g{e.at("day").get<std::string>(), e.at("theme").get<std::string>(), e.at("stars").get<int>(),
-                     e.at("picture").get<std::string>()};
+      GalleryEntry g{e.at("day").get<std::string>(), e.at("theme").get<std::string>(),
+                     e.at("stars").get<int>(), e.at("picture").get<std::string>()};
       // A picture name is ours to open: a bare file name in the gallery folder, nothing else.
       if (g.picture.find('/') != std::string::npos || g.picture.find('\\') != std::string::npos ||
           g.picture.rfind("..", 0) == 0 || !DayNumber(g.day))
@@ -298,7 +298,8 @@ std::string GalleryText(const std::vector<GalleryEntry>& entries) {
 std::vector<GalleryEntry> WithLook(std::vector<GalleryEntry> entries, const GalleryEntry& look,
                                    std::vector<std::string>* dropped, bool* kept) {
   bool put = false;
-  auto it = std::find_if(entries.begin(), entries.end(), [&](const GalleryEntry& e) { return e.day == look.day; });
+  auto it =
+      std::find_if(entries.begin(), entries.end(), [&](const GalleryEntry& e) { return e.day == look.day; });
   if (it == entries.end()) {
     entries.push_back(look);
     put = true;

@@ -20,8 +20,8 @@ namespace dressup {
 namespace {
 // The palette's ring follows what she wears.
 void RingPalette(Node* target) {
-  if (MyColor::_instance && PlayerManager::Instance && PlayerManager::Instance->PlayerTransform.get() == target)
-    MyColor::_instance->RingTarget();
+  PlayerManager* player = PlayerManager::Instance;
+  if (MyColor::_instance && player && player->PlayerTransform.get() == target) MyColor::_instance->RingTarget();
 }
 }  // namespace
 

@@ -111,7 +111,8 @@ class Content : public ::testing::Test {
     for (const auto& r : RecordLines(kResources / "total_color.json")) colors[r["rowId"].get<int>()] = r;
     suits = json::parse(Slurp(kResources / "total_suit.json"));
     init = json::parse(Slurp(kResources / "RoomSaveInit.json"));
-    for (const auto& r : json::parse(Slurp(kResources / "total_style.json"))) styles[r["dressupID"].get<int>()] = r;
+    for (const auto& r : json::parse(Slurp(kResources / "total_style.json")))
+      styles[r["dressupID"].get<int>()] = r;
   }
   static inline std::map<int, json> dress, room, colors, styles;
   static inline json suits, init;

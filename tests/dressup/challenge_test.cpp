@@ -31,9 +31,7 @@ class Challenge : public DressupFixture {
     DressupFixture::SetUp();
     Wait(1.5);
   }
-  static void Today(int y, int m, int d) {
-    NetQiandao::_instance->urlTime = {y, m, d, 10, 0, 0, 0};
-  }
+  static void Today(int y, int m, int d) { NetQiandao::_instance->urlTime = {y, m, d, 10, 0, 0, 0}; }
 };
 
 TEST(ChallengeDays, EveryDayHasOneOfThirtyThemesTheSameForEveryone) {
@@ -94,7 +92,12 @@ TEST_F(Challenge, TheJudgesTableOfLooks) {
        "Just right for the beach — tint her clothes to match"},
       {"all beach in sea blues",
        "Beach day",
-       {{803, B::上衣, 15}, {903, B::裤子, 16}, {1206, B::鞋子}, {1305, B::包包}, {1405, B::装扮}, {307, B::背景}},
+       {{803, B::上衣, 15},
+        {903, B::裤子, 16},
+        {1206, B::鞋子},
+        {1305, B::包包},
+        {1405, B::装扮},
+        {307, B::背景}},
        18,
        5,
        "Lovely colours — a perfect Beach day look!"},
@@ -106,7 +109,12 @@ TEST_F(Challenge, TheJudgesTableOfLooks) {
        "Lovely colours — add shoes for the beach"},
       {"clashing red and green with golden hair",
        "Beach day",
-       {{803, B::上衣, 9}, {903, B::裤子, 20}, {1206, B::鞋子}, {1305, B::包包}, {1405, B::装扮}, {307, B::背景}},
+       {{803, B::上衣, 9},
+        {903, B::裤子, 20},
+        {1206, B::鞋子},
+        {1305, B::包包},
+        {1405, B::装扮},
+        {307, B::背景}},
        21,
        4,
        "Just right for the beach — try colours that go together"},
@@ -133,8 +141,8 @@ TEST_F(Challenge, TheJudgesTableOfLooks) {
   for (const auto& c : cases) {
     Look look{c.pieces, c.hair};
     const Verdict v = Judge(look, Named(c.theme), data);
-    EXPECT_EQ(v.stars, c.stars) << c.what << " (tags " << v.tagPoints << ", fit " << v.fitPoints << ", colours "
-                                << v.colourPoints << ")";
+    EXPECT_EQ(v.stars, c.stars) << c.what << " (tags " << v.tagPoints << ", fit " << v.fitPoints
+                                << ", colours " << v.colourPoints << ")";
     EXPECT_EQ(v.line, c.line) << c.what;
     const Verdict again = Judge(look, Named(c.theme), data);
     EXPECT_EQ(again.stars, v.stars);
@@ -268,7 +276,8 @@ TEST_F(Challenge, AHandedInLookLandsInTheGalleryWithItsPicture) {
   std::set<std::uint32_t> colours;
   for (int y = 0; y < decoded.height(); y += 8) {
     auto p = decoded.GetPixel(decoded.width() / 2, y);
-    colours.insert((std::uint32_t(p.r * 255) << 16) | (std::uint32_t(p.g * 255) << 8) | std::uint32_t(p.b * 255));
+    colours.insert((std::uint32_t(p.r * 255) << 16) | (std::uint32_t(p.g * 255) << 8) |
+                   std::uint32_t(p.b * 255));
   }
   EXPECT_GT(colours.size(), 4u);
   Tap("Canvas/ChallengePanel/Card/Gallery");

@@ -6,10 +6,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "data/ConstNumber.h"
 #include "dressup/StyleChallenge.h"
@@ -43,8 +42,8 @@ Prices ShopPrices() {
 }
 
 struct Player {
-  int videosADay;               // rewarded videos watched, the calendar's double among them
-  std::vector<int> weekStars;   // the challenge's stars, day by day
+  int videosADay;              // rewarded videos watched, the calendar's double among them
+  std::vector<int> weekStars;  // the challenge's stars, day by day
   bool challenge = true;
 };
 
@@ -99,13 +98,14 @@ TEST(EconomySimulation, ADailyPlayerAffordsTheCoinShopInAWeekAndTheDiamondShopIn
   const Player daily{Upltvmgr::kDailyVideos, week};
   const Outcome o = Play(daily, prices);
 
-  std::printf("shop: %d coin items for %d coins, %d diamond items for %d diamonds\n", prices.coinItems, prices.coins,
-              prices.diamondItems, prices.diamonds);
+  std::printf("shop: %d coin items for %d coins, %d diamond items for %d diamonds\n", prices.coinItems,
+              prices.coins, prices.diamondItems, prices.diamonds);
   auto line = [](const char* who, const Outcome& r) {
-    std::printf("%-44s coins/week %5lld (challenge %4lld)  diamonds/week %4lld (challenge %3lld)  "
-                "coin shop on day %3d  diamond shop on day %3d\n",
-                who, r.coinsAWeek, r.challengeCoinsAWeek, r.diamondsAWeek, r.challengeDiamondsAWeek, r.coinDay,
-                r.diamondDay);
+    std::printf(
+        "%-44s coins/week %5lld (challenge %4lld)  diamonds/week %4lld (challenge %3lld)  "
+        "coin shop on day %3d  diamond shop on day %3d\n",
+        who, r.coinsAWeek, r.challengeCoinsAWeek, r.diamondsAWeek, r.challengeDiamondsAWeek, r.coinDay,
+        r.diamondDay);
   };
   std::printf("challenge stars a week: 3 4 5 3 4 5 3 (average %.2f)\n", Average(week));
   line("daily, videos to the cap, challenge", o);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kDress = 808;  // a free dress whose art takes a tint
 constexpr int kSkirt = 501;
-constexpr int kPatterned = 811;  // a striped top: keeps its own colours
+constexpr int kPatterned = 811;     // a striped top: keeps its own colours
 constexpr std::int16_t kRose = 10;  // in the palette's first rows, on screen without scrolling
 
 class ClothTint : public SavesScreen {
@@ -71,7 +71,8 @@ TEST_F(ClothTint, TheCatalogueMarksWhichPiecesTint) {
 TEST_F(ClothTint, APaletteTintSurvivesASlotRoundTripAndARestart) {
   Boot(kSettled);
   Wear(8, kDress);
-  EXPECT_TRUE(At("Canvas/ItemPanel/ClothColour")->activeInHierarchy()) << "the tops' tab shows the palette button";
+  EXPECT_TRUE(At("Canvas/ItemPanel/ClothColour")->activeInHierarchy())
+      << "the tops' tab shows the palette button";
   Tint(8, kRose);
   const std::string rose = TintOf(kDress);
   ASSERT_FALSE(rose.empty()) << "the dress shows the tint";
