@@ -13,6 +13,9 @@
 #include "dressup/ClearDressup.h"
 #include "dressup/ColorManager.h"
 #include "dressup/DressupTemplates.h"
+#include "dressup/Favourites.h"
+#include "dressup/GridMarks.h"
+#include "dressup/TryOn.h"
 #include "dressup/InitColor.h"
 #include "dressup/MyColor.h"
 #include "dressup/OutfitHistory.h"
@@ -45,6 +48,7 @@ namespace dressup {
 namespace {
 
 constexpr TabInfo kTabs[] = {
+    {static_cast<int>(kFavourites), "Favourites", "favourites"},
     {0, "Body", "body"},         {1, "Face", "face"},
     {2, "Fringe", "fringe"},     {6, "Back hair", "backhair"},
     {8, "Tops", "top"},          {5, "Skirts", "skirt"},
@@ -198,6 +202,7 @@ void NonePanel(Node* area) {
 std::shared_ptr<Sprite> TabIcon(const TabInfo& tab) {
   if (auto icon = LoadSprite(std::string("UI/Tab/") + tab.art)) return icon;
   const int category = tab.category;
+  if (category == static_cast<int>(kFavourites)) return ui_art::HeartBadge(120, style::kPink);
   // The category's first item stands in for its icon.
   auto text = Resources::LoadText("total_dressup");
   if (!text) return nullptr;
@@ -366,15 +371,24 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   NonePanel(area);
   Node* styles = nullptr;
   for (const TabInfo& tab : kTabs) {
+    if (tab.category == static_cast<int>(kFavourites)) {
+      BuildFavouritesPanel(area);
+      continue;
+    }
     Node* grid = CategoryPanel(area, static_cast<BigEquipTypeID>(tab.category));
     if (tab.category == static_cast<int>(BigEquipTypeID::字体)) styles = grid;
   }
+  auto* marks = panel->AddComponent<GridMarks>();
+  marks->character = out.character;
+  marks->folder = items.folder;
+  marks->buyPill = BuildTryOnBuy(panel);
   TextSticker sticker = BuildTextSticker(scene, styles);
   BodyColorReset(canvas);
   SelectBGctr::AddTo(panel);
 
   out.palette = Palette(canvas, out.reset);
   canvas->AddComponent<ColorManager>();
+  BuildTryOnQuestion(canvas);
   out.nodes = {bg, out.character->parent(), reset, clear, panel, out.palette->node(), sticker.sticker,
                sticker.canvas};
   return out;

@@ -23,6 +23,10 @@ std::shared_ptr<platform::Sprite> Disc(int diameter, platform::Color fill,
 std::shared_ptr<platform::Sprite> Ring(int diameter, platform::Color colour, int width);
 // A padlock badge on a round plate.
 std::shared_ptr<platform::Sprite> Padlock(int size);
+// A white check on a round plate of colour, ringed in white (worn now).
+std::shared_ptr<platform::Sprite> CheckBadge(int size, platform::Color plate);
+// A heart of colour on a white round plate (a favourite).
+std::shared_ptr<platform::Sprite> HeartBadge(int size, platform::Color heart);
 // A crossed circle (no tint).
 std::shared_ptr<platform::Sprite> NoTint(int size);
 // A vertical wash from top to bottom colour (backgrounds).
