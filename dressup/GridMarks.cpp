@@ -86,7 +86,13 @@ void GridMarks::SeeNew() {
     cell->SetNew(false);
     return true;
   });
-  if (!showing) return;
+  // A grid is laid out by the drawing after the frame it came up in: its cells stand where they show
+  // from the next frame on.
+  if (!showing || open != shownType_) {
+    shownType_ = showing ? open : BigEquipTypeID::None;
+    shownFrames_ = 0;
+  }
+  if (!showing || ++shownFrames_ < 2) return;
   auto grid = DataManager::Instance().GridEquipToTransform.find(open);
   if (grid == DataManager::Instance().GridEquipToTransform.end() || !grid->second) return;
   auto* view = group->node()->GetComponent<RectTransform>();

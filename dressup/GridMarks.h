@@ -5,6 +5,7 @@
 #pragma once
 #include <vector>
 
+#include "data/Enums.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 
@@ -35,6 +36,8 @@ class GridMarks : public platform::Component {
   std::vector<int> worn_;
   bool wornKnown_ = false;
   std::vector<platform::Ref<BodySmallItem>> seenShowing_;
+  BigEquipTypeID shownType_ = BigEquipTypeID::None;
+  int shownFrames_ = 0;
   platform::Ref<platform::Component> pressed_;
   double pressedAt_ = 0;
   platform::Vec2 pressedWhere_{};
