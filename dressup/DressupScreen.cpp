@@ -48,7 +48,6 @@ namespace dressup {
 namespace {
 
 constexpr TabInfo kTabs[] = {
-    {static_cast<int>(kFavourites), "Favourites", "favourites"},
     {0, "Body", "body"},         {1, "Face", "face"},
     {2, "Fringe", "fringe"},     {6, "Back hair", "backhair"},
     {8, "Tops", "top"},          {5, "Skirts", "skirt"},
@@ -57,6 +56,8 @@ constexpr TabInfo kTabs[] = {
     {13, "Bags", "bag"},         {7, "Face deco", "facedeco"},
     {14, "Extras", "accessory"}, {3, "Backdrops", "background"},
     {-2, "Text", "font"},
+    // Last, where the row ends: the player's own pick across every category.
+    {static_cast<int>(kFavourites), "Favourites", "favourites"},
 };
 
 // The tool buttons (top-right corners, canvas pixels) at home and while she stands aside, and how far
