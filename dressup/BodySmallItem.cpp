@@ -25,9 +25,10 @@ using namespace platform;
 
 namespace {
 // Cells by item id: one cell per item in a scene (a suit's member reuses the listed one).
+// Never destroyed: a cell may go with its scene after the statics of the program have.
 std::unordered_map<int, Ref<Component>>& Cells() {
-  static std::unordered_map<int, Ref<Component>> cells;
-  return cells;
+  static auto* cells = new std::unordered_map<int, Ref<Component>>();
+  return *cells;
 }
 }  // namespace
 
