@@ -203,7 +203,7 @@ void NonePanel(Node* area) {
 std::shared_ptr<Sprite> TabIcon(const TabInfo& tab) {
   if (auto icon = LoadSprite(std::string("UI/Tab/") + tab.art)) return icon;
   const int category = tab.category;
-  if (category == static_cast<int>(kFavourites)) return ui_art::HeartBadge(120, style::kPink);
+  if (category == static_cast<int>(kFavourites)) return ui_art::HeartBadge(120, style::kInk, false);
   // The category's first item stands in for its icon.
   auto text = Resources::LoadText("total_dressup");
   if (!text) return nullptr;

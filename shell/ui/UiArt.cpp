@@ -200,12 +200,13 @@ std::shared_ptr<Sprite> CheckBadge(int s, Color plate) {
   });
 }
 
-std::shared_ptr<Sprite> HeartBadge(int s, Color heart) {
-  return Cached(Key("heart", heart, s), [&] {
+std::shared_ptr<Sprite> HeartBadge(int s, Color heart, bool plate) {
+  return Cached(Key(plate ? "heart" : "bareheart", heart, s), [&] {
     Picture p(s, s);
     float c = s / 2.0f;
-    Fill(
-        p, [&](float x, float y) { return std::hypot(x - c, y - c) - (c - 1); }, kWhite);
+    if (plate)
+      Fill(
+          p, [&](float x, float y) { return std::hypot(x - c, y - c) - (c - 1); }, kWhite);
     // Two round lobes over a point: the union of two discs and the square turned on its corner below them.
     const float r = s * 0.17f, lobeY = s * 0.40f, lobeX = s * 0.155f;
     Fill(
