@@ -14,6 +14,9 @@
 #include "dressup/ChallengeCard.h"
 #include "dressup/ColorManager.h"
 #include "dressup/DressupTemplates.h"
+#include "dressup/Favourites.h"
+#include "dressup/GridMarks.h"
+#include "dressup/TryOn.h"
 #include "dressup/InitColor.h"
 #include "dressup/MyColor.h"
 #include "dressup/OutfitHistory.h"
@@ -54,6 +57,8 @@ constexpr TabInfo kTabs[] = {
     {13, "Bags", "bag"},         {7, "Face deco", "facedeco"},
     {14, "Extras", "accessory"}, {3, "Backdrops", "background"},
     {-2, "Text", "font"},
+    // Last, where the row ends: the player's own pick across every category.
+    {static_cast<int>(kFavourites), "Favourites", "favourites"},
 };
 
 // The tool buttons (top-right corners, canvas pixels) at home and while she stands aside, and how far
@@ -199,6 +204,7 @@ void NonePanel(Node* area) {
 std::shared_ptr<Sprite> TabIcon(const TabInfo& tab) {
   if (auto icon = LoadSprite(std::string("UI/Tab/") + tab.art)) return icon;
   const int category = tab.category;
+  if (category == static_cast<int>(kFavourites)) return ui_art::HeartBadge(120, style::kInk, false);
   // The category's first item stands in for its icon.
   auto text = Resources::LoadText("total_dressup");
   if (!text) return nullptr;
@@ -374,9 +380,17 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   NonePanel(area);
   Node* styles = nullptr;
   for (const TabInfo& tab : kTabs) {
+    if (tab.category == static_cast<int>(kFavourites)) {
+      BuildFavouritesPanel(area);
+      continue;
+    }
     Node* grid = CategoryPanel(area, static_cast<BigEquipTypeID>(tab.category));
     if (tab.category == static_cast<int>(BigEquipTypeID::字体)) styles = grid;
   }
+  auto* marks = panel->AddComponent<GridMarks>();
+  marks->character = out.character;
+  marks->folder = items.folder;
+  marks->buyPill = BuildTryOnBuy(panel);
   TextSticker sticker = BuildTextSticker(scene, styles);
   BodyColorReset(canvas);
   SelectBGctr::AddTo(panel);
@@ -405,6 +419,7 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   shoulder->entries = {
       {clothColour->node()->GetComponent<RectTransform>(), kClothColourHome, kClothColourAside},
       {challenge->node()->GetComponent<RectTransform>(), kChallengeHome, kChallengeAside}};
+  BuildTryOnQuestion(canvas);
   out.nodes = {bg, out.character->parent(), reset, clear, panel, out.palette->node(), sticker.sticker,
                sticker.canvas};
   return out;

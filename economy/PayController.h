@@ -24,6 +24,13 @@ class PayController : public platform::Component {
   platform::Ref<platform::Button> BuyButton;
   // The decline button; its node carries the dialog's back handler.
   platform::Ref<platform::Button> NoBuyButton;
+  // "Try on": shown for an offer that can be worn before it is bought; closes the dialog as the decline
+  // does, then puts the item on (or takes it off again, "Take off", when it is on already). The price
+  // stands beside it then, instead of in the middle.
+  platform::Ref<platform::Button> TryOnButton;
+  platform::Ref<platform::Text> tryOnLabel;
+  platform::Ref<platform::RectTransform> pricePlate;
+  static constexpr float kPriceAlone = 0, kPriceBesideTryOn = -165;
   platform::Ref<platform::Text> PriceText;
   // The offer's picture, the currency icon beside the price, the picture in the success panel.
   platform::Ref<platform::Image> showImage;
@@ -59,6 +66,7 @@ class PayController : public platform::Component {
   void BuyButtonClick();
   // Declining is done by the back handler on the decline button; nothing to do here.
   void NoBuyButtonClick();
+  void TryOnButtonClick();
   // The not-enough route.
   void ToBuyDiamond();
   // Writes the price label and picks the currency icon of the item on offer.

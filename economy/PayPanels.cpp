@@ -87,6 +87,14 @@ PayController* Dialog(Node* canvas) {
   CloseAction(no->node(), p.tween);
   Button* buy =
       PillButton(p.card, {.name = "BuyButton", .label = "Buy", .pos = kRightButton, .size = kPairButton});
+  // Beside the price, for what can be worn before it is bought.
+  Button* tryOn = PillButton(p.card, {.name = "TryOn",
+                                      .label = "Try on",
+                                      .tone = Tone::Sky,
+                                      .pos = {205, -200},
+                                      .size = {290, 116},
+                                      .textSize = style::text::kLabel});
+  tryOn->node()->SetActive(false);
 
   auto* pay = p.root->AddComponent<PayController>();
   pay->showImage = show;
@@ -95,6 +103,9 @@ PayController* Dialog(Node* canvas) {
   pay->givesText = gives;
   pay->NoBuyButton = no;
   pay->BuyButton = buy;
+  pay->TryOnButton = tryOn;
+  pay->tryOnLabel = tryOn->node()->Find("Text")->GetComponent<Text>();
+  pay->pricePlate = pill->GetComponent<RectTransform>();
   return pay;
 }
 

@@ -26,6 +26,10 @@ std::shared_ptr<platform::Sprite> Ring(int diameter, platform::Color colour, int
 std::shared_ptr<platform::Sprite> Frame(platform::Color colour, int radius, int width);
 // A padlock badge on a round plate.
 std::shared_ptr<platform::Sprite> Padlock(int size);
+// A white check on a round plate of colour, ringed in white (worn now).
+std::shared_ptr<platform::Sprite> CheckBadge(int size, platform::Color plate);
+// A heart of colour on a white round plate (a favourite), or the heart alone.
+std::shared_ptr<platform::Sprite> HeartBadge(int size, platform::Color heart, bool plate = true);
 // A crossed circle (no tint).
 std::shared_ptr<platform::Sprite> NoTint(int size);
 // A vertical wash from top to bottom colour (backgrounds).
