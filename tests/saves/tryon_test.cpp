@@ -6,11 +6,13 @@
 #include <filesystem>
 
 #include "dressup/BodySmallItem.h"
+#include "dressup/ChallengeCard.h"
 #include "dressup/GridMarks.h"
 #include "dressup/TryOn.h"
 #include "platform/host/android.h"
 #include "platform/render/capture.h"
 #include "saves/jietu.h"
+#include "signin/NetQiandao.h"
 #include "shell/ui/Confirm.h"
 #include "tests/saves/saves_fixture.h"
 
@@ -230,6 +232,21 @@ TEST_F(TryOn, TheBackKeyLeavesTheQuestionUnansweredAndNothingSaved) {
   SettleRequests();
   EXPECT_TRUE(Wears(Character(), kLockedTop)) << "still trying it on";
   EXPECT_EQ(Slurp(OutfitFile(1)), before);
+}
+
+TEST_F(TryOn, AChallengeLookIsJudgedOnlyWithWhatSheOwns) {
+  TryTheLockedTopOn();
+  NetQiandao::_instance->urlTime = {2026, 12, 31, 10, 0, 0, 0};
+  TapAndSettle("Canvas/ItemPanel/Challenge");
+  auto* card = dressup::ChallengeCard::_instance;
+  ASSERT_TRUE(card && card->day());
+  TapAndSettle("Canvas/ChallengePanel/Card/Submit");
+  ASSERT_TRUE(Question()->asking()) << "the try-on is settled first";
+  EXPECT_FALSE(card->verdict()) << "nothing judged while she wears a try-on";
+  Question()->Answer(false);  // take it off
+  Wait(0.5);
+  EXPECT_FALSE(Wears(Character(), kLockedTop));
+  EXPECT_TRUE(card->verdict()) << "the look is judged once the try-on is off";
 }
 
 }  // namespace
