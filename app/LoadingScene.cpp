@@ -5,6 +5,7 @@
 
 #include "app/FrameImage.h"
 #include "app/LoadingBar.h"
+#include "platform/io/i18n.h"
 #include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 #include "platform/render/render.h"
@@ -81,7 +82,7 @@ void BuildLoadingScene(Scene& scene) {
   auto* loading = bar->AddComponent<LoadingBar>();
   loading->fill = fill->GetComponent<RectTransform>();
   loading->label =
-      AddText(label, "Loading 0%", style::text::kBody, style::kInk, TextAnchor::MiddleCenter, true);
+      AddText(label, i18n::Fill(i18n::Tr("Loading {percent}%"), {{"percent", "0"}}), style::text::kBody, style::kInk, TextAnchor::MiddleCenter, true);
   loading->fullWidth = 644;
 }
 

@@ -44,6 +44,7 @@
 #include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 #include "platform/core/app.h"
+#include "platform/io/i18n.h"
 #include "saves/SaveButton.h"
 #include "saves/Unsaved.h"
 #include "shell/ui/Confirm.h"
@@ -82,7 +83,7 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
 
   constexpr Vec2 kAnswer{320, 120};
   PillButton(card, {.name = "Stay",
-                    .label = "Stay",
+                    .label = N_("Stay"),
                     .tone = Tone::Mint,
                     .pos = {-190, 70},
                     .size = kAnswer,
@@ -90,7 +91,7 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
                     .textSize = style::text::kLabel})
       ->onClick.AddListener([fade] { fade->DOPlayBackwards(); });
   PillButton(card, {.name = "Quit",
-                    .label = "Quit",
+                    .label = N_("Quit"),
                     .tone = Tone::Pink,
                     .pos = {190, 70},
                     .size = kAnswer,

@@ -1,6 +1,8 @@
 #include "shell/ui/Confirm.h"
+#include "platform/ui/translated.h"
 
 #include "data/EventManager.h"
+#include "platform/io/i18n.h"
 #include "shell/ui/PanelFader.h"
 #include "shell/ui/Style.h"
 #include "shell/ui/UiArt.h"
@@ -59,10 +61,10 @@ Confirm* Confirm::Build(Node* canvas) {
   confirm->questionText = AddText(line, "", 50, style::kInk, TextAnchor::MiddleCenter, true);
   confirm->questionText->wrap = true;
 
-  confirm->noText = PillButton(card, "No", -195, style::kMint, style::kInk, [self] {
+  confirm->noText = PillButton(card, N_("No"), -195, style::kMint, style::kInk, [self] {
     if (self) self->Answer(false);
   });
-  confirm->yesText = PillButton(card, "Yes", 195, style::kPink, style::kWhite, [self] {
+  confirm->yesText = PillButton(card, N_("Yes"), 195, style::kPink, style::kWhite, [self] {
     if (self) self->Answer(true);
   });
   return confirm;
@@ -91,9 +93,9 @@ void Confirm::Ask(const std::string& question, const std::string& yes, const std
   asking_ = true;
   question_ = question;
   onYes_ = std::move(onYes);
-  if (questionText) questionText->text(question);
-  if (yesText) yesText->text(yes);
-  if (noText) noText->text(no);
+  if (questionText) ShowTranslated(questionText, question);
+  if (yesText) ShowTranslated(yesText, yes);
+  if (noText) ShowTranslated(noText, no);
   // Drawn over every panel opened since the scene was built.
   node()->SetAsLastSibling();
   if (fade) fade->DOPlayForward();

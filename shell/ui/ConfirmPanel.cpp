@@ -1,4 +1,5 @@
 #include "shell/ui/ConfirmPanel.h"
+#include "platform/ui/translated.h"
 
 #include "data/EventManager.h"
 #include "shell/ui/PanelFader.h"
@@ -48,10 +49,10 @@ ConfirmPanel* ConfirmPanel::Build(Node* canvas, const std::string& name) {
 
 void ConfirmPanel::Ask(const std::string& t, const std::string& l, const std::string& yesLabel,
                        const std::string& noLabel, std::function<void()> yes, std::function<void()> no) {
-  if (title) title->text(t);
-  if (line) line->text(l);
-  if (yesText) yesText->text(yesLabel);
-  if (noText) noText->text(noLabel);
+  if (title) ShowTranslated(title, t);
+  if (line) ShowTranslated(line, l);
+  if (yesText) ShowTranslated(yesText, yesLabel);
+  if (noText) ShowTranslated(noText, noLabel);
   yes_ = std::move(yes);
   no_ = std::move(no);
   if (asking_) return;
