@@ -47,6 +47,7 @@
 #include "platform/io/i18n.h"
 #include "saves/SaveButton.h"
 #include "saves/Unsaved.h"
+#include "shell/screen/SettingsPanel.h"
 #include "shell/ui/Confirm.h"
 #include "signin/CalendarPanel.h"
 #include "signin/NetQiandao.h"
@@ -200,6 +201,8 @@ void BuildStartScene(Scene& scene) {
   audio->Close = off;
   audio->ClickClip = AudioClip::Load("Audio/click");
   audio->MainAudio = music;
+  // Beside it: the settings (language, reduce motion).
+  SettingsPanel::GearButton(canvas, {-200, -76}, {1, 1});
 
   saves::OutfitSaves outfits = saves::BuildOutfitSaves(scene, {canvas, screen.character, dressup::BuildCharacter});
   tools->SaveContent = outfits.row;
@@ -220,6 +223,7 @@ void BuildStartScene(Scene& scene) {
   saves::BuildPhotoResult(scene, canvas);
   player->ExitTween = ExitPanel(canvas, player);
   WireAds(scene, canvas);
+  SettingsPanel::Build(canvas);
   // Over everything: the question asked before unsaved work would be lost.
   Confirm::Build(canvas);
   // The window's close button and Ctrl+Q ask as the exit panel's quit does; pressed again while the

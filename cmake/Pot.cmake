@@ -29,7 +29,8 @@ string(REGEX REPLACE "\"POT-Creation-Date: [^\"]*\"" "\"POT-Creation-Date: \\\\n
 # An empty text handed to a builder (filled in later) lands on the header; it is nothing to translate.
 string(REGEX REPLACE "(#: [^\n]*\n)+(#, fuzzy\nmsgid \"\")" "\\2" pot "${pot}")
 # A bare number handed to a text builder ("0" until the count is known) is nothing to translate.
-string(REGEX REPLACE "\n(#[^\n]*\n)+msgid \"[0-9]+\"\nmsgstr \"\"\n" "\n" pot "${pot}")
+string(REGEX REPLACE "\n\n(#[^\n]*\n)+msgid \"[0-9]+\"\nmsgstr \"\"\n" "\n" pot "${pot}")
+string(REGEX REPLACE "\n\n(#[^\n]*\n)+msgid \"[0-9]+\"\nmsgstr \"\"\n" "\n" pot "${pot}")
 string(REPLACE "charset=CHARSET" "charset=UTF-8" pot "${pot}")
 file(WRITE ${OUT} "${pot}")
 if(CHECK)

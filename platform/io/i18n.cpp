@@ -307,9 +307,10 @@ const std::string* Catalogue::FindPlural(const std::string& singular, long n) co
 }
 
 const std::vector<Language>& Languages() {
+  // TRANSLATORS: each language is named in itself, for whoever looks for their own: keep these as they are.
   static const std::vector<Language> languages = {
-      {"en", "English"},  {"de", "Deutsch"},           {"es", "Español"},
-      {"fr", "Français"}, {"pt_BR", "Português (Brasil)"}, {"zh_CN", "简体中文"},
+      {"en", N_("English")},  {"de", N_("Deutsch")},           {"es", N_("Español")},
+      {"fr", N_("Français")}, {"pt_BR", N_("Português (Brasil)")}, {"zh_CN", N_("简体中文")},
   };
   return languages;
 }
