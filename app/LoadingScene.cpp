@@ -109,7 +109,8 @@ void BuildLoadingScene(Scene& scene) {
   auto* loading = bar->AddComponent<LoadingBar>();
   loading->fill = fill->GetComponent<RectTransform>();
   loading->label =
-      AddText(label, i18n::Fill(i18n::Tr("Loading {percent}%"), {{"percent", "0"}}), style::text::kBody, style::kInk, TextAnchor::MiddleCenter, true);
+      AddText(label, i18n::Fill(i18n::Tr("Loading {percent}%"), {{"percent", "0"}}), style::text::kBody,
+              style::kInk, TextAnchor::MiddleCenter, true);
   loading->fullWidth = 644;
 }
 

@@ -48,7 +48,7 @@ class PayController : public platform::Component {
   // Told when the coins an offer grants would not fit in the balance (so it is not sold).
   static constexpr const char* kPurseFullToast = N_("Your coin purse is full!");
   // The success panel's line when the item names nothing of its own.
-  static constexpr const char* kYoursNow = "It's yours now!";
+  static constexpr const char* kYoursNow = N_("It's yours now!");
   // Shows a toast through the shell's toaster (or the platform's when there is none).
   static void Say(const char* text);
 

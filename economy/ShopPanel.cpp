@@ -9,6 +9,7 @@
 #include "economy/ShopButton.h"
 #include "economy/ShopShelves.h"
 #include "platform/io/i18n.h"
+#include "platform/ui/translated.h"
 #include "shell/screen/ReturnButton.h"
 #include "shell/ui/Kit.h"
 #include "shell/ui/PanelFader.h"
@@ -111,9 +112,11 @@ void VideoOffer(Node* area) {
       ->raycastTarget = false;
   BoldText(Box(card, "Title", {0, 0.5f}, {210, 32}, {400, 70}), "Free coins", style::text::kTitle,
            style::kInk, TextAnchor::MiddleLeft);
-  AddText(Box(card, "Line", {0, 0.5f}, {210, -40}, {400, 60}),
-          i18n::Fill(i18n::Tr("Watch a video: +{n}"), {{"n", std::to_string(ConstNumber::awardCoin)}}), style::text::kBody, style::kInk,
-          TextAnchor::MiddleLeft);
+  Text* line = AddText(Box(card, "Line", {0, 0.5f}, {210, -40}, {400, 60}), "", style::text::kBody, style::kInk,
+                       TextAnchor::MiddleLeft);
+  ShowComposed(line, [] {
+    return i18n::Fill(i18n::Tr("Watch a video: +{n}"), {{"n", std::to_string(ConstNumber::awardCoin)}});
+  });
   Button* watch = PillButton(
       card,
       {.name = "BuyGoldButton", .label = N_("Watch"), .tone = Tone::Mint, .pos = {300, 0}, .size = {290, 118}});

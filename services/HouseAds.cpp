@@ -8,6 +8,7 @@
 #include "platform/io/i18n.h"
 #include "platform/io/settings.h"
 #include "platform/render/render.h"
+#include "platform/ui/translated.h"
 #include "platform/ui/tween.h"
 #include "shell/ui/Kit.h"
 #include "shell/ui/ModalPanel.h"
@@ -320,7 +321,8 @@ void HouseAds::BuildPages(Scene& scene) {
   Node* countdown = CentredBox(bar, "Countdown", {0, 0.5f}, {210, 0}, {380, 96});
   AddImage(countdown, ui_art::Pill(style::kLilac, style::radius::kCard), style::kWhite, true)->raycastTarget =
       false;
-  countdownText_ = BoldText(countdown, i18n::Fill(i18n::Tr("Reward in {n} s"), {{"n", "5"}}), style::text::kLabel, style::kWhite);
+  countdownText_ = BoldText(countdown, "", style::text::kLabel, style::kWhite);
+  ShowComposed(countdownText_.get(), [] { return i18n::Fill(i18n::Tr("Reward in {n} s"), {{"n", "5"}}); });
   Button* skip = PillButton(bar, {.name = "Skip",
                                   .label = N_("Skip"),
                                   .pos = {-120, 0},
