@@ -14,7 +14,7 @@ using namespace ui_kit;
 
 namespace {
 
-constexpr Vec2 kCardSize{940, 900};
+constexpr Vec2 kCardSize{940, 840};
 constexpr Vec2 kChoiceSize{410, 112};
 constexpr float kChoiceGap = 24;
 constexpr Vec2 kTrackSize{170, 92};
@@ -60,7 +60,7 @@ SettingsPanel* SettingsPanel::Build(Node* canvas) {
   }
 
   // "Reduce motion": a switch, its knob right and mint while on.
-  const float rowY = -290 - 3 * (kChoiceSize.y + kChoiceGap) - 20;
+  const float rowY = -290 - 2 * (kChoiceSize.y + kChoiceGap) - kChoiceSize.y / 2 - 44;
   AddText(Box(p.card, "MotionLabel", {0, 1}, {70, rowY}, {600, kTrackSize.y}), "Reduce motion",
           style::text::kLabel, style::kInk, TextAnchor::MiddleLeft, true);
   Node* sw = Box(p.card, "ReduceMotion", {1, 1}, {-70, rowY}, kTrackSize);
