@@ -22,12 +22,13 @@ uint32_t Swap(uint32_t v) {
   return (v >> 24) | ((v >> 8) & 0xff00) | ((v << 8) & 0xff0000) | (v << 24);
 }
 
-// A tiny recursive-descent parser for the C expressions of Plural-Forms.
+// A tiny recursive-descent parser for the C expressions of Plural-Forms. Like gettext it counts in
+// unsigned long, so no rule a catalogue brings can overflow into undefined behaviour.
 class PluralParser {
  public:
-  PluralParser(const std::string& text, long n) : s_(text), n_(n) {}
-  std::optional<long> Run() {
-    long v = 0;
+  PluralParser(const std::string& text, unsigned long n) : s_(text), n_(n) {}
+  std::optional<unsigned long> Run() {
+    unsigned long v = 0;
     if (!Ternary(v)) return std::nullopt;
     Skip();
     if (pos_ != s_.size()) return std::nullopt;
@@ -47,37 +48,37 @@ class PluralParser {
     pos_ += len;
     return true;
   }
-  bool Ternary(long& v) {
+  bool Ternary(unsigned long& v) {
     if (!Or(v)) return false;
     if (Eat("?")) {
-      long a = 0, b = 0;
+      unsigned long a = 0, b = 0;
       if (!Ternary(a) || !Eat(":") || !Ternary(b)) return false;
       v = v ? a : b;
     }
     return true;
   }
-  bool Or(long& v) {
+  bool Or(unsigned long& v) {
     if (!And(v)) return false;
     while (Eat("||")) {
-      long r = 0;
+      unsigned long r = 0;
       if (!And(r)) return false;
       v = (v || r) ? 1 : 0;
     }
     return true;
   }
-  bool And(long& v) {
+  bool And(unsigned long& v) {
     if (!Equality(v)) return false;
     while (Eat("&&")) {
-      long r = 0;
+      unsigned long r = 0;
       if (!Equality(r)) return false;
       v = (v && r) ? 1 : 0;
     }
     return true;
   }
-  bool Equality(long& v) {
+  bool Equality(unsigned long& v) {
     if (!Relation(v)) return false;
     for (;;) {
-      long r = 0;
+      unsigned long r = 0;
       if (Eat("==")) {
         if (!Relation(r)) return false;
         v = v == r;
@@ -89,10 +90,10 @@ class PluralParser {
       }
     }
   }
-  bool Relation(long& v) {
+  bool Relation(unsigned long& v) {
     if (!Sum(v)) return false;
     for (;;) {
-      long r = 0;
+      unsigned long r = 0;
       if (Eat("<=")) {
         if (!Sum(r)) return false;
         v = v <= r;
@@ -110,10 +111,10 @@ class PluralParser {
       }
     }
   }
-  bool Sum(long& v) {
+  bool Sum(unsigned long& v) {
     if (!Product(v)) return false;
     for (;;) {
-      long r = 0;
+      unsigned long r = 0;
       if (Eat("+")) {
         if (!Product(r)) return false;
         v += r;
@@ -125,10 +126,10 @@ class PluralParser {
       }
     }
   }
-  bool Product(long& v) {
+  bool Product(unsigned long& v) {
     if (!Unary(v)) return false;
     for (;;) {
-      long r = 0;
+      unsigned long r = 0;
       if (Eat("*")) {
         if (!Unary(r)) return false;
         v *= r;
@@ -141,7 +142,7 @@ class PluralParser {
       }
     }
   }
-  bool Unary(long& v) {
+  bool Unary(unsigned long& v) {
     if (Eat("!")) {
       if (!Unary(v)) return false;
       v = !v;
@@ -149,7 +150,7 @@ class PluralParser {
     }
     return Primary(v);
   }
-  bool Primary(long& v) {
+  bool Primary(unsigned long& v) {
     Skip();
     if (++depth_ > 64) return false;
     bool ok = false;
@@ -170,7 +171,7 @@ class PluralParser {
   }
 
   const std::string& s_;
-  long n_;
+  unsigned long n_;
   size_t pos_ = 0;
   int depth_ = 0;
 };
@@ -195,7 +196,9 @@ State& state() {
 }  // namespace
 
 std::optional<long> EvaluatePlural(const std::string& expression, long n) {
-  return PluralParser(expression, n).Run();
+  const auto v = PluralParser(expression, static_cast<unsigned long>(n)).Run();
+  if (!v) return std::nullopt;
+  return static_cast<long>(*v);
 }
 
 bool Catalogue::Parse(const std::string& bytes, std::string* why) {

@@ -123,6 +123,8 @@ TEST(PluralRuleTest, EvaluatesTheRulesCatalogueHeadersCarry) {
       {"!(n<=1)", 5, 1},  {"n*2-1", 3, 5},    {"n/2 % 3", 9, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(i18n::EvaluatePlural(c.rule, c.n), c.want) << c.rule << " n=" << c.n;
+  // Counting wraps as gettext's does rather than overflowing.
+  EXPECT_TRUE(i18n::EvaluatePlural("n*n*n*n*n*n*n*n - 4294967296*n", 1000000).has_value());
   for (const char* broken : {"", "n +", "(n", "n ? 1", "n / 0", "n % (n - n)", "x", "1 2"})
     EXPECT_EQ(i18n::EvaluatePlural(broken, 4), std::nullopt) << broken;
 }
