@@ -20,6 +20,7 @@
 #include "platform/io/files.h"
 #include "platform/io/i18n.h"
 #include "platform/io/prefs.h"
+#include "platform/ui/motion.h"
 #include "platform/ui/ui.h"
 #include "room/RoomScreen.h"
 #include "saves/SavesScreen.h"
@@ -322,6 +323,27 @@ TEST_F(Languages, ThePreferenceChosenInThePanelHoldsAtTheNextStart) {
   Open("Canvas/SettingsPanel/Card/Language_en");
   EXPECT_EQ(i18n::Current(), "en");
   EXPECT_EQ(i18n::Choose("", platform::Prefs::GetString(i18n::kPreferenceKey), "fr"), "en");
+}
+
+TEST_F(Languages, TheGearOpensTheSettingsWhoseSwitchReducesMotion) {
+  platform::Motion::desktopReader = [] { return std::optional<bool>(false); };
+  i18n::Use("en");
+  Reinstall(1.2);
+  EXPECT_FALSE(platform::Motion::Reduced());
+  Open("Canvas/Settings");
+  ASSERT_TRUE(SettingsPanel::_instance->isOpen());
+  auto* knob = At("Canvas/SettingsPanel/Card/ReduceMotion/Knob")->GetComponent<platform::RectTransform>();
+  const float off = knob->anchoredPosition().x;
+  Open("Canvas/SettingsPanel/Card/ReduceMotion");
+  EXPECT_TRUE(platform::Motion::Reduced());
+  EXPECT_EQ(platform::Prefs::GetInt(platform::Motion::kPreferenceKey, -1), 1) << "kept as the player's choice";
+  EXPECT_GT(knob->anchoredPosition().x, off) << "the knob moves over";
+  Open("Canvas/SettingsPanel/Card/ReduceMotion");
+  EXPECT_FALSE(platform::Motion::Reduced());
+  // The close button shuts it, as Escape does.
+  Open("Canvas/SettingsPanel/Card/Close");
+  EXPECT_FALSE(SettingsPanel::_instance->isOpen());
+  platform::Motion::desktopReader = nullptr;
 }
 
 // Save files and analytics lines, with each line's clock time left out.
