@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "data/Enums.h"
 #include "platform/device/analytics.h"
@@ -26,6 +29,8 @@
 #include "saves/SavesScreen.h"
 #include "shell/screen/SettingsPanel.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/run_binary.h"
+#include "tests/support/temp_dir.h"
 
 namespace lumoria_test {
 namespace {
@@ -344,6 +349,50 @@ TEST_F(Languages, TheGearOpensTheSettingsWhoseSwitchReducesMotion) {
   Open("Canvas/SettingsPanel/Card/Close");
   EXPECT_FALSE(SettingsPanel::_instance->isOpen());
   platform::Motion::desktopReader = nullptr;
+}
+
+// The game as started from a shell: --language, else the choice made in the panel, else the environment.
+TEST(LanguageAtStart, TheFlagThenThePlayersChoiceThenTheEnvironment) {
+  testing_support::TempDir dir("language-start");
+  const std::string data = dir.File("data");
+  const std::string look = dir.Write("look.txt", "wait 3\nsettle\ndump " + dir.File("scene.json") + "\nquit\n");
+  const std::string choose =
+      dir.Write("choose.txt", "wait 3\nsettle\ntap Canvas/SignInPanel/Card/Close\nwait 1\ntap Canvas/Settings\nwait 1\n"
+                              "tap Canvas/SettingsPanel/Card/Language_es\nwait 1\nquit\n");
+  const char* saved = std::getenv("LANGUAGE");
+  const std::string before = saved ? saved : "";
+  setenv("LANGUAGE", "fr", 1);
+  auto title = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--headless", "--data-dir", data, "--script", look};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto run = testing_support::RunLumoria(args);
+    EXPECT_EQ(run.code, 0) << run.output;
+    // Every text of the dumped scene.
+    std::set<std::string> texts;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+      if (j.is_object()) {
+        if (j.contains("text") && j["text"].is_string()) texts.insert(j["text"].get<std::string>());
+        for (auto& [key, value] : j.items()) walk(value);
+      } else if (j.is_array()) {
+        for (auto& value : j) walk(value);
+      }
+    };
+    walk(nlohmann::json::parse(platform::Files::Read(dir.File("scene.json")).value_or("{}"), nullptr, false));
+    for (const char* t : {"Daily Gifts", "Tägliche Geschenke", "Cadeaux du jour", "Regalos diarios", "每日礼物"})
+      if (texts.count(t)) return std::string(t);
+    return std::string("none");
+  };
+  EXPECT_EQ(title({}), "Cadeaux du jour") << "the environment's";
+  EXPECT_EQ(title({"--language", "de"}), "Tägliche Geschenke") << "the flag over the environment";
+  EXPECT_EQ(title({"--language=zh_CN"}), "每日礼物");
+  auto run = testing_support::RunLumoria({"--headless", "--data-dir", data, "--script", choose});
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(title({}), "Regalos diarios") << "the player's choice over the environment";
+  EXPECT_EQ(title({"--language", "en"}), "Daily Gifts") << "the flag over the choice";
+  run = testing_support::RunLumoria({"--headless", "--language", "tlh"});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.output.find("no catalogue for tlh"), std::string::npos) << run.output;
+  setenv("LANGUAGE", before.c_str(), 1);
 }
 
 // Save files and analytics lines, with each line's clock time left out.
