@@ -27,6 +27,7 @@
 #include "dressup/TextSticker.h"
 #include "dressup/ToolColumn.h"
 #include "platform/core/random.h"
+#include "platform/io/i18n.h"
 #include "platform/io/log.h"
 #include "platform/io/resources.h"
 #include "shell/screen/AssetsManager.h"
@@ -49,16 +50,16 @@ namespace dressup {
 namespace {
 
 constexpr TabInfo kTabs[] = {
-    {0, "Body", "body"},         {1, "Face", "face"},
-    {2, "Fringe", "fringe"},     {6, "Back hair", "backhair"},
-    {8, "Tops", "top"},          {5, "Skirts", "skirt"},
-    {9, "Trousers", "trousers"}, {10, "Coats", "coat"},
-    {11, "Socks", "socks"},      {12, "Shoes", "shoes"},
-    {13, "Bags", "bag"},         {7, "Face deco", "facedeco"},
-    {14, "Extras", "accessory"}, {3, "Backdrops", "background"},
-    {-2, "Text", "font"},
+    {0, N_("Body"), "body"},         {1, N_("Face"), "face"},
+    {2, N_("Fringe"), "fringe"},     {6, N_("Back hair"), "backhair"},
+    {8, N_("Tops"), "top"},          {5, N_("Skirts"), "skirt"},
+    {9, N_("Trousers"), "trousers"}, {10, N_("Coats"), "coat"},
+    {11, N_("Socks"), "socks"},      {12, N_("Shoes"), "shoes"},
+    {13, N_("Bags"), "bag"},         {7, N_("Face deco"), "facedeco"},
+    {14, N_("Extras"), "accessory"}, {3, N_("Backdrops"), "background"},
+    {-2, N_("Text"), "font"},
     // Last, where the row ends: the player's own pick across every category.
-    {static_cast<int>(kFavourites), "Favourites", "favourites"},
+    {static_cast<int>(kFavourites), N_("Favourites"), "favourites"},
 };
 
 // The tool buttons (top-right corners, canvas pixels) at home and while she stands aside, and how far
@@ -288,7 +289,7 @@ constexpr Vec2 kUndoHome{40, 330}, kRedoHome{188, 330}, kUndoAside{kBesidePalett
 void OutfitTools(Node* panel, Node* character) {
   constexpr float kSparkle = 104;
   Button* surpriseButton = PillButton(panel, {.name = "Surprise",
-                                              .label = "Surprise me",
+                                              .label = N_("Surprise me"),
                                               .pos = {40, 170},
                                               .size = {400, 124},
                                               .anchor = {0, 1},

@@ -10,6 +10,7 @@
 #include "economy/TaoItem.h"
 #include "platform/host/android.h"
 #include "platform/io/assert.h"
+#include "platform/io/i18n.h"
 #include "shell/screen/ReturnButton.h"
 #include "shell/screen/SmallTools.h"
 
@@ -139,12 +140,12 @@ void PayController::Say(const char* text) {
   if (SmallTools::_instance)
     SmallTools::_instance->ShowToast(text, 1);
   else
-    platform::Toasts::Show(text, 1);
+    platform::Toasts::Show(i18n::Tr(text), 1);
 }
 
 void PayController::ShowSuccess(Vec2 scale, std::shared_ptr<Sprite> picture, const std::string& gives) {
   if (autoSprite) ShowPicture(autoSprite.get(), std::move(picture), kSuccessFrame, scale);
-  if (successText) successText->text(gives.empty() ? std::string(kYoursNow) : gives + "!");
+  if (successText) successText->text(gives.empty() ? std::string(i18n::Tr(kYoursNow)) : gives + "!");
   // The top entry is the decline handler the item pushed with its offer: the dialog's own entry.
   EventManager::Instance().OnAndroidReturn();
   if (payAnimSuced) payAnimSuced->DOPlayForward();

@@ -7,6 +7,7 @@
 #include "data/IBuyBase.h"
 #include "platform/render/render.h"
 #include "platform/core/scene.h"
+#include "platform/io/i18n.h"
 #include "platform/ui/tween.h"
 #include "platform/ui/ui.h"
 
@@ -50,11 +51,11 @@ class PayController : public platform::Component {
   static constexpr float kSuccessFrame = 380;
   // Told when a purchase could not be saved (and so cost nothing).
   static constexpr const char* kNotSavedToast =
-      "Couldn't save your purchase, so nothing was charged. Please try again.";
+      N_("Couldn't save your purchase, so nothing was charged. Please try again.");
   // Told when the coins an offer grants would not fit in the balance (so it is not sold).
-  static constexpr const char* kPurseFullToast = "Your coin purse is full!";
+  static constexpr const char* kPurseFullToast = N_("Your coin purse is full!");
   // The success panel's line when the item names nothing of its own.
-  static constexpr const char* kYoursNow = "It's yours now!";
+  static constexpr const char* kYoursNow = N_("It's yours now!");
   // Shows a toast through the shell's toaster (or the platform's when there is none).
   static void Say(const char* text);
 

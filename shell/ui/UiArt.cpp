@@ -403,6 +403,23 @@ std::shared_ptr<Sprite> IconButton(Glyph glyph, int s) {
         star(26, -24, 16, kSky);
         break;
       }
+      case Glyph::Gear: {
+        // A cog of eight rounded teeth around a pink hub.
+        const auto oxoy = at(0, 0);
+        const float ox = oxoy.first, oy = oxoy.second;
+        Fill(
+            p,
+            [=](float x, float y) {
+              const float a = std::atan2(y - oy, x - ox), r = std::hypot(x - ox, y - oy);
+              const float wave = std::clamp(std::cos(a * 8) * 2.2f, -1.0f, 1.0f);
+              const float outer = r - (29 + 7 * wave) * u;
+              return std::max(outer, -(r - 13 * u));
+            },
+            kInk);
+        Fill(
+            p, [=](float x, float y) { return std::hypot(x - ox, y - oy) - 8 * u; }, kPink);
+        break;
+      }
     }
     return Make(p, "icon");
   });

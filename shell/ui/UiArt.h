@@ -35,7 +35,7 @@ std::shared_ptr<platform::Sprite> NoTint(int size);
 // A vertical wash from top to bottom colour (backgrounds).
 std::shared_ptr<platform::Sprite> Wash(platform::Color top, platform::Color bottom);
 // Round tool buttons: a white plate with a soft shadow and an ink glyph.
-enum class Glyph { MusicOn, MusicOff, Clear, Reset, Back, Close, FoldDown, FoldUp, Undo, Redo, Sparkle };
+enum class Glyph { MusicOn, MusicOff, Clear, Reset, Back, Close, FoldDown, FoldUp, Undo, Redo, Sparkle, Gear };
 std::shared_ptr<platform::Sprite> IconButton(Glyph glyph, int size = style::kToolSize);
 // A fully transparent sprite (an image that shows nothing).
 std::shared_ptr<platform::Sprite> Clear();
