@@ -130,9 +130,9 @@ void StartPresentation(const EngineOptions& options) {
       [](const std::string& path) -> std::shared_ptr<void> { return LoadSprite(path); });
 }
 
-Picture RenderCameraToPicture(Camera* camera, int width, int height, bool includeOverlays) {
+Picture RenderCameraToPicture(Camera* camera, int width, int height, bool includeOverlays, bool keepAlpha) {
   if (!P.renderer || width <= 0 || height <= 0)
-    return Picture(std::max(width, 0), std::max(height, 0), false);
+    return Picture(std::max(width, 0), std::max(height, 0), keepAlpha);
   if (!camera) camera = Camera::main();
   if (backend::layoutCanvases) backend::layoutCanvases();
   // Raw images in the picture show what their cameras see now.
@@ -149,7 +149,7 @@ Picture RenderCameraToPicture(Camera* camera, int width, int height, bool includ
     P.captureH = height;
   }
   SDL_Texture* target = P.capture;
-  Picture pic(width, height, false);
+  Picture pic(width, height, keepAlpha);
   if (!target) return pic;
   SDL_Texture* old = SDL_GetRenderTarget(P.renderer);
   backend::RenderView(camera, target, width, height, camera->drawCanvases);
@@ -160,9 +160,18 @@ Picture RenderCameraToPicture(Camera* camera, int width, int height, bool includ
     backend::SetView(saved);
   }
   SDL_RenderReadPixels(P.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pic.data(), width * 4);
-  // 24-bit picture: whatever the clear left in alpha does not count.
   uint8_t* d = pic.data();
-  for (size_t i = 3, n = size_t(width) * height * 4; i < n; i += 4) d[i] = 255;
+  if (keepAlpha) {
+    // Blended over a clear target, a pixel holds its colour times its coverage (and the coverage in
+    // alpha): the colour itself is that over the coverage.
+    for (size_t i = 0, n = size_t(width) * height * 4; i < n; i += 4) {
+      const int a = d[i + 3];
+      for (int k = 0; k < 3; ++k) d[i + k] = a ? uint8_t(std::min(255, (int(d[i + k]) * 255 + a / 2) / a)) : 0;
+    }
+  } else {
+    // 24-bit picture: whatever the clear left in alpha does not count.
+    for (size_t i = 3, n = size_t(width) * height * 4; i < n; i += 4) d[i] = 255;
+  }
   SDL_SetRenderTarget(P.renderer, old);
   return pic;
 }
