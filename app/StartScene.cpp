@@ -166,7 +166,7 @@ void BuildStartScene(Scene& scene) {
   managers->AddComponent<MyRayCast>();
   managers->AddComponent<MyTouch>();
   auto* music = managers->AddComponent<AudioSource>();
-  music->clip = AudioClip::Load("Audio/music");
+  music->clip = AudioClip::LoadInBackground("Audio/music");
   music->loop = true;
   music->playOnAwake = true;
   music->volume = 0.6f;
