@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/StartWarmup.h"
 #include "data/EventManager.h"
 #include "shell/screen/AudioManager.h"
 #include "shell/ui/ModalPanel.h"
@@ -221,6 +222,8 @@ void BuildStartScene(Scene& scene) {
   WireAds(scene, canvas);
   // Over everything: the question asked before unsaved work would be lost.
   Confirm::Build(canvas);
+  // What the loading drew ahead is held by the screen now.
+  ReleaseStartArt();
   // The window's close button and Ctrl+Q ask as the exit panel's quit does; pressed again while the
   // question shows, they quit.
   Engine::Get().SetQuitQuestion([] {

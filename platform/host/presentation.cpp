@@ -190,7 +190,7 @@ void SetBackgroundTextureLoads(bool value) {
 }
 
 bool backend::BackgroundLoadsNow() {
-  return P.backgroundLoads && P.screenPass;
+  return P.backgroundLoads && (P.screenPass || P.targetPass);
 }
 
 RenderStats GetRenderStats() {
