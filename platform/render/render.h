@@ -118,7 +118,7 @@ class Texture {
   static int LiveCount();
   static int ResidentCount();
   // Renderer memory that file textures may hold; past it the least recently drawn are given back
-  // (never one drawn in the current frame). Default 160 MB.
+  // (never one drawn in the current frame). Default 72 MB.
   static void SetMemoryBudget(size_t bytes);
   static size_t MemoryBudget();
   // Renderer memory held by file textures now.
