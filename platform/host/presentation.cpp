@@ -159,18 +159,23 @@ Picture RenderCameraToPicture(Camera* camera, int width, int height, bool includ
     Toasts::Draw();
     backend::SetView(saved);
   }
-  SDL_RenderReadPixels(P.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pic.data(), width * 4);
+  // Read as the target holds its pixels (no conversion pass in the renderer), put in our byte order
+  // in the one pass over them that follows.
+  SDL_RenderReadPixels(P.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pic.data(), width * 4);
   uint8_t* d = pic.data();
-  if (keepAlpha) {
-    // Blended over a clear target, a pixel holds its colour times its coverage (and the coverage in
-    // alpha): the colour itself is that over the coverage.
-    for (size_t i = 0, n = size_t(width) * height * 4; i < n; i += 4) {
-      const int a = d[i + 3];
-      for (int k = 0; k < 3; ++k) d[i + k] = a ? uint8_t(std::min(255, (int(d[i + k]) * 255 + a / 2) / a)) : 0;
+  const size_t n = size_t(width) * height * 4;
+  for (size_t i = 0; i < n; i += 4) {
+    const uint32_t v = uint32_t(d[i]) | uint32_t(d[i + 1]) << 8 | uint32_t(d[i + 2]) << 16 | uint32_t(d[i + 3]) << 24;
+    const int r = int(v >> 16 & 0xff), g = int(v >> 8 & 0xff), b = int(v & 0xff), a = int(v >> 24);
+    if (!keepAlpha) {
+      // 24-bit picture: whatever the clear left in alpha does not count.
+      d[i] = uint8_t(r), d[i + 1] = uint8_t(g), d[i + 2] = uint8_t(b), d[i + 3] = 255;
+    } else {
+      // Blended over a clear target, a pixel holds its colour times its coverage (and the coverage in
+      // alpha): the colour itself is that over the coverage.
+      auto straight = [a](int c) { return a ? uint8_t(std::min(255, (c * 255 + a / 2) / a)) : uint8_t(0); };
+      d[i] = straight(r), d[i + 1] = straight(g), d[i + 2] = straight(b), d[i + 3] = uint8_t(a);
     }
-  } else {
-    // 24-bit picture: whatever the clear left in alpha does not count.
-    for (size_t i = 3, n = size_t(width) * height * 4; i < n; i += 4) d[i] = 255;
   }
   SDL_SetRenderTarget(P.renderer, old);
   return pic;
