@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -165,16 +166,21 @@ Picture RenderCameraToPicture(Camera* camera, int width, int height, bool includ
   uint8_t* d = pic.data();
   const size_t n = size_t(width) * height * 4;
   for (size_t i = 0; i < n; i += 4) {
-    const uint32_t v = uint32_t(d[i]) | uint32_t(d[i + 1]) << 8 | uint32_t(d[i + 2]) << 16 | uint32_t(d[i + 3]) << 24;
-    const int r = int(v >> 16 & 0xff), g = int(v >> 8 & 0xff), b = int(v & 0xff), a = int(v >> 24);
-    if (!keepAlpha) {
-      // 24-bit picture: whatever the clear left in alpha does not count.
-      d[i] = uint8_t(r), d[i + 1] = uint8_t(g), d[i + 2] = uint8_t(b), d[i + 3] = 255;
-    } else {
-      // Blended over a clear target, a pixel holds its colour times its coverage (and the coverage in
-      // alpha): the colour itself is that over the coverage.
-      auto straight = [a](int c) { return a ? uint8_t(std::min(255, (c * 255 + a / 2) / a)) : uint8_t(0); };
-      d[i] = straight(r), d[i + 1] = straight(g), d[i + 2] = straight(b), d[i + 3] = uint8_t(a);
+    // B, G, R, A in memory: one little-endian word A<<24 | R<<16 | G<<8 | B, turned into R, G, B, A.
+    uint32_t v;
+    std::memcpy(&v, d + i, 4);
+    v = (v & 0xff00ff00u) | (v >> 16 & 0xffu) | (v & 0xffu) << 16;
+    // A 24-bit picture: whatever the clear left in alpha does not count.
+    if (!keepAlpha) v |= 0xff000000u;
+    std::memcpy(d + i, &v, 4);
+  }
+  if (keepAlpha) {
+    // Blended over a clear target, a pixel holds its colour times its coverage (and the coverage in
+    // alpha): the colour itself is that over the coverage.
+    for (size_t i = 0; i < n; i += 4) {
+      const int a = d[i + 3];
+      if (a == 255) continue;
+      for (int k = 0; k < 3; ++k) d[i + k] = a ? uint8_t(std::min(255, (int(d[i + k]) * 255 + a / 2) / a)) : 0;
     }
   }
   SDL_SetRenderTarget(P.renderer, old);
