@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import chrome  # noqa: E402
 import serve  # noqa: E402
 
-LOADS = 5
+LOADS = int(os.environ.get("LUMORIA_WEB_LOADS", "5"))
 STILL_SECONDS = 10
 
 

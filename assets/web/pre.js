@@ -2,7 +2,8 @@
 //
 // - The data folder /data lives in IndexedDB: loaded before main, and every change written back at
 //   once (a message that reports a save waits until the write is done).
-// - Sound may start only after the player's first touch, click or key (the browsers' rule).
+// - Sound may start only after the player's first touch, click or key (the browsers' rule), and the
+//   page's audio runs only while a sound plays.
 // - Module.lumoria is the automation interface: run(script), dump(), scene(), frame(), storagePending().
 Module["preRun"] = Module["preRun"] || [];
 Module["preRun"].push(function() {
@@ -29,7 +30,12 @@ Module["preRun"].push(function() {
       } else {
         storage.writes++;
       }
-      if (storage.dirty) flush();
+      if (storage.dirty) {
+        flush();
+      } else if (Module["calledRun"]) {
+        // A message that waited for the write shows now.
+        Module["_lumoria_web_wake"]();
+      }
     });
   };
   var under = function(path) {
@@ -62,13 +68,35 @@ Module["preRun"].push(function() {
   wrap("ftruncate", function(fd) { var s = FS.getStream(fd); return s && s.path; });
 });
 
+// The page's audio follows the game: running while a sound plays, suspended the rest of the time (a
+// running audio context costs the browser a few per cent of a core even in silence). Browsers let it
+// start only after the player's first touch, click or key: every gesture tries again.
 (function() {
-  var unlock = function() {
+  var sound = Module["lumoriaSound"] = {wanted: false, timer: 0};
+  sound.apply = function() {
     var sdl = Module["SDL2"];
-    if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended") sdl.audioContext.resume();
+    var context = sdl && sdl.audioContext;
+    if (!context) return;
+    if (sound.wanted) {
+      if (context.state === "suspended") context.resume();
+    } else if (context.state === "running") {
+      context.suspend();
+    }
+  };
+  sound.want = function(wanted) {
+    sound.wanted = wanted;
+    clearTimeout(sound.timer);
+    sound.timer = 0;
+    if (wanted) {
+      sound.apply();
+    } else {
+      // A sound that has just ended still has its last samples queued: they play out first.
+      sound.timer = setTimeout(sound.apply, 400);
+    }
   };
   ["pointerdown", "touchend", "mousedown", "keydown"].forEach(function(type) {
-    window.addEventListener(type, unlock, {capture: true, passive: true});
+    // After the event's other listeners (SDL's own resumes the audio once, wanted or not).
+    window.addEventListener(type, function() { setTimeout(sound.apply, 0); }, {capture: true, passive: true});
   });
 })();
 
