@@ -66,7 +66,14 @@ bool Audio::Open() {
     return false;
   }
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+#ifdef __EMSCRIPTEN__
+  // The page mixes on its main thread each time the browser asks for a piece: larger pieces, fewer
+  // wake-ups (about 46 ms each).
+  const int chunk = 2048;
+#else
+  const int chunk = 1024;
+#endif
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, chunk) != 0) {
     LogWarning() << "no audio device: " << Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;

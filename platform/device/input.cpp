@@ -11,6 +11,10 @@
 #include <map>
 #include <set>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/core/app.h"
 #include "platform/io/log.h"
 #include "platform/io/wake.h"
@@ -18,6 +22,13 @@
 namespace platform {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page's hidden text area takes the keyboard while a field is open (pre.js).
+EM_JS(void, lumoria_js_text_entry, (int on), {
+  if (Module["lumoriaText"]) Module["lumoriaText"].want(!!on);
+});
+#endif
 
 // Marks events made by InjectMouse*: their coordinates are already logical-screen pixels.
 constexpr Uint32 kInjected = 0x7FFFFFF0u;
@@ -322,6 +333,9 @@ void Input::BeginFrame() {
 void Input::SetTextInput(bool on) {
   if (S.text_input == on) return;
   S.text_input = on;
+#ifdef __EMSCRIPTEN__
+  lumoria_js_text_entry(on ? 1 : 0);
+#endif
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   if (on)
     SDL_StartTextInput();

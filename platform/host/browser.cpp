@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <string>
 
@@ -118,7 +119,8 @@ EM_JS(void, lumoria_js_offer_file, (const char* path, const char* title, const c
     console.error("lumoria: cannot read " + p, e);
     return;
   }
-  var blob = new Blob([bytes], {type: "image/png"});
+  var type = /\.jpe?g$/i.test(name) ? "image/jpeg" : "image/png";
+  var blob = new Blob([bytes], {type: type});
   var download = function() {
     var url = URL.createObjectURL(blob);
     var a = document.createElement("a");
@@ -131,7 +133,7 @@ EM_JS(void, lumoria_js_offer_file, (const char* path, const char* title, const c
   };
   Module["lumoriaOffered"] = (Module["lumoriaOffered"] || []).concat([name]);
   if (share && typeof File === "function" && navigator.canShare) {
-    var file = new File([blob], name, {type: "image/png"});
+    var file = new File([blob], name, {type: type});
     var data = {files: [file], title: UTF8ToString(title), text: UTF8ToString(text)};
     if (navigator.canShare(data)) {
       navigator.share(data).catch(function(e) {
@@ -160,6 +162,38 @@ EMSCRIPTEN_KEEPALIVE int lumoria_web_run_script(const char* text) {
   g_due = g_last_frame;
   Resume();
   return code;
+}
+// Text from the page's text area (typed on a phone, composed, pasted): as SDL's own text events, in
+// pieces that fit one event each, cut between characters.
+EMSCRIPTEN_KEEPALIVE void lumoria_web_text(const char* text) {
+  if (!text || SDL_IsTextInputActive() != SDL_TRUE) return;
+  const std::string all(text);
+  constexpr std::size_t kRoom = sizeof(SDL_TextInputEvent::text) - 1;
+  std::size_t at = 0;
+  while (at < all.size()) {
+    std::size_t n = std::min(kRoom, all.size() - at);
+    // Back off to the start of a character.
+    while (n > 0 && at + n < all.size() && (static_cast<unsigned char>(all[at + n]) & 0xC0) == 0x80) --n;
+    if (n == 0) break;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::memcpy(e.text.text, all.data() + at, n);
+    e.text.text[n] = '\0';
+    SDL_PushEvent(&e);
+    at += n;
+  }
+}
+// A phone keyboard's backspace, which comes with no key of its own.
+EMSCRIPTEN_KEEPALIVE void lumoria_web_backspace() {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = SDLK_BACKSPACE;
+  e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+  SDL_PushEvent(&e);
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
 }
 // The page says something the game may wait on has happened (a write reached IndexedDB).
 EMSCRIPTEN_KEEPALIVE void lumoria_web_wake() {
