@@ -192,6 +192,9 @@ bool Apply(const SDL_Event& e) {
       KeyCode k = FromSdl(e.key.keysym.sym);
       if (k == KeyCode::None || e.key.repeat) return true;
       if (S.went_down.count(k) || S.went_up.count(k)) return false;
+      // A field takes a frame's text before its editing keys: a key after text waits for the next frame,
+      // so typing "ab", Backspace, "c" quickly still ends in "ac".
+      if (!S.text.empty() && (k == KeyCode::Backspace || k == KeyCode::Return)) return false;
       S.down_modifiers[k] = {(e.key.keysym.mod & KMOD_CTRL) != 0 || S.held.count(KeyCode::Control) > 0,
                              (e.key.keysym.mod & KMOD_SHIFT) != 0 || S.held.count(KeyCode::Shift) > 0};
       S.held.insert(k);
@@ -207,6 +210,8 @@ bool Apply(const SDL_Event& e) {
       return true;
     }
     case SDL_TEXTINPUT:
+      // Text after a Backspace or Return of this frame waits for the next one (see above).
+      if (S.went_down.count(KeyCode::Backspace) || S.went_down.count(KeyCode::Return)) return false;
       S.text += e.text.text;
       return true;
     case SDL_QUIT:

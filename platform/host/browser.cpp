@@ -119,7 +119,7 @@ EM_JS(void, lumoria_js_offer_file, (const char* path, const char* title, const c
     console.error("lumoria: cannot read " + p, e);
     return;
   }
-  var type = /\.jpe?g$/i.test(name) ? "image/jpeg" : "image/png";
+  var type = /[.]jpe?g$/i.test(name) ? "image/jpeg" : "image/png";
   var blob = new Blob([bytes], {type: type});
   var download = function() {
     var url = URL.createObjectURL(blob);

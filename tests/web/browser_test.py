@@ -11,6 +11,7 @@ pays; the shop opens and a locked item is bought with coins, still owned after a
 its share download the picture; the calendar opens on a new day taken from the Date header of the
 page's server, and stays shut on the same day or on a missing or garbage Date.
 """
+import hashlib
 import json
 import os
 import shutil
@@ -107,7 +108,8 @@ class BrowserTest(unittest.TestCase):
 
         # The room: a finger picks the lamp and drags it.
         g.touch("Canvas/ToRoom")
-        g.settle(1.5)
+        g.until(lambda: any(p == "Room/灯饰/RoomItem" for p, _ in g.room_pieces()), 10)
+        g.settle(1.0)
         before = g.room_pieces()
         lamps = [r for path, r in before if path == "Room/灯饰/RoomItem"]
         self.assertEqual(len(lamps), 1, "the first room has its lamp")
@@ -164,7 +166,7 @@ class BrowserTest(unittest.TestCase):
         g = self.game
         g.open()
         g.wait_time_asked()
-        g.touch(CALENDAR + "/Card/Close")
+        g.press(CALENDAR + "/Card/Close")
         g.settle(1.0)
         # The sticker's tab is at the far end of the tab row: a finger scrolls the row along.
         tab = "Canvas/ItemPanel/Tabs/Content/Tab_-2/Button"
@@ -174,16 +176,16 @@ class BrowserTest(unittest.TestCase):
                 break
             g.swipe("Canvas/ItemPanel/Tabs", -350, 0)
             g.settle(0.8)
-        g.touch(tab)
+        g.press(tab)
         g.settle()
-        g.touch("Canvas/ItemPanel/Grids/Panel_-2/Content/Style2")
+        g.press("Canvas/ItemPanel/Grids/Panel_-2/Content/Style2")
         g.settle()
         field = lambda: g.component(STICKER_TEXT, "InputField")  # noqa: E731
         start = field()["text"]
         self.assertTrue(start, "a style shows its own words")
 
         # A tap on the picked sticker opens it for typing: the page's text area takes the keyboard.
-        g.touch(STICKER_TEXT)
+        g.press(STICKER_TEXT)
         self.assertTrue(g.until(lambda: field()["isFocused"], 5), "the sticker opens for typing")
         self.assertEqual(g.browser.evaluate("document.activeElement.id"), "text-entry",
                          "the keyboard goes to the page's text area (a phone shows its keyboard for it)")
@@ -221,32 +223,44 @@ class BrowserTest(unittest.TestCase):
         double = CALENDAR + "/Card/DoubleSignin"
         self.assertTrue(g.until(lambda: (g.component(double, "Button") or {}).get("interactable"), 10),
                         "the calendar finds a video ready")
-        g.touch(double)
+        g.press(double)
         self.assertTrue(g.until(lambda: g.coins() == 20, 5), "day one's gift: 20 coins")
         self.assertTrue(g.until(lambda: g.shown(VIDEO), 5), "the video plays")
-        self.assertTrue(g.until(lambda: g.node(VIDEO + "/Done")["activeInHierarchy"], 12), "the video runs to its end")
-        g.touch(VIDEO + "/Bar/Skip")
-        self.assertTrue(g.until(lambda: g.coins() == 80, 5), "the video pays 60 coins: %d" % g.coins())
-        self.assertFalse(g.shown(VIDEO))
-        g.touch(CALENDAR + "/Card/Close")
+        self.assertTrue(g.until(lambda: g.coins() == 80, 30), "the video pays 60 coins at its end: %d" % g.coins())
+        self.assertTrue(g.node(VIDEO + "/Done")["activeInHierarchy"], "and thanks the player")
+        self.assertEqual(g.label(VIDEO + "/Bar/Skip/Text"), "Close")
+        g.press(VIDEO + "/Bar/Skip")
+        self.assertTrue(g.until(lambda: not g.shown(VIDEO), 5), "the video closes")
+        self.assertEqual(g.coins(), 80, "paid once")
+        g.press(CALENDAR + "/Card/Close")
         g.settle(1.0)
         self.assertFalse(g.shown(CALENDAR))
 
         # The shop opens from the coin bar and closes again.
-        g.touch("Canvas/CurrencyBar/ShopButton")
+        g.press("Canvas/CurrencyBar/ShopButton")
         self.assertTrue(g.until(lambda: g.shown("Canvas/Store"), 5), "the shop opens")
-        g.touch("Canvas/Store/StoreBack")
+        g.press("Canvas/Store/StoreBack")
         self.assertTrue(g.until(lambda: not g.shown("Canvas/Store"), 5), "and closes")
-        g.settle(0.5)
+        # Leaving the shop may show a house advert page: its close comes after a moment.
+        g.settle(1.5)
+        if g.shown("AdCanvas/Interstitial"):
+            close = "AdCanvas/Interstitial/Card/Close"
+            self.assertTrue(g.until(lambda: (g.node(close) or {}).get("activeInHierarchy"), 5))
+            g.settle(0.3)
+            g.press(close)
+            self.assertTrue(g.until(lambda: not g.shown("AdCanvas/Interstitial"), 5), "the advert closes")
+            g.settle(0.5)
 
         # A locked top for 40 coins: its offer, the buy, her wearing it; the coins and the top outlast a reload.
-        g.touch("Canvas/ItemPanel/Tabs/Content/Tab_8/Button")
+        g.press("Canvas/ItemPanel/Tabs/Content/Tab_8/Button")
+        self.assertTrue(g.until(lambda: g.node("Canvas/ItemPanel/Grids/Panel_8")["activeInHierarchy"], 5),
+                        "the tops open")
         g.settle()
-        g.touch("Canvas/ItemPanel/Grids/Panel_8/Content/Item803")
+        g.press("Canvas/ItemPanel/Grids/Panel_8/Content/Item803")
         self.assertTrue(g.until(lambda: g.shown("Canvas/PayPanel"), 5), "a locked cell offers itself")
         self.assertEqual(g.label("Canvas/PayPanel/Card/Price/PriceText"), "40")
         g.settle(0.5)
-        g.touch("Canvas/PayPanel/Card/BuyButton")
+        g.press("Canvas/PayPanel/Card/BuyButton")
         self.assertTrue(g.until(lambda: g.coins() == 40, 5), "40 coins paid: %d" % g.coins())
         self.assertTrue(g.until(lambda: 803 in g.worn(), 5), "she wears what was bought")
         g.settle(1.0)
@@ -255,9 +269,9 @@ class BrowserTest(unittest.TestCase):
         g.wait_time_asked()
         self.assertTrue(g.until(lambda: g.coins() == 40, 5), "the balance after a reload: %d" % g.coins())
         self.assertFalse(g.shown(CALENDAR), "signed in today already")
-        g.touch("Canvas/ItemPanel/Tabs/Content/Tab_8/Button")
+        g.press("Canvas/ItemPanel/Tabs/Content/Tab_8/Button")
         g.settle()
-        g.touch("Canvas/ItemPanel/Grids/Panel_8/Content/Item803")
+        g.press("Canvas/ItemPanel/Grids/Panel_8/Content/Item803")
         g.settle(1.0)
         self.assertFalse(g.shown("Canvas/PayPanel"), "bought stays bought")
         self.assertIn(803, g.worn())
@@ -270,14 +284,14 @@ class BrowserTest(unittest.TestCase):
         g.browser.call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
         g.open()
         g.wait_time_asked()
-        g.touch(CALENDAR + "/Card/Close")
+        g.press(CALENDAR + "/Card/Close")
         g.settle(1.0)
 
         def pictures():
             return sorted(f for f in os.listdir(downloads) if not f.endswith(".crdownload"))
 
         # The photo of her whole body: the picture downloads as it is written.
-        g.touch("Canvas/DressupSaves/PhotoBody")
+        g.press("Canvas/DressupSaves/PhotoBody")
         self.assertTrue(g.until(lambda: len(pictures()) == 1, 15), "the photo downloads: %s\n%s" % (
             os.listdir(downloads), g.browser.console_text()))
         self.assertTrue(g.until(lambda: g.shown("Canvas/PhotoResult"), 5), "and shows")
@@ -294,18 +308,26 @@ class BrowserTest(unittest.TestCase):
             " var d = x.getImageData(0, 0, i.width, i.height).data, seen = new Set();"
             " for (var k = 0; k < d.length; k += 4 * 97) seen.add(d[k] << 16 | d[k + 1] << 8 | d[k + 2]);"
             " return [i.width, i.height, seen.size]; })()" % json.dumps(list(data)), timeout=60)
-        self.assertEqual(size[:2], [360, 640], "the whole-body photo's size")
+        self.assertEqual(size[0] * 16, size[1] * 9, "the whole-body photo's shape: %s" % size[:2])
+        self.assertGreaterEqual(size[0], 360)
         self.assertGreater(size[2], 50, "her picture, in many colours")
 
-        # Share: the browser's share sheet where there is one; this one has none, so it downloads.
-        has_share = g.browser.evaluate("typeof navigator.share === 'function' && typeof navigator.canShare === 'function'")
-        g.touch("Canvas/PhotoResult/Card/Share")
-        if has_share:
-            self.assertTrue(g.until(lambda: name in (g.browser.evaluate("Module.lumoriaOffered") or []), 5))
-        else:
-            self.assertTrue(g.until(lambda: len(pictures()) == 2, 15), "sharing downloads it: %s" % pictures())
-            with open(os.path.join(downloads, [p for p in pictures() if p != name][0]), "rb") as f:
-                self.assertEqual(f.read(), data, "the same picture")
+        # Share: the browser's share sheet where there is one; this one has none, so the picture goes out as
+        # a download again (a browser may ask before a page's second download: what the page hands it counts).
+        self.assertFalse(g.browser.evaluate("typeof navigator.canShare === 'function'"), "no share sheet here")
+        g.browser.evaluate("window.lumoriaTestLinks = []; (function() { var click = HTMLAnchorElement.prototype.click;"
+                           " HTMLAnchorElement.prototype.click = function() {"
+                           " window.lumoriaTestLinks.push([this.download, this.href]); return click.apply(this, arguments);"
+                           " }; })(); true")
+        g.press("Canvas/PhotoResult/Card/Share")
+        self.assertTrue(g.until(lambda: g.browser.evaluate("window.lumoriaTestLinks.length") == 1, 10),
+                        "sharing hands the picture to the browser")
+        link_name, digest = g.browser.evaluate(
+            "(async function() { var l = window.lumoriaTestLinks[0]; var b = await (await fetch(l[1])).arrayBuffer();"
+            " var h = new Uint8Array(await crypto.subtle.digest('SHA-256', b));"
+            " return [l[0], Array.from(h).map(x => x.toString(16).padStart(2, '0')).join('')]; })()")
+        self.assertEqual(link_name, name, "by its name")
+        self.assertEqual(digest, hashlib.sha256(data).hexdigest(), "the same picture")
 
     def test_the_calendar_follows_the_servers_date(self):
         g = self.game

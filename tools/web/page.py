@@ -152,6 +152,26 @@ class Game:
             time.sleep(0.1)
         raise AssertionError("the time service never answered:\n" + self.browser.console_text())
 
+    def ready(self, path):
+        """Shown and taking taps: active, every fade on it or above it done and interactable, its button on."""
+        nodes = {n["path"]: n for n in self.dump()["nodes"]}
+        n = nodes.get(path)
+        if not n or not n["activeInHierarchy"] or not n["screenRect"]:
+            return False
+        parts = path.split("/")
+        for i in range(1, len(parts) + 1):
+            for c in nodes.get("/".join(parts[:i]), {}).get("components", []):
+                if c["type"] == "CanvasGroup" and (c["alpha"] < 0.99 or not c["interactable"] or
+                                                   not c["blocksRaycasts"]):
+                    return False
+        return all(c.get("interactable", True) for c in n["components"] if c["type"] == "Button")
+
+    def press(self, path, timeout=10):
+        """A finger's tap on a node once it takes taps (a panel that is still fading in or out does not)."""
+        if not self.until(lambda: self.ready(path), timeout):
+            raise AssertionError("never ready for a tap: %s\n%s" % (path, self.browser.console_text()))
+        self.touch(path)
+
     def component(self, path, kind):
         n = self.node(path)
         for c in (n or {}).get("components", []):
