@@ -37,6 +37,10 @@ struct TextBlock {
 TextBlock RenderTextBlock(const std::string& text, const std::string& fontFile, int px, float wrapPx,
                           TextAnchor alignment, float lineSpacing = 1.0f);
 
+// A press and release on target at a screen point, delivered as the event system delivers a tap whose
+// topmost hit is target (the keyboard's Return).
+void DeliverTap(Node* target, Vec2 screen);
+
 // The caret of the focused input field is drawn by its text.
 bool TextShowsCaret(const Text* text);
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <cmath>
 #include <functional>
@@ -71,13 +72,22 @@ class MotionTest : public lumoria_test::EngineFixture {
   }
   // The loop as a window runs it: a frame, then a rest until the next one is due. Returns the frames run
   // within the given seconds of game time.
+  // The longest and shortest waits the loop asked for between two frames of the last run: what the
+  // loop schedules, whatever a busy machine makes of it.
+  double longestWait = 0, shortestWait = 0;
   long RunLoopFor(double seconds) {
     auto& e = Engine::Get();
     long first = Time::frameCount();
     double end = Time::time() + seconds;
+    longestWait = 0;
+    shortestWait = std::numeric_limits<double>::infinity();
     while (Time::time() < end) {
       e.RunFrame();
       double wait = e.SecondsUntilNextFrame();
+      if (!std::isinf(wait)) {
+        longestWait = std::max(longestWait, wait);
+        shortestWait = std::min(shortestWait, wait);
+      }
       if (std::isinf(wait)) wait = end - Time::time();
       if (wait > 0) e.WaitForNextFrame(std::min(wait, std::max(end - Time::time(), 1e-3)));
     }
@@ -104,11 +114,14 @@ struct SceneCase {
   const char* what;
   std::function<void(Scene&, Node* canvas)> build;
   std::function<void(int frame)> step;
+  // Every frame changes the whole screen over an unchanging start: drawn over the underlay, not by regions.
+  bool overUnderlay = false;
 };
 
 TEST_F(MotionTest, FramesDrawnByRegionsMatchAWholeRedrawPixelForPixel) {
   Node* mover = nullptr;
   Node* doomed = nullptr;
+  Node* panel = nullptr;
   Text* counter = nullptr;
   const std::vector<SceneCase> cases = {
       {"a pulse over a stretched picture",
@@ -172,6 +185,30 @@ TEST_F(MotionTest, FramesDrawnByRegionsMatchAWholeRedrawPixelForPixel) {
          counter->text("0");
        },
        [&](int frame) { counter->text(std::string(size_t(1 + frame % 5), char('1' + frame % 9))); }},
+      {"a panel fading in over the screen, its card growing",
+       [&](Scene& s, Node* canvas) {
+         Box(canvas, "Backdrop", {0, 0}, {360, 640})->AddComponent<Image>()->sprite = Shading();
+         Box(canvas, "Picture", {0, 40}, {340, 600})->AddComponent<Image>()->sprite = Gradient(37, 53);
+         Node* world = s.CreateRoot("World");
+         auto* sr = world->AddChild("Doll")->AddComponent<SpriteRenderer>();
+         sr->sprite = Gradient(30, 60);
+         Node* grid = Box(canvas, "Grid", {0, -200}, {340, 200});
+         grid->AddComponent<RectMask2D>();
+         for (int i = 0; i < 6; ++i)
+           Box(grid, "Cell" + std::to_string(i), {-130.0f + i * 55, 0}, {60, 240})->AddComponent<Image>()->sprite =
+               Gradient(20 + i, 31);
+         panel = Box(canvas, "Panel", {0, 0}, {360, 640});
+         panel->AddComponent<Image>()->color = {0.2f, 0.12f, 0.28f, 0.55f};
+         panel->AddComponent<CanvasGroup>()->alpha = 0;
+         Node* card = Box(panel, "Card", {0, 20}, {280, 300});
+         card->AddComponent<Image>()->sprite = Gradient(23, 29);
+         Box(card, "Title", {0, 80}, {260, 60})->AddComponent<Text>()->text("Daily Gifts");
+       },
+       [&](int frame) {
+         panel->GetComponent<CanvasGroup>()->alpha = std::min(1.0f, 0.1f + frame * 0.08f);
+         panel->Find("Card")->localScale({0.86f + frame * 0.012f, 0.86f + frame * 0.012f, 1});
+       },
+       true},
   };
   for (const auto& c : cases) {
     LoadScene([&](Scene& s) {
@@ -199,6 +236,10 @@ TEST_F(MotionTest, FramesDrawnByRegionsMatchAWholeRedrawPixelForPixel) {
       ASSERT_EQ(differing, 0) << c.what << ", frame " << frame;
     }
     RenderStats stats = GetRenderStats();
+    if (c.overUnderlay) {
+      EXPECT_GE(stats.underlayFrames, 10) << c.what << ": the screen beneath was drawn again";
+      continue;
+    }
     EXPECT_GT(stats.regionFrames, 0) << c.what << ": no frame was drawn by regions";
     EXPECT_LT(stats.pixelsDrawn, stats.framesDrawn * long(ScreenWidth()) * ScreenHeight())
         << c.what << ": the regions cost as much as whole frames";
@@ -229,9 +270,11 @@ TEST_F(MotionTest, AnAmbientLoopDrawsThirtyFramesASecondAtItsOwnSpeedAndAPlayers
   double start = Time::time();
   long frames = RunLoopFor(0.5);
   double took = Time::time() - start;
-  // Frames over the intervals between them.
-  EXPECT_GE((frames - 1) / took, 27.0);
+  // Frames over the intervals between them: never above thirty a second, and the loop never asks to
+  // sleep longer than a thirtieth of a second between them (a loaded machine may still draw fewer).
   EXPECT_LE((frames - 1) / took, 30.5);
+  EXPECT_GE(frames, 5) << "the ambient loop stopped";
+  EXPECT_LE(longestWait, 1.0 / 30 + 1e-3);
   EXPECT_GE(GetRenderStats().framesDrawn, frames - 1) << "every ambient frame shows a step";
   // Half a second of a one-second grow from 1 to 1.5, plus the two frames before: close to 1.25.
   EXPECT_NEAR(pulse->node()->localScale().x, 1.0f + 0.5f * float(took + 2 * Time::kFixedStep), 0.03f);
@@ -242,7 +285,9 @@ TEST_F(MotionTest, AnAmbientLoopDrawsThirtyFramesASecondAtItsOwnSpeedAndAPlayers
   Frames(2);
   start = Time::time();
   frames = RunLoopFor(0.5);
-  EXPECT_GE((frames - 1) / (Time::time() - start), 55.0);
+  // A player's tween asks for the next frame at once (the display's rate paces it).
+  EXPECT_LE(longestWait, 1.0 / 60 + 1e-3) << "a player's tween waits like an ambient loop";
+  EXPECT_GE(frames, 5);
 }
 
 TEST_F(MotionTest, TheCaretBlinksByTogglingWithNoFramesBetween) {
@@ -260,7 +305,11 @@ TEST_F(MotionTest, TheCaretBlinksByTogglingWithNoFramesBetween) {
   // Four toggles in two seconds (a frame or so of slack at either end).
   EXPECT_GE(frames, 3);
   EXPECT_LE(frames, 6);
-  EXPECT_GE(GetRenderStats().framesDrawn, 3);
+  const RenderStats stats = GetRenderStats();
+  EXPECT_GE(stats.framesDrawn, 3);
+  // Each toggle redraws the caret's few pixels, never the field, let alone the screen.
+  EXPECT_EQ(stats.regionFrames, stats.framesDrawn);
+  EXPECT_LT(stats.pixelsDrawn, stats.framesDrawn * 200LL * 60 / 4);
 }
 
 TEST_F(MotionTest, ReduceMotionStopsEveryAmbientLoopAndIsKeptAndTakenFromTheDesktop) {
