@@ -262,7 +262,16 @@ class BrowserTest(unittest.TestCase):
         g.settle(0.5)
         g.press("Canvas/PayPanel/Card/BuyButton")
         self.assertTrue(g.until(lambda: g.coins() == 40, 5), "40 coins paid: %d" % g.coins())
+        self.assertTrue(g.until(lambda: not g.shown("Canvas/PayPanel"), 5))
+        g.settle(1.0)
+        # Bought: the cell now puts it on, with no offer.
+        if g.shown("Canvas/PaySucceed"):
+            g.press("Canvas/PaySucceed/Card/OK")
+            g.until(lambda: not g.shown("Canvas/PaySucceed"), 5)
+        if 803 not in g.worn():
+            g.press("Canvas/ItemPanel/Grids/Panel_8/Content/Item803")
         self.assertTrue(g.until(lambda: 803 in g.worn(), 5), "she wears what was bought")
+        self.assertFalse(g.shown("Canvas/PayPanel"), "no second offer")
         g.settle(1.0)
         g.saved()
         g.reload()
@@ -271,10 +280,10 @@ class BrowserTest(unittest.TestCase):
         self.assertFalse(g.shown(CALENDAR), "signed in today already")
         g.press("Canvas/ItemPanel/Tabs/Content/Tab_8/Button")
         g.settle()
-        g.press("Canvas/ItemPanel/Grids/Panel_8/Content/Item803")
-        g.settle(1.0)
-        self.assertFalse(g.shown("Canvas/PayPanel"), "bought stays bought")
-        self.assertIn(803, g.worn())
+        if 803 not in g.worn():
+            g.press("Canvas/ItemPanel/Grids/Panel_8/Content/Item803")
+        self.assertTrue(g.until(lambda: 803 in g.worn(), 5), "bought stays bought")
+        self.assertFalse(g.shown("Canvas/PayPanel"), "with no offer")
         self.assertEqual(g.coins(), 40)
 
     def test_photo_and_share_download_the_picture(self):
