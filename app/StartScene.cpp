@@ -15,6 +15,7 @@
 #include "shell/ui/UiKit.h"
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
+#include "dressup/ChallengeCard.h"
 #include "dressup/DressupScreen.h"
 #include "dressup/ToolColumn.h"
 #include "economy/EconomyUi.h"
@@ -44,8 +45,10 @@
 #include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 #include "platform/core/app.h"
+#include "platform/io/i18n.h"
 #include "saves/SaveButton.h"
 #include "saves/Unsaved.h"
+#include "shell/screen/SettingsPanel.h"
 #include "shell/ui/Confirm.h"
 #include "signin/CalendarPanel.h"
 #include "signin/NetQiandao.h"
@@ -82,7 +85,7 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
 
   constexpr Vec2 kAnswer{320, 120};
   PillButton(card, {.name = "Stay",
-                    .label = "Stay",
+                    .label = N_("Stay"),
                     .tone = Tone::Mint,
                     .pos = {-190, 70},
                     .size = kAnswer,
@@ -90,7 +93,7 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
                     .textSize = style::text::kLabel})
       ->onClick.AddListener([fade] { fade->DOPlayBackwards(); });
   PillButton(card, {.name = "Quit",
-                    .label = "Quit",
+                    .label = N_("Quit"),
                     .tone = Tone::Pink,
                     .pos = {190, 70},
                     .size = kAnswer,
@@ -199,6 +202,8 @@ void BuildStartScene(Scene& scene) {
   audio->Close = off;
   audio->ClickClip = AudioClip::Load("Audio/click");
   audio->MainAudio = music;
+  // Beside it: the settings (language, reduce motion).
+  SettingsPanel::GearButton(canvas, {-200, -76}, {1, 1});
 
   saves::OutfitSaves outfits = saves::BuildOutfitSaves(scene, {canvas, screen.character, dressup::BuildCharacter});
   tools->SaveContent = outfits.row;
@@ -209,6 +214,10 @@ void BuildStartScene(Scene& scene) {
   // While she stands aside for the hair palette, the room button moves to her side, above her hand.
   if (auto* column = canvas->GetComponent<ToolColumn>())
     column->entries.push_back({room.roomButton->GetComponent<RectTransform>(), {-60, -550}, {-44, -620}});
+  // The daily challenge's card, over the dress-up screen's buttons; the main camera draws her pictures.
+  Camera* eye = nullptr;
+  if (Node* main = scene.FindWithTag("MainCamera")) eye = main->GetComponent<Camera>();
+  dressup::BuildChallengeCard(canvas, screen.challenge, eye);
 
   signin::BuildSignInUi(canvas);
   // The palette slides over the left column: its buttons draw, and take taps, under it.
@@ -219,6 +228,7 @@ void BuildStartScene(Scene& scene) {
   saves::BuildPhotoResult(scene, canvas);
   player->ExitTween = ExitPanel(canvas, player);
   WireAds(scene, canvas);
+  SettingsPanel::Build(canvas);
   // Over everything: the question asked before unsaved work would be lost.
   Confirm::Build(canvas);
   // The window's close button and Ctrl+Q ask as the exit panel's quit does; pressed again while the

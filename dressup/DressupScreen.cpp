@@ -11,8 +11,12 @@
 #include "dressup/BodyColorCtr.h"
 #include "dressup/BodyItem.h"
 #include "dressup/ClearDressup.h"
+#include "dressup/ChallengeCard.h"
 #include "dressup/ColorManager.h"
 #include "dressup/DressupTemplates.h"
+#include "dressup/Favourites.h"
+#include "dressup/GridMarks.h"
+#include "dressup/TryOn.h"
 #include "dressup/InitColor.h"
 #include "dressup/MyColor.h"
 #include "dressup/OutfitHistory.h"
@@ -23,6 +27,7 @@
 #include "dressup/TextSticker.h"
 #include "dressup/ToolColumn.h"
 #include "platform/core/random.h"
+#include "platform/io/i18n.h"
 #include "platform/io/log.h"
 #include "platform/io/resources.h"
 #include "shell/screen/AssetsManager.h"
@@ -45,14 +50,16 @@ namespace dressup {
 namespace {
 
 constexpr TabInfo kTabs[] = {
-    {0, "Body", "body"},         {1, "Face", "face"},
-    {2, "Fringe", "fringe"},     {6, "Back hair", "backhair"},
-    {8, "Tops", "top"},          {5, "Skirts", "skirt"},
-    {9, "Trousers", "trousers"}, {10, "Coats", "coat"},
-    {11, "Socks", "socks"},      {12, "Shoes", "shoes"},
-    {13, "Bags", "bag"},         {7, "Face deco", "facedeco"},
-    {14, "Extras", "accessory"}, {3, "Backdrops", "background"},
-    {-2, "Text", "font"},
+    {0, N_("Body"), "body"},         {1, N_("Face"), "face"},
+    {2, N_("Fringe"), "fringe"},     {6, N_("Back hair"), "backhair"},
+    {8, N_("Tops"), "top"},          {5, N_("Skirts"), "skirt"},
+    {9, N_("Trousers"), "trousers"}, {10, N_("Coats"), "coat"},
+    {11, N_("Socks"), "socks"},      {12, N_("Shoes"), "shoes"},
+    {13, N_("Bags"), "bag"},         {7, N_("Face deco"), "facedeco"},
+    {14, N_("Extras"), "accessory"}, {3, N_("Backdrops"), "background"},
+    {-2, N_("Text"), "font"},
+    // Last, where the row ends: the player's own pick across every category.
+    {static_cast<int>(kFavourites), N_("Favourites"), "favourites"},
 };
 
 // The tool buttons (top-right corners, canvas pixels) at home and while she stands aside, and how far
@@ -198,6 +205,7 @@ void NonePanel(Node* area) {
 std::shared_ptr<Sprite> TabIcon(const TabInfo& tab) {
   if (auto icon = LoadSprite(std::string("UI/Tab/") + tab.art)) return icon;
   const int category = tab.category;
+  if (category == static_cast<int>(kFavourites)) return ui_art::HeartBadge(120, style::kInk, false);
   // The category's first item stands in for its icon.
   auto text = Resources::LoadText("total_dressup");
   if (!text) return nullptr;
@@ -240,7 +248,8 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
   tween->ease = Ease::OutBack;
 
   Node* title = Box(panel, "Title", {0.5f, 1}, {0, -28}, {kPaletteSize.x - 16, 60});
-  AddText(title, "Hair colour", style::text::kSmall, style::kInk, TextAnchor::MiddleCenter, true);
+  Text* titleText =
+      AddText(title, "Hair colour", style::text::kSmall, style::kInk, TextAnchor::MiddleCenter, true);
 
   Node* view = Fill(panel, "Swatches", 10, 130, 10, 100);
   AddImage(view, nullptr, style::kClear);
@@ -251,7 +260,9 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
                  .count = 3});
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->content = content->GetComponent<RectTransform>();
-  content->AddComponent<MyColor>()->sprite = ui_art::Or("UI/Icon/notint", ui_art::NoTint(68));
+  auto* swatches = content->AddComponent<MyColor>();
+  swatches->sprite = ui_art::Or("UI/Icon/notint", ui_art::NoTint(68));
+  swatches->title = titleText;
 
   // At the foot of the narrow panel, where the title leaves no corner free.
   auto* back = CloseButton(panel, {0.5f, 0})->node()->AddComponent<ReturnButton>();
@@ -269,13 +280,16 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
 // covers this corner, the arrows step out beside the palette so a tint can still be taken back, and
 // "Surprise me" fades away under it.
 constexpr float kBesidePalette = 56 + kPaletteSize.x + 20;
+// The right shoulder's buttons (from the panel's top-right corner).
+constexpr Vec2 kChallengeHome{-200, 310}, kClothColourHome{-350, 150}, kChallengeAside{-528, 150},
+    kClothColourAside{-388, 150};
 constexpr Vec2 kUndoHome{40, 330}, kRedoHome{188, 330}, kUndoAside{kBesidePalette, 330},
     kRedoAside{kBesidePalette + 148, 330};
 
 void OutfitTools(Node* panel, Node* character) {
   constexpr float kSparkle = 104;
   Button* surpriseButton = PillButton(panel, {.name = "Surprise",
-                                              .label = "Surprise me",
+                                              .label = N_("Surprise me"),
                                               .pos = {40, 170},
                                               .size = {400, 124},
                                               .anchor = {0, 1},
@@ -367,15 +381,46 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   NonePanel(area);
   Node* styles = nullptr;
   for (const TabInfo& tab : kTabs) {
+    if (tab.category == static_cast<int>(kFavourites)) {
+      BuildFavouritesPanel(area);
+      continue;
+    }
     Node* grid = CategoryPanel(area, static_cast<BigEquipTypeID>(tab.category));
     if (tab.category == static_cast<int>(BigEquipTypeID::字体)) styles = grid;
   }
+  auto* marks = panel->AddComponent<GridMarks>();
+  marks->character = out.character;
+  marks->folder = items.folder;
+  marks->buyPill = BuildTryOnBuy(panel);
   TextSticker sticker = BuildTextSticker(scene, styles);
   BodyColorReset(canvas);
   SelectBGctr::AddTo(panel);
 
   out.palette = Palette(canvas, out.reset);
-  canvas->AddComponent<ColorManager>();
+  auto* colours = canvas->AddComponent<ColorManager>();
+  // Above the item panel's right shoulder, right of her feet and left of the photo buttons and the fold
+  // button: the palette button of tops, skirts and trousers, and the daily challenge. While she stands
+  // aside they wait between her and the palette.
+  Button* clothColour = IconButton(panel, {.name = "ClothColour",
+                                           .art = "palette",
+                                           .glyph = ui_art::Glyph::Sparkle,
+                                           .pos = kClothColourHome,
+                                           .anchor = {1, 1}});
+  clothColour->onClick.AddListener([] {
+    if (ColorManager::_instance) ColorManager::_instance->OpenClothPalette();
+  });
+  colours->clothButton = clothColour->node();
+  clothColour->node()->SetActive(false);
+  Button* challenge = ChallengeButton(panel, kChallengeHome);
+  out.challenge = challenge;
+  auto* shoulder = panel->AddComponent<ToolColumn>();
+  shoulder->body = out.character;
+  shoulder->clearUntil = 0;
+  shoulder->slide = kPaletteSlide;
+  shoulder->entries = {
+      {clothColour->node()->GetComponent<RectTransform>(), kClothColourHome, kClothColourAside},
+      {challenge->node()->GetComponent<RectTransform>(), kChallengeHome, kChallengeAside}};
+  BuildTryOnQuestion(canvas);
   out.nodes = {bg, out.character->parent(), reset, clear, panel, out.palette->node(), sticker.sticker,
                sticker.canvas};
   return out;

@@ -23,6 +23,9 @@ platform::Node* Fill(platform::Node* parent, const std::string& name, float left
 platform::Image* AddImage(platform::Node* node, std::shared_ptr<platform::Sprite> sprite,
                           platform::Color color = {1, 1, 1, 1}, bool sliced = false);
 platform::Button* AddButton(platform::Node* node);
+// The texts of AddText, BoldText and Label are the English of the code (msgids): each is shown in the
+// player's language and follows a switch of language (platform/ui/translated.h). A text made of
+// numbers or of the player's own words passes through unchanged, as no catalogue holds it.
 platform::Text* AddText(platform::Node* node, const std::string& text, int size, platform::Color color,
                         platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter,
                         bool bold = false);
