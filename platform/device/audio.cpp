@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <map>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/eventloop.h>
+#endif
+
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/io/resources.h"
@@ -18,6 +23,40 @@ namespace {
 bool g_open = false;
 int g_plays = 0;
 std::string g_last;
+
+#ifdef __EMSCRIPTEN__
+// In the browser the page's audio runs only while something sounds: a running audio context costs the
+// browser a few per cent of a core even when it plays silence. pre.js keeps the context to what the
+// game asks (after the player's first touch, as browsers require).
+EM_JS(void, lumoria_js_sound_wanted, (int wanted), {
+  if (Module["lumoriaSound"]) Module["lumoriaSound"].want(!!wanted);
+});
+
+bool Sounding() {
+  for (int ch = 0, n = Mix_AllocateChannels(-1); ch < n; ++ch)
+    if (Mix_Playing(ch) && !Mix_Paused(ch)) return true;
+  return false;
+}
+
+void CheckSilence(void*) {
+  if (g_open && !Sounding()) lumoria_js_sound_wanted(0);
+}
+
+// From the mixer, as a channel ends: the check runs after it, outside the mixer's own call.
+void ChannelDone(int) {
+  emscripten_set_timeout(CheckSilence, 0, nullptr);
+}
+
+void SoundStarted() {
+  if (g_open) lumoria_js_sound_wanted(1);
+}
+void SoundStopped() {
+  emscripten_set_timeout(CheckSilence, 0, nullptr);
+}
+#else
+void SoundStarted() {}
+void SoundStopped() {}
+#endif
 }  // namespace
 
 bool Audio::Open() {
@@ -27,13 +66,24 @@ bool Audio::Open() {
     return false;
   }
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+#ifdef __EMSCRIPTEN__
+  // The page mixes on its main thread each time the browser asks for a piece: larger pieces, fewer
+  // wake-ups (about 46 ms each).
+  const int chunk = 2048;
+#else
+  const int chunk = 1024;
+#endif
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, chunk) != 0) {
     LogWarning() << "no audio device: " << Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   Mix_AllocateChannels(16);
   g_open = true;
+#ifdef __EMSCRIPTEN__
+  Mix_ChannelFinished(ChannelDone);
+  CheckSilence(nullptr);
+#endif
   return true;
 }
 
@@ -150,7 +200,10 @@ void AudioSource::Play() {
   waiting_ = g_open && !mute && clip->loading();
   if (g_open && clip->native() && !mute) {
     channel_ = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(clip->native()), loop ? -1 : 0);
-    if (channel_ >= 0) Mix_Volume(channel_, int(volume * MIX_MAX_VOLUME));
+    if (channel_ >= 0) {
+      Mix_Volume(channel_, int(volume * MIX_MAX_VOLUME));
+      SoundStarted();
+    }
   }
 }
 
@@ -169,13 +222,19 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
   if (!playing_) return;
   paused_ = true;
-  if (OwnsChannel()) Mix_Pause(channel_);
+  if (OwnsChannel()) {
+    Mix_Pause(channel_);
+    SoundStopped();
+  }
 }
 
 void AudioSource::UnPause() {
   if (!paused_) return;
   paused_ = false;
-  if (OwnsChannel()) Mix_Resume(channel_);
+  if (OwnsChannel()) {
+    Mix_Resume(channel_);
+    SoundStarted();
+  }
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale) {
@@ -184,7 +243,10 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volu
   g_last = shot->name();
   if (mute || !g_open || !shot->native()) return;
   int ch = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(shot->native()), 0);
-  if (ch >= 0) Mix_Volume(ch, int(volume * volumeScale * MIX_MAX_VOLUME));
+  if (ch >= 0) {
+    Mix_Volume(ch, int(volume * volumeScale * MIX_MAX_VOLUME));
+    SoundStarted();
+  }
 }
 
 bool AudioSource::isPlaying() const {
