@@ -182,11 +182,16 @@ std::shared_ptr<AudioClip> AudioClip::LoadInBackground(const std::string& resour
   auto file = Resources::Resolve(resourcePath, {".ogg", ".wav", ".mp3"});
   if (!file || !Files::IsRegularFile(*file)) return nullptr;
   if (!g_open) return LoadFile(*file);
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: the page's files are in memory, decoded at once.
+  return LoadFile(*file);
+#else
   auto clip = std::shared_ptr<AudioClip>(new AudioClip());
   clip->name_ = ClipName(*file);
   // The thread works on the clip, which joins it before it goes.
   clip->loader_ = std::thread([raw = clip.get(), path = *file] { raw->Decode(path); });
   return clip;
+#endif
 }
 
 void AudioSource::Play() {
