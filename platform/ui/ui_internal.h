@@ -36,6 +36,8 @@ struct TextBlock {
 };
 TextBlock RenderTextBlock(const std::string& text, const std::string& fontFile, int px, float wrapPx,
                           TextAnchor alignment, float lineSpacing = 1.0f);
+// The lines RenderTextBlock would draw.
+std::vector<std::string> WrapLines(const std::string& text, const std::string& fontFile, int px, float wrapPx);
 
 // The caret of the focused input field is drawn by its text.
 bool TextShowsCaret(const Text* text);

@@ -74,7 +74,8 @@ Button* PillButton(Node* parent, const PillDef& def) {
   if (!def.label.empty())
     BoldText(Box(n, "Text", {0.5f, 0.5f}, {def.iconRoom / 2, 4},
                  {def.size.x - ends - def.iconRoom, def.size.y - 10}),
-             def.label, def.textSize, Lettering(def.tone));
+             def.label, def.textSize, Lettering(def.tone))
+        ->wrap = false;  // one line: a longer label shrinks
   return button;
 }
 
@@ -131,7 +132,8 @@ Toggle* PillTab(Node* row, ToggleGroup* group, const TabDef& def) {
   Image* onImage = AddImage(Fill(tab, "On"), Pill(def.on), style::kWhite, true);
   onImage->raycastTarget = false;
   BoldText(Box(tab, "Text", {0.5f, 0.5f}, {0, 5}, {def.size.x - 20, def.size.y - 12}), def.label,
-           style::text::kButton, Lettering(def.on));
+           style::text::kButton, Lettering(def.on))
+      ->wrap = false;  // one line: a longer label shrinks
   auto* toggle = tab->AddComponent<Toggle>();
   toggle->graphic = onImage;
   toggle->group(group);

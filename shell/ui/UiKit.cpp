@@ -69,6 +69,8 @@ Text* AddText(Node* node, const std::string& value, int size, Color color, TextA
   text->color = color;
   text->alignment = alignment;
   text->raycastTarget = false;
+  // Its rect is its plate: a long word or a long language wraps, then shrinks, and never spills.
+  text->shrinkToFit = true;
   if (bold) text->font = BoldFont();
   return text;
 }
