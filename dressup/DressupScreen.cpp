@@ -61,7 +61,11 @@ constexpr Vec2 kResetHome{-60, -230}, kClearHome{-60, -390};
 constexpr Vec2 kResetAside{-60, -822}, kClearAside{-60, -972};
 constexpr float kPaletteSlide = 250;
 // The hair palette: its size, and its centre's height above the screen's middle.
-constexpr Vec2 kPaletteSize{340, 640};
+// Three swatches a row, a finger apart (style::kMinHit from centre to centre).
+constexpr Vec2 kSwatch{88, 88};
+constexpr float kSwatchGap = style::kMinHit - kSwatch.x;
+constexpr float kSwatchPad = kSwatchGap / 2;
+constexpr Vec2 kPaletteSize{3 * kSwatch.x + 2 * kSwatchGap + 2 * kSwatchPad + 20, 640};
 constexpr float kPaletteY = 84;
 
 // What she wears before the player touches anything.
@@ -245,9 +249,9 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
   Node* view = Fill(panel, "Swatches", 10, 130, 10, 100);
   AddImage(view, nullptr, style::kClear);
   Node* content = Box(view, "Content", {0.5f, 1}, {0, 0}, {kPaletteSize.x - 20, 100});
-  Grid(content, {.cell = {88, 88},
-                 .spacing = {16, 16},
-                 .pad = {.left = 12, .right = 12, .top = 8, .bottom = 8},
+  Grid(content, {.cell = kSwatch,
+                 .spacing = {kSwatchGap, kSwatchGap},
+                 .pad = {.left = kSwatchPad, .right = kSwatchPad, .top = kSwatchPad, .bottom = kSwatchPad},
                  .count = 3});
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->content = content->GetComponent<RectTransform>();

@@ -222,6 +222,12 @@ struct Layout {
   std::vector<Line> lines;
   std::vector<TTF_Font*> chain;
   int ascent = 0, lineHeight = 0;
+  // The block reaches from the first line's top to the last line's bottom, as tall as the fonts its
+  // glyphs come from: a fallback font's taller line, kept for the spacing of lines, leaves no ink.
+  int inkAscent = 0, inkDescent = 0;
+  int blockHeight() const {
+    return lines.empty() ? 0 : lineHeight * (int(lines.size()) - 1) + inkAscent + inkDescent;
+  }
 };
 
 // Lays the text out at px, breaking lines to wrapWidth (0: only at line ends). A word wider than the
@@ -292,6 +298,15 @@ Layout LayOut(const std::string& text, const std::string& primary, int px, float
     if (cp == ' ') lastBreak = int(current.glyphs.size()) - 1;
   }
   flush();
+  for (auto& l : L.lines)
+    for (auto& g : l.glyphs) {
+      L.inkAscent = std::max(L.inkAscent, TTF_FontAscent(L.chain[g.font]));
+      L.inkDescent = std::max(L.inkDescent, -TTF_FontDescent(L.chain[g.font]));
+    }
+  if (L.inkAscent + L.inkDescent == 0) {  // no glyphs: the primary font's line
+    L.inkAscent = TTF_FontAscent(L.chain[0]);
+    L.inkDescent = -TTF_FontDescent(L.chain[0]);
+  }
   return L;
 }
 
@@ -321,7 +336,7 @@ TextBlock RenderTextBlock(const std::string& text, const std::string& fontFile, 
   Layout L = LayOut(text, fontFile, px, wrapPx, lineSpacing);
   int w = 1;
   for (auto& l : L.lines) w = std::max(w, l.width);
-  int h = std::max(1, L.lineHeight * int(L.lines.size()));
+  int h = std::max(1, L.blockHeight());
   out.width = w;
   out.height = h;
   out.lineHeight = L.lineHeight;
@@ -335,7 +350,7 @@ TextBlock RenderTextBlock(const std::string& text, const std::string& fontFile, 
   for (size_t li = 0; li < L.lines.size(); ++li) {
     const Line& line = L.lines[li];
     int x = ax == 0 ? 0 : ax == 1 ? (w - line.width) / 2 : w - line.width;
-    int baseline = int(li) * L.lineHeight + L.ascent;
+    int baseline = int(li) * L.lineHeight + L.inkAscent;
     for (size_t i = 0; i < line.glyphs.size();) {
       // One run per font, all on the line's baseline.
       size_t j = i;
@@ -399,7 +414,7 @@ TextLayout Fit(const std::string& shown, const std::string& fontFile, int fontSi
     Layout L = LayOut(shown, fontFile, px, wrap ? std::max(1.0f, W) : 0, spacing, last);
     int w = 0;
     for (auto& l : L.lines) w = std::max(w, l.width);
-    const int h = L.lineHeight * int(L.lines.size());
+    const int h = L.blockHeight();
     // Half a pixel of slack: the plate's edge is rarely on a whole pixel.
     const bool fits = w <= W + 0.5f && h <= H + 0.5f;
     if (fits || last) {
@@ -524,8 +539,8 @@ void Text::Draw() {
   // Place the block in the rect by the alignment, in the node's own space.
   float bw = C.width / scale, bh = C.height / scale;
   float squeeze = 1;
-  if (shrinkToFit && C.texture && (bw > r.width || bh > r.height))
-    squeeze = std::min(r.width / std::max(bw, 1e-3f), r.height / std::max(bh, 1e-3f));
+  if (shrinkToFit && C.texture && !C.fitted.fits)
+    squeeze = std::min({1.0f, r.width / std::max(C.fitted.size.x, 1e-3f), r.height / std::max(C.fitted.size.y, 1e-3f)});
   bw *= squeeze;
   bh *= squeeze;
   int ax = AlignX(alignment), ay = AlignY(alignment);

@@ -1,5 +1,6 @@
 #include "shell/pieces/SelectionFrame.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/ui/physics.h"
@@ -77,7 +78,8 @@ FrameRig* BuildFrameRig(Node& parking, const FrameDef& def) {
     const float px = r->sprite ? static_cast<float>(r->sprite->textureWidth()) : 96.0f;
     rig->cornerScale = def.cornerSize * 100 / px;
     corner->localScale({rig->cornerScale, rig->cornerScale, 1});
-    box->size = {px / 100, px / 100, 0};
+    const float side = std::max(px / 100, def.cornerHit / rig->cornerScale);
+    box->size = {side, side, 0};
     box->tiePriority = 1;
     Ref<SpriteAngleButton> self(button);
     switch (action) {

@@ -18,6 +18,9 @@ struct FrameDef {
   CornerAction corners[4] = {CornerAction::Delete, CornerAction::Mirror, CornerAction::Top, CornerAction::Scale};
   // Corner button size in world units at object scale 1.
   float cornerSize = 0.8f;
+  // The side of the square a corner button takes taps over, wider than its picture: 40 pixels of the
+  // smallest window (a world unit is 100 pixels of the 1080 x 1920 screen).
+  float cornerHit = 1.2f;
 };
 
 // One frame: its lines and corners, where it waits, and who wears it now.

@@ -76,13 +76,16 @@ Button* PillButton(Node* parent, const PillDef& def) {
                  {def.size.x - ends - def.iconRoom, def.size.y - 10}),
              def.label, def.textSize, Lettering(def.tone))
         ->wrap = false;  // one line: a longer label shrinks
+  HitArea(n);
   return button;
 }
 
 Button* IconButton(Node* parent, const IconDef& def) {
   Node* n = PlacedBox(parent, def.name, def.anchor, def.pos, def.size, def.centred);
   AddImage(n, ui_art::Or("UI/Icon/" + def.art, ui_art::IconButton(def.glyph, int(def.size.x))));
-  return AddButton(n);
+  Button* button = AddButton(n);
+  HitArea(n);
+  return button;
 }
 
 Button* CloseButton(Node* card, Vec2 anchor) {
@@ -136,6 +139,7 @@ Toggle* PillTab(Node* row, ToggleGroup* group, const TabDef& def) {
       ->wrap = false;  // one line: a longer label shrinks
   auto* toggle = tab->AddComponent<Toggle>();
   toggle->graphic = onImage;
+  HitArea(tab);
   toggle->group(group);
   return toggle;
 }

@@ -1,5 +1,7 @@
 #include "shell/ui/UiKit.h"
 
+#include <algorithm>
+
 #include "shell/ui/Style.h"
 
 using namespace platform;
@@ -52,6 +54,17 @@ Button* AddButton(Node* node) {
   button->targetGraphic = node->GetComponent<Graphic>();
   button->pressedColor = style::kPressed;
   return button;
+}
+
+Node* HitArea(Node* button, float least) {
+  auto* rt = button->GetComponent<RectTransform>();
+  if (!rt) return nullptr;
+  const Rect r = rt->rect();
+  if (r.width >= least && r.height >= least) return nullptr;
+  // Centred on the button's rect, wherever its pivot is.
+  Node* hit = CentredBox(button, "Hit", {0.5f, 0.5f}, {0, 0}, {std::max(r.width, least), std::max(r.height, least)});
+  AddImage(hit, nullptr, style::kClear);
+  return hit;
 }
 
 std::shared_ptr<Font> BoldFont() {

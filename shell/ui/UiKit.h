@@ -6,6 +6,7 @@
 #include "platform/render/render.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
+#include "shell/ui/Style.h"
 
 namespace ui_kit {
 
@@ -23,6 +24,9 @@ platform::Node* Fill(platform::Node* parent, const std::string& name, float left
 platform::Image* AddImage(platform::Node* node, std::shared_ptr<platform::Sprite> sprite,
                           platform::Color color = {1, 1, 1, 1}, bool sliced = false);
 platform::Button* AddButton(platform::Node* node);
+// Lets a button smaller than style::kMinHit take taps over that much, centred on it, with a clear
+// child "Hit" drawn last: the picture stays as it is. Returns the child, or null when none was needed.
+platform::Node* HitArea(platform::Node* button, float least = style::kMinHit);
 platform::Text* AddText(platform::Node* node, const std::string& text, int size, platform::Color color,
                         platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter,
                         bool bold = false);

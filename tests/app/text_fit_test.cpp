@@ -4,6 +4,7 @@
 // words whole and their box on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "platform/core/app.h"
 #include "platform/host/android.h"
 #include "platform/render/render.h"
+#include "platform/ui/physics.h"
 #include "platform/ui/ui.h"
 #include "room/ClearRoom.h"
 #include "room/RoomCreateBody.h"
@@ -86,7 +88,7 @@ class TextFit : public GameFixture, public ::testing::WithParamInterface<std::st
       if (!t->enabled() || !platform::CanShow(*n) || t->effectiveColor().a < 0.05f || t->text().empty()) continue;
       const platform::Rect s = t->rectTransform()->screenRect();
       if (s.x + s.width <= 0 || s.y + s.height <= 0 || s.x >= W || s.y >= H) continue;  // scrolled away
-      if (!t->shrinkToFit) continue;  // sized by what it holds (the sticker's own words)
+      if (n->GetComponent<platform::InputField>()) continue;  // the player's own words size their sticker
       ++checked;
       const std::string label = n->path() + " \"" + platform::ShownText(t->text()) + "\"";
       for (float scale : {kSmallest, kLargest}) {
@@ -98,11 +100,13 @@ class TextFit : public GameFixture, public ::testing::WithParamInterface<std::st
       const platform::TextLayout drawn = t->lastLayout(), laid = t->LayoutAt(kSmallest);
       EXPECT_EQ(drawn.lines, laid.lines) << label << ": drawn otherwise than laid out";
       EXPECT_EQ(drawn.pixelSize, laid.pixelSize) << label << ": drawn otherwise than laid out";
-      if (!UnderScrollView(n))
+      if (!UnderScrollView(n)) {
         EXPECT_TRUE(s.x >= -1 && s.y >= -1 && s.x + s.width <= W + 1 && s.y + s.height <= H + 1)
             << label << ": its plate runs off the screen (" << s.x << ", " << s.y << ", " << s.width << " x "
             << s.height << ")";
+      }
     }
+
     EXPECT_GT(checked, 0) << "no label shows";
   }
 
@@ -201,6 +205,111 @@ TEST_P(TextFit, EveryScreenAndPanelKeepsItsLabelsInsideTheirPlates) {
         std::string("Picture saved to your Pictures folder"), std::string("Nothing to share yet: take a picture first"),
         std::string("Today's gift could not be saved. Try again.")})
     CheckToast(toast);
+}
+
+// The smallest hit a finger or a mouse on the smallest window can count on, in its pixels.
+constexpr float kMinHit = 40;
+
+class HitAreas : public GameFixture {
+ protected:
+  void Settle(const std::string& path) {
+    Tap(path);
+    Wait(0.6);
+  }
+  static bool Tappable(Node* n) {
+    return n->GetComponent<platform::Button>() || n->GetComponent<platform::Toggle>();
+  }
+  static Node* HitAt(platform::Vec2 p) {
+    platform::Graphic* hit = platform::EventSystem::RaycastUI(p);
+    Node* n = hit ? hit->node() : nullptr;
+    while (n && !Tappable(n)) n = n->parent();
+    return n;
+  }
+  // Every button a tap at its centre reaches takes taps kMinHit / 2 from its centre each way too.
+  void CheckButtons(const std::string& where) {
+    SCOPED_TRACE(where);
+    // Half a pixel in from the edge of the least hit area.
+    const float W = float(options.screenWidth), H = float(options.screenHeight), r = kMinHit / 2 - 0.5f;
+    int checked = 0;
+    for (platform::Selectable* b : platform::SceneManager::active()->FindObjectsOfType<platform::Selectable>()) {
+      Node* n = b->node();
+      if (!Tappable(n) || !b->IsInteractable() || !n->GetComponent<platform::RectTransform>()) continue;
+      // The advert banner keeps the strip its network gives it, at the very top.
+      if (n->path() == "AdCanvas/Banner") continue;
+      const platform::Rect s = n->GetComponent<platform::RectTransform>()->screenRect();
+      const platform::Vec2 c{s.x + s.width / 2, s.y + s.height / 2};
+      // Whole on the screen (a cell half scrolled away is not where the player taps it) and reached.
+      if (s.x < 0 || s.y < 0 || s.x + s.width > W || s.y + s.height > H || HitAt(c) != n) continue;
+      ++checked;
+      for (platform::Vec2 d : {platform::Vec2{-r, 0}, platform::Vec2{r, 0}, platform::Vec2{0, -r}, platform::Vec2{0, r}}) {
+        const platform::Vec2 p{std::clamp(c.x + d.x, 0.0f, W - 1), std::clamp(c.y + d.y, 0.0f, H - 1)};
+        Node* got = HitAt(p);
+        EXPECT_EQ(got, n) << n->path() << " (" << s.width << " x " << s.height << ") misses a tap " << d.x << ", "
+                          << d.y << " from its centre" << (got ? ", which goes to " + got->path() : std::string());
+      }
+    }
+    EXPECT_GT(checked, 0) << "no button shows";
+  }
+  // The same for the corner buttons of the picked room object, which take taps by their colliders.
+  void CheckCorners() {
+    const float r = kMinHit / 2 - 0.5f;
+    int checked = 0;
+    for (platform::BoxCollider* box : platform::SceneManager::active()->FindObjectsOfType<platform::BoxCollider>()) {
+      Node* n = box->node();
+      if (n->name().rfind("Corner_", 0) != 0 || !n->activeInHierarchy() || !box->enabled()) continue;
+      ++checked;
+      const platform::Vec3 c = platform::Camera::main()->WorldToScreenPoint(n->position());
+      for (platform::Vec2 d : {platform::Vec2{-r, 0}, platform::Vec2{r, 0}, platform::Vec2{0, -r}, platform::Vec2{0, r}}) {
+        platform::RaycastHit hit;
+        const bool any = platform::Physics::Raycast(platform::ScreenPointToRay({c.x + d.x, c.y + d.y}), hit);
+        EXPECT_TRUE(any && hit.node() == n) << n->path() << " misses a tap " << d.x << ", " << d.y << " from its centre";
+      }
+    }
+    EXPECT_EQ(checked, 4) << "the picked object shows its four corner buttons";
+  }
+};
+
+TEST_F(HitAreas, EveryButtonTakesAFingerOnTheSmallestWindow) {
+  Reinstall(1.2);
+  CheckButtons("dress-up");
+  Settle("Canvas/ItemPanel/Tabs/Content/Tab_8/Button");
+  CheckButtons("tops");
+  Settle("Canvas/ItemPanel/Tabs/Content/Tab_2/Button");
+  CheckButtons("palette");
+  Key("Escape");
+  Wait(0.6);
+  Settle("Canvas/ItemPanel/Tabs/Content/Tab_8/Button");
+  Settle("Canvas/ItemPanel/Grids/Panel_8/Content/Item805");
+  CheckButtons("offer");
+  Key("Escape");
+  Wait(0.6);
+  Settle("Canvas/SignInButton");
+  CheckButtons("calendar");
+  Key("Escape");
+  Wait(0.6);
+  Settle("Canvas/CurrencyBar/ShopButton");
+  CheckButtons("shop");
+  Settle("Canvas/Store/Tabs/Gold");
+  CheckButtons("shop coins");
+  Key("Escape");
+  Wait(0.6);
+  Settle("Canvas/DressupSaves/Outfits");
+  CheckButtons("outfit slots");
+  Key("Escape");
+  Wait(0.6);
+  Key("Escape");
+  Wait(0.6);
+  CheckButtons("exit");
+  Settle("Canvas/ExitPanel/Card/Stay");
+  Settle("Canvas/ToRoom");
+  CheckButtons("room");
+  Settle("Canvas/RoomUI/ItemPanel/Tabs/Content/Tab_15/Button");
+  CheckButtons("room furniture");
+  Settle("Canvas/RoomUI/ItemPanel/Grids/Panel_15/Content/" +
+         At("Canvas/RoomUI/ItemPanel/Grids/Panel_15/Content")->children().front()->name());
+  CheckCorners();
+  Settle("Canvas/RoomUI/Rooms");
+  CheckButtons("room slots");
 }
 
 std::string LanguageName(const ::testing::TestParamInfo<std::string>& info) {
