@@ -187,6 +187,9 @@ class Graphic : public Component {
   Color color;
   // Whether the pointer can hit it.
   bool raycastTarget = true;
+  // Grows the area the pointer hits beyond the rect, by x on the left and right and y below and above
+  // (canvas pixels): a small button takes a finger without a larger picture.
+  Vec2 hitSlop{0, 0};
   void Awake() override;
   RectTransform* rectTransform() const;
   // Colour with every canvas group's alpha applied.

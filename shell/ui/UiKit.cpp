@@ -56,15 +56,12 @@ Button* AddButton(Node* node) {
   return button;
 }
 
-Node* HitArea(Node* button, float least) {
+void HitArea(Node* button, float least) {
   auto* rt = button->GetComponent<RectTransform>();
-  if (!rt) return nullptr;
+  auto* graphic = button->GetComponent<Graphic>();
+  if (!rt || !graphic) return;
   const Rect r = rt->rect();
-  if (r.width >= least && r.height >= least) return nullptr;
-  // Centred on the button's rect, wherever its pivot is.
-  Node* hit = CentredBox(button, "Hit", {0.5f, 0.5f}, {0, 0}, {std::max(r.width, least), std::max(r.height, least)});
-  AddImage(hit, nullptr, style::kClear);
-  return hit;
+  graphic->hitSlop = {std::max(0.0f, (least - r.width) / 2), std::max(0.0f, (least - r.height) / 2)};
 }
 
 std::shared_ptr<Font> BoldFont() {

@@ -24,9 +24,9 @@ platform::Node* Fill(platform::Node* parent, const std::string& name, float left
 platform::Image* AddImage(platform::Node* node, std::shared_ptr<platform::Sprite> sprite,
                           platform::Color color = {1, 1, 1, 1}, bool sliced = false);
 platform::Button* AddButton(platform::Node* node);
-// Lets a button smaller than style::kMinHit take taps over that much, centred on it, with a clear
-// child "Hit" drawn last: the picture stays as it is. Returns the child, or null when none was needed.
-platform::Node* HitArea(platform::Node* button, float least = style::kMinHit);
+// Lets a button smaller than style::kMinHit take taps over that much, centred on it (its graphic's
+// hit slop): the picture stays as it is.
+void HitArea(platform::Node* button, float least = style::kMinHit);
 platform::Text* AddText(platform::Node* node, const std::string& text, int size, platform::Color color,
                         platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter,
                         bool bold = false);

@@ -250,7 +250,8 @@ class HitAreas : public GameFixture {
     }
     EXPECT_GT(checked, 0) << "no button shows";
   }
-  // The same for the corner buttons of the picked room object, which take taps by their colliders.
+  // The same for the corner buttons of the picked room object, which take taps by their colliders; a
+  // tap on a corner's picture itself is the corner's too.
   void CheckCorners() {
     const float r = kMinHit / 2 - 0.5f;
     int checked = 0;
@@ -258,12 +259,18 @@ class HitAreas : public GameFixture {
       Node* n = box->node();
       if (n->name().rfind("Corner_", 0) != 0 || !n->activeInHierarchy() || !box->enabled()) continue;
       ++checked;
-      const platform::Vec3 c = platform::Camera::main()->WorldToScreenPoint(n->position());
+      // Around the middle of what takes its taps (which reaches out beyond the picture, away from the object).
+      const platform::Vec3 c = platform::Camera::main()->WorldToScreenPoint(n->TransformPoint(box->center));
       for (platform::Vec2 d : {platform::Vec2{-r, 0}, platform::Vec2{r, 0}, platform::Vec2{0, -r}, platform::Vec2{0, r}}) {
         platform::RaycastHit hit;
         const bool any = platform::Physics::Raycast(platform::ScreenPointToRay({c.x + d.x, c.y + d.y}), hit);
         EXPECT_TRUE(any && hit.node() == n) << n->path() << " misses a tap " << d.x << ", " << d.y << " from its centre";
       }
+      platform::RaycastHit onPicture;
+      const platform::Vec3 art = platform::Camera::main()->WorldToScreenPoint(n->position());
+      EXPECT_TRUE(platform::Physics::Raycast(platform::ScreenPointToRay({art.x, art.y}), onPicture) &&
+                  onPicture.node() == n)
+          << n->path() << " misses a tap on its picture";
     }
     EXPECT_EQ(checked, 4) << "the picked object shows its four corner buttons";
   }
