@@ -125,7 +125,7 @@ bool NoBreakBefore(uint32_t cp) {
 bool BreakBetween(uint32_t prev, uint32_t next) {
   if (NoBreakBefore(next)) return false;
   if (EastAsian(prev) && EastAsian(next)) return true;
-  // After a hyphen or slash inside a long word; into or out of East Asian text at punctuation.
+  // And after a hyphen or a slash inside a long word.
   return (prev == '-' || prev == '/') && next != ' ';
 }
 
