@@ -1,10 +1,12 @@
-// Every label of every screen and panel stays inside its plate, in English and in a long
-// pseudo-language, at the smallest window (the 360 x 640 screen the fixture plays on) and at 4K
+// Every label of every screen and panel stays inside its plate, in English, in a long pseudo-language
+// and in every language of po/, at the smallest window (the 360 x 640 screen the fixture plays on) and at 4K
 // (six times that): measured from the layout the labels are drawn with, not by eye. Toasts keep their
 // words whole and their box on the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -24,6 +26,12 @@
 #include "shell/ui/Confirm.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/pseudo_language.h"
+
+// The catalogues of po/ are checked too once the game reads them.
+#if __has_include("platform/io/i18n.h")
+#include "platform/io/i18n.h"
+#define LUMORIA_TEXT_FIT_CATALOGUES 1
+#endif
 
 namespace lumoria_test {
 namespace {
@@ -46,10 +54,16 @@ class TextFit : public GameFixture, public ::testing::WithParamInterface<std::st
   void SetUp() override {
     GameFixture::SetUp();
     if (GetParam() == "pseudo") pseudo_ = std::make_unique<PseudoLanguageOn>();
+#ifdef LUMORIA_TEXT_FIT_CATALOGUES
+    if (GetParam() != "pseudo") ASSERT_TRUE(i18n::Use(GetParam())) << "no catalogue for " << GetParam();
+#endif
   }
   void TearDown() override {
     pseudo_.reset();
     GameFixture::TearDown();
+#ifdef LUMORIA_TEXT_FIT_CATALOGUES
+    i18n::UseCatalogue("en", nullptr);
+#endif
   }
 
   void Settle(const std::string& path) {
@@ -114,8 +128,13 @@ class TextFit : public GameFixture, public ::testing::WithParamInterface<std::st
   void CheckToast(const std::string& message) {
     SCOPED_TRACE("toast \"" + message + "\"");
     platform::Toasts::Reset();
-    platform::Toasts::Show(message, 0);
-    const std::string shown = platform::ShownText(message);
+#ifdef LUMORIA_TEXT_FIT_CATALOGUES
+    const std::string said = i18n::Tr(message);
+#else
+    const std::string& said = message;
+#endif
+    platform::Toasts::Show(said, 0);
+    const std::string shown = platform::ShownText(said);
     std::string joined;
     for (const std::string& line : platform::Toasts::shownLines()) joined += (joined.empty() ? "" : " ") + line;
     EXPECT_EQ(joined, shown) << "a line broke inside a word";
@@ -162,6 +181,12 @@ TEST_P(TextFit, EveryScreenAndPanelKeepsItsLabelsInsideTheirPlates) {
   Settle("Canvas/DressupSaves/Outfits");
   CheckLabels("outfit slots");
   CloseAll();
+
+  if (platform::SceneManager::active()->Find("Canvas/Settings")) {
+    Settle("Canvas/Settings");
+    CheckLabels("settings");
+    CloseAll();
+  }
 
   // The questions asked before work is lost.
   for (const char* question : {saves::kEmptySlotQuestion, saves::kOtherRoomQuestion, saves::kQuitQuestion,
@@ -319,12 +344,30 @@ TEST_F(HitAreas, EveryButtonTakesAFingerOnTheSmallestWindow) {
   CheckButtons("room slots");
 }
 
-std::string LanguageName(const ::testing::TestParamInfo<std::string>& info) {
-  return info.param == "en" ? "English" : "Pseudo";
+// English, the long pseudo-language, and every catalogue in po/ once the game reads catalogues.
+std::vector<std::string> LanguagesToCheck() {
+  std::vector<std::string> codes{"en", "pseudo"};
+#ifdef LUMORIA_TEXT_FIT_CATALOGUES
+  std::vector<std::string> found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(LUMORIA_SOURCE_DIR) + "/po", error))
+    if (entry.path().extension() == ".po") found.push_back(entry.path().stem().string());
+  std::sort(found.begin(), found.end());
+  codes.insert(codes.end(), found.begin(), found.end());
+#endif
+  return codes;
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::Values(std::string("en"), std::string("pseudo")),
-                         LanguageName);
+std::string LanguageName(const ::testing::TestParamInfo<std::string>& info) {
+  if (info.param == "en") return "English";
+  if (info.param == "pseudo") return "Pseudo";
+  std::string name;
+  for (char c : info.param)
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::ValuesIn(LanguagesToCheck()), LanguageName);
 
 }  // namespace
 }  // namespace lumoria_test
