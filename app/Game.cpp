@@ -8,6 +8,7 @@
 #include "economy/EconomyUi.h"
 #include "platform/core/scene.h"
 #include "room/RoomTemplates.h"
+#include "shell/ui/Kit.h"
 #include "shell/ui/UiArt.h"
 
 namespace app {
@@ -16,6 +17,7 @@ void RegisterGame() {
   // Before any screen reads a balance: a purchase a kill cut short is charged or dropped first.
   Purchase::CompletePending();
   ui_art::RegisterBorders();
+  ui_kit::StyleFocusRing();
   dressup::RegisterTemplates();
   economy::RegisterEconomyTemplates();
   room::RegisterTemplates();

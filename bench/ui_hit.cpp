@@ -92,6 +92,34 @@ void BM_TapFrameOnGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_TapFrameOnGrid)->Unit(benchmark::kMillisecond);
 
+// One Tab on the grid through the frame loop: every reachable control found, put in reading order, the
+// focus moved and scrolled into view. A key's frame must stay well inside a frame.
+void BM_TabFrameOnGrid(benchmark::State& state) {
+  StartGrid(500);
+  auto tab = [] {
+    Input::InjectKey(KeyCode::Tab, true);
+    Engine::Get().RunFrame();
+    Input::InjectKey(KeyCode::Tab, false);
+    Engine::Get().RunFrame();
+  };
+  tab();  // shows the ring
+  for (auto _ : state) tab();
+  double perKey = 0;
+  {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int k = 0; k < 100; ++k) tab();
+    perKey = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 100;
+  }
+  static bool recorded = false;
+  if (!recorded) {
+    recorded = true;
+    bench::Record("Tab on a grid of 500 buttons (two frames), share of a 60 Hz frame",
+                  perKey / (1.0 / 60.0) * 100.0, "%", 50);
+  }
+  Engine::Get().Reset();
+}
+BENCHMARK(BM_TabFrameOnGrid)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -36,11 +36,22 @@ bool RoomHistory::State::operator==(const State& o) const {
 }
 
 RoomHistory::~RoomHistory() {
-  if (_instance == this) _instance = nullptr;
+  if (_instance == this) {
+    _instance = nullptr;
+    KeyboardFocus::SetArrowsTaken(nullptr);
+  }
 }
 
 void RoomHistory::Awake() {
   _instance = this;
+  // While an object is picked in the room, the arrows move it rather than the focus.
+  KeyboardFocus::SetArrowsTaken([] {
+    if (!RoomSwitch::_instance || !RoomSwitch::_instance->roomShown()) return false;
+    Node* picked = DataManager::Instance().CurrentRaySelect.get();
+    if (!picked || picked->destroyPending() || !picked->activeInHierarchy()) return false;
+    RoomItem* item = picked->GetComponent<RoomItem>();
+    return item && item->GetState();
+  });
   if (undoButton) undoButton->onClick.AddListener([this] { Undo(); });
   if (redoButton) redoButton->onClick.AddListener([this] { Redo(); });
   Refresh();
@@ -211,10 +222,11 @@ void RoomHistory::Update() {
     }
   } else if (MyTouch* touch = MyTouch::_instance) {
     const float step = Input::GetKey(KeyCode::Shift) ? kBigNudge : kNudge;
-    if (Input::GetKeyDown(KeyCode::Left)) touch->Nudge(-step, 0);
-    if (Input::GetKeyDown(KeyCode::Right)) touch->Nudge(step, 0);
-    if (Input::GetKeyDown(KeyCode::Up)) touch->Nudge(0, step);
-    if (Input::GetKeyDown(KeyCode::Down)) touch->Nudge(0, -step);
+    // Held, an arrow keeps moving it at the system's key repeat.
+    if (Input::GetKeyRepeat(KeyCode::Left)) touch->Nudge(-step, 0);
+    if (Input::GetKeyRepeat(KeyCode::Right)) touch->Nudge(step, 0);
+    if (Input::GetKeyRepeat(KeyCode::Up)) touch->Nudge(0, step);
+    if (Input::GetKeyRepeat(KeyCode::Down)) touch->Nudge(0, -step);
   }
 }
 

@@ -259,7 +259,10 @@ void HouseAds::BuildPages(Scene& scene) {
   // The banner: a slim strip above the HUD's top row.
   Node* banner = Box(canvas, "Banner", {0.5f, 1}, {0, -2}, {1060, 68});
   AddImage(banner, ui_art::Panel(style::kCream, style::radius::kCell), style::kWhite, true);
-  AddButton(banner)->onClick.AddListener(on(&HouseAds::TapBanner));
+  Button* bannerButton = AddButton(banner);
+  bannerButton->onClick.AddListener(on(&HouseAds::TapBanner));
+  // An advert strip, not a part of the game: Tab and the arrows pass it by.
+  bannerButton->focusable = false;
   Picture(banner, "Icon", {0, 0.5f}, {24, 0}, {60, 60}, LoadSprite("SoureImage/store_room_thumb/2201thumb"));
   BoldText(Box(banner, "Title", {0, 0.5f}, {100, 2}, {300, 60}), "Try the room!", style::text::kBody,
            style::kPink, TextAnchor::MiddleLeft);

@@ -32,7 +32,7 @@ struct InputState {
   Vec2 prev_pos;  // at the end of the previous frame
   Vec2 press_delta_base;
   Vec2 wheel;
-  std::set<KeyCode> held, went_down, went_up;
+  std::set<KeyCode> held, went_down, went_up, repeated;
   std::map<KeyCode, std::pair<bool, bool>> down_modifiers;  // Control, Shift when each key went down
   std::string text;
   std::deque<SDL_Event> pending;
@@ -85,6 +85,10 @@ KeyCode FromSdl(SDL_Keycode k) {
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
       return KeyCode::Shift;
+    case SDLK_PAGEUP:
+      return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+      return KeyCode::PageDown;
     default:
       return KeyCode::None;
   }
@@ -128,6 +132,10 @@ SDL_Keycode ToSdl(KeyCode k) {
       return SDLK_LCTRL;
     case KeyCode::Shift:
       return SDLK_LSHIFT;
+    case KeyCode::PageUp:
+      return SDLK_PAGEUP;
+    case KeyCode::PageDown:
+      return SDLK_PAGEDOWN;
     default:
       return SDLK_UNKNOWN;
   }
@@ -179,6 +187,7 @@ bool Apply(const SDL_Event& e) {
         return true;
       }
       KeyCode k = FromSdl(e.key.keysym.sym);
+      if (k != KeyCode::None && e.key.repeat && S.held.count(k)) S.repeated.insert(k);
       if (k == KeyCode::None || e.key.repeat) return true;
       if (S.went_down.count(k) || S.went_up.count(k)) return false;
       S.down_modifiers[k] = {(e.key.keysym.mod & KMOD_CTRL) != 0 || S.held.count(KeyCode::Control) > 0,
@@ -306,6 +315,7 @@ void Input::BeginFrame() {
   for (int b = 0; b < 3; ++b) S.pressed[b] = S.released[b] = false;
   S.went_down.clear();
   S.went_up.clear();
+  S.repeated.clear();
   S.down_modifiers.clear();
   S.text.clear();
   S.wheel = {};
@@ -383,6 +393,9 @@ bool Input::GetKeyDown(KeyCode key) {
 bool Input::GetKey(KeyCode key) {
   return S.held.count(key) > 0;
 }
+bool Input::GetKeyRepeat(KeyCode key) {
+  return S.went_down.count(key) > 0 || S.repeated.count(key) > 0;
+}
 bool Input::GetKeyUp(KeyCode key) {
   return S.went_up.count(key) > 0;
 }
@@ -427,10 +440,11 @@ void Input::InjectWheel(float dy) {
   Push(e);
 }
 
-void Input::InjectKey(KeyCode key, bool down) {
+void Input::InjectKey(KeyCode key, bool down, bool repeat) {
   SDL_Event e{};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.repeat = down && repeat ? 1 : 0;
   e.key.keysym.sym = ToSdl(key);
   Push(e);
 }
@@ -473,7 +487,8 @@ KeyCode Input::KeyFromName(const std::string& name) {
       {"up", KeyCode::Up},         {"down", KeyCode::Down},    {"delete", KeyCode::Delete},
       {"a", KeyCode::A},           {"z", KeyCode::Z},          {"q", KeyCode::Q},
       {"r", KeyCode::R},           {"y", KeyCode::Y},          {"f11", KeyCode::F11},
-      {"ctrl", KeyCode::Control},  {"control", KeyCode::Control}, {"shift", KeyCode::Shift}};
+      {"ctrl", KeyCode::Control},  {"control", KeyCode::Control}, {"shift", KeyCode::Shift},
+      {"pageup", KeyCode::PageUp}, {"pagedown", KeyCode::PageDown}};
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   for (auto& [n, k] : names)

@@ -11,7 +11,7 @@ namespace platform {
 // Control and Shift stand for either side's key.
 enum class KeyCode {
   None, Escape, Space, Return, Backspace, Tab, Left, Right, Up, Down, Delete, A, Z,
-  Q, R, Y, F11, Control, Shift
+  Q, R, Y, F11, Control, Shift, PageUp, PageDown
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -40,6 +40,8 @@ class Input {
   static bool GetKeyDown(KeyCode key);
   static bool GetKey(KeyCode key);
   static bool GetKeyUp(KeyCode key);
+  // Went down this frame, or came again from the system's key repeat while held (walking, nudging).
+  static bool GetKeyRepeat(KeyCode key);
   // Whether any key went down this frame.
   static bool anyKeyDown();
   // Whether the key went down this frame with Control and Shift held as given (a shortcut; a quick
@@ -60,7 +62,8 @@ class Input {
   static void InjectMouseMove(float x, float y);
   static void InjectMouseButton(float x, float y, bool down);
   static void InjectWheel(float dy);
-  static void InjectKey(KeyCode key, bool down);
+  // repeat: a repeat of a held key, as the system sends while it stays down.
+  static void InjectKey(KeyCode key, bool down, bool repeat = false);
   static void InjectText(const std::string& utf8);
   // Lets go of a held primary button at the pointer (a lost window focus must not leave a press held);
   // the release is read by the next frame.

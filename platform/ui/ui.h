@@ -308,6 +308,8 @@ class Selectable : public Component {
   Color normalColor{1, 1, 1, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  // Whether the keys can reach it (KeyboardFocus); a blind catcher says no.
+  bool focusable = true;
   // Shown on the target image while pressed, when set.
   std::shared_ptr<Sprite> pressedSprite;
   // Interactable and not switched off by a canvas group above it.
@@ -431,6 +433,10 @@ class ScrollRect : public Component,
   void OnScroll(PointerEventData& e) override;
   void LateUpdate() override;
   RectTransform* viewRect() const;
+  // Scrolls the least that shows the whole of target (a node under the content), within bounds.
+  void ScrollToShow(const RectTransform& target);
+  // Scrolls one view's length on: direction 1 shows what lies below (or right), -1 what lies above.
+  void Page(int direction);
 
  private:
   void Clamp();
@@ -492,6 +498,31 @@ class EventSystem {
   static InputField* focused();
   static void SetFocus(InputField* field);
   // Internal: pointer step of the frame (called by the UI module).
+  static void Process();
+  static void Reset();
+};
+
+// Keyboard play. Every control a tap could reach now (a Button, Toggle or InputField that is active,
+// interactable, focusable, on the screen and the topmost thing under its middle, or scrolled out of a
+// scroll view that is) can take the focus. Tab and Shift+Tab walk them in reading order, the arrows go
+// to the nearest one in their direction, Return or Space presses the focused one as a tap would, Page
+// Up and Page Down scroll its grid. A modal panel's dim covers everything under it, so the keys stay in
+// the top panel, and when the focused control goes away the focus goes back to the one before it.
+// A ring (the root "FocusRing") shows round the focused control from the first key on, until a tap.
+// While a text field takes the keyboard, the keys are its own.
+class KeyboardFocus {
+ public:
+  static Selectable* current();
+  static bool ringShown();
+  // Moves the focus (it scrolls into view); the ring shows there if it is shown.
+  static void Focus(Selectable* control);
+  // The controls the keys can reach now, in reading order.
+  static std::vector<Selectable*> Reachable();
+  // The ring's picture (sliced), its tint, and how far it stands out of the control (canvas pixels).
+  static void SetRingLook(std::shared_ptr<Sprite> sprite, Color tint, float outset);
+  // While this says yes, the arrow keys are the game's (the room's picked object moves with them).
+  static void SetArrowsTaken(std::function<bool()> taken);
+  // Internal: the keyboard step of the frame (the event system's), and a fresh start.
   static void Process();
   static void Reset();
 };

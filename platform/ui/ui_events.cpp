@@ -157,6 +157,25 @@ void Release(PointerState& p, Node* hitNode) {
 
 }  // namespace
 
+void DeliverTap(Node* target, Vec2 screen) {
+  if (!target) return;
+  PointerState p;
+  PointerEventData& e = p.data;
+  e.pointerId = -1;
+  e.position = e.pressPosition = screen;
+  Canvas* canvas = target->GetComponentInParent<Canvas>();
+  e.pressEventCamera = canvas ? canvas->camera() : Camera::main();
+  // As a press and a release on the spot would go: the same handlers, found the same way.
+  Node* down = FindHandler<IPointerDownHandler>(target);
+  Node* click = FindHandler<IPointerClickHandler>(target);
+  p.press = down ? down : click;
+  p.down = true;
+  p.eligibleForClick = true;
+  e.pointerPress = p.press.get();
+  Execute<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+  Release(p, target);
+}
+
 Graphic* EventSystem::RaycastUI(Vec2 screen) {
   auto canvases = CanvasesInDrawOrder();
   const bool prunable = !CanvasGroup::AnyIgnoresParents();
@@ -188,6 +207,7 @@ void EventSystem::SetFocus(InputField* field) {
 }
 
 void EventSystem::Reset() {
+  KeyboardFocus::Reset();
   g_pointer = PointerState();
   g_focus.reset();
   Input::SetTextInput(false);
@@ -265,14 +285,17 @@ void EventSystem::Process() {
     Execute<IScrollHandler>(FindHandler<IScrollHandler>(hit ? hit->node() : nullptr),
                             [&](IScrollHandler& h) { h.OnScroll(w); });
   }
-  // Keyboard to the focused field.
+  // Keys that move the focus, unless a field takes them.
+  InputField* typing = g_focus.get();
+  KeyboardFocus::Process();
+  // Keyboard to the focused field (Return that opened it this frame does not also close it).
   if (InputField* f = g_focus.get()) {
     if (!f->isActiveAndEnabled()) {
       g_focus.reset();
     } else {
       if (!Input::inputString().empty()) f->Insert(Input::inputString());
       if (Input::GetKeyDown(KeyCode::Backspace)) f->Backspace();
-      if (Input::GetKeyDown(KeyCode::Return)) f->DeactivateInputField();
+      if (f == typing && Input::GetKeyDown(KeyCode::Return)) f->DeactivateInputField();
     }
   }
   // A field that went away while focused (its node destroyed or hidden) takes the text input with it.

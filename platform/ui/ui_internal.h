@@ -39,6 +39,10 @@ TextBlock RenderTextBlock(const std::string& text, const std::string& fontFile, 
 // The lines RenderTextBlock would draw.
 std::vector<std::string> WrapLines(const std::string& text, const std::string& fontFile, int px, float wrapPx);
 
+// A press and release on target at a screen point, delivered as the event system delivers a tap whose
+// topmost hit is target (the keyboard's Return).
+void DeliverTap(Node* target, Vec2 screen);
+
 // The caret of the focused input field is drawn by its text.
 bool TextShowsCaret(const Text* text);
 

@@ -197,4 +197,37 @@ void ScrollRect::horizontalNormalizedPosition(float value) {
   c->anchoredPosition({a.x + (want - cb.x0) * k, a.y});
 }
 
+void ScrollRect::ScrollToShow(const RectTransform& target) {
+  RectTransform* c = content.get();
+  RectTransform* v = viewRect();
+  if (!c || !v || !target.node()->IsChildOf(c->node())) return;
+  Bounds t = ContentBounds(target, *v), vb = ViewBounds(*v);
+  Vec2 d;
+  if (horizontal) d.x = t.x0 < vb.x0 ? vb.x0 - t.x0 : t.x1 > vb.x1 ? vb.x1 - t.x1 : 0;
+  if (vertical) d.y = t.y1 > vb.y1 ? vb.y1 - t.y1 : t.y0 < vb.y0 ? vb.y0 - t.y0 : 0;
+  if (d.x == 0 && d.y == 0) return;
+  float k = ViewToContentScale(*c, *v);
+  Vec2 a = c->anchoredPosition();
+  velocity_ = {};
+  c->anchoredPosition({a.x + d.x * k, a.y + d.y * k});
+  Clamp();
+}
+
+void ScrollRect::Page(int direction) {
+  RectTransform* c = content.get();
+  RectTransform* v = viewRect();
+  if (!c || !v || direction == 0) return;
+  Bounds vb = ViewBounds(*v);
+  float k = ViewToContentScale(*c, *v);
+  Vec2 a = c->anchoredPosition();
+  // Content moves up to show what lies below, left to show what lies right.
+  if (vertical)
+    a.y += direction * (vb.y1 - vb.y0) * k;
+  else if (horizontal)
+    a.x -= direction * (vb.x1 - vb.x0) * k;
+  velocity_ = {};
+  c->anchoredPosition(a);
+  Clamp();
+}
+
 }  // namespace platform

@@ -174,4 +174,9 @@ Node* Counter(Node* parent, const std::string& name, Vec2 pos, std::shared_ptr<S
   return label;
 }
 
+void StyleFocusRing() {
+  KeyboardFocus::SetRingLook(ui_art::Frame(style::kPinkDark, style::focus::kRadius, style::focus::kWidth),
+                             style::kWhite, style::focus::kOutset);
+}
+
 }  // namespace ui_kit

@@ -108,4 +108,7 @@ platform::GridLayoutGroup* Grid(platform::Node* content, const GridDef& def);
 platform::Node* Counter(platform::Node* parent, const std::string& name, platform::Vec2 pos,
                         std::shared_ptr<platform::Sprite> icon, platform::Node** iconNode = nullptr);
 
+// Gives the keyboard's focus ring the house look (a pink frame with a white inner line).
+void StyleFocusRing();
+
 }  // namespace ui_kit

@@ -77,6 +77,13 @@ inline constexpr platform::Vec2 kPillSize{400, 132};
 inline constexpr int kToolSize = 132;                // a round tool button
 inline constexpr platform::Vec2 kToolBox{132, 140};  // its box, with room for the shadow under the plate
 
+// The keyboard's focus ring round the focused control.
+namespace focus {
+inline constexpr int kRadius = 36;      // its corners
+inline constexpr int kWidth = 10;       // its band
+inline constexpr float kOutset = 12;    // how far it stands out of the control
+}  // namespace focus
+
 // Durations.
 namespace motion {
 inline constexpr float kFade = 0.22f;   // a panel fading in or out

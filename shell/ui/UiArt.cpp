@@ -110,6 +110,23 @@ std::shared_ptr<Sprite> RingPanel(Color fill, Color ring, int radius, int width)
   });
 }
 
+std::shared_ptr<Sprite> Frame(Color colour, int radius, int width) {
+  return Cached(Key("frame", colour, radius, width), [&] {
+    const int size = radius * 2 + 8;
+    Picture p(size, size);
+    const float h = size / 2.0f, line = 3;
+    auto band = [&](float inset, float w, int r) {
+      return [=](float x, float y) {
+        float d = RoundBox(x, y, h, h, h - 1 - inset, h - 1 - inset, std::max(4, r));
+        return std::max(d, -(d + w));
+      };
+    };
+    Fill(p, band(0, float(width), radius), colour);
+    Fill(p, band(float(width) - 0.5f, line, radius - width), kWhite);
+    return Make(p, "frame", radius + 2);
+  });
+}
+
 std::shared_ptr<Sprite> Pill(Color fill, int radius) {
   return Cached(Key("pill", fill, radius), [&] {
     const int size = radius * 2 + 8, edge = 6;

@@ -21,6 +21,9 @@ std::shared_ptr<platform::Sprite> Disc(int diameter, platform::Color fill,
                                        platform::Color ring = {0, 0, 0, 0}, int ringWidth = 0);
 // A bare ring, its inside clear (a selection mark around a round button).
 std::shared_ptr<platform::Sprite> Ring(int diameter, platform::Color colour, int width);
+// A rounded frame, its inside clear, with a thin white line along its inner edge so it reads on any
+// colour (the keyboard's focus ring); sliced.
+std::shared_ptr<platform::Sprite> Frame(platform::Color colour, int radius, int width);
 // A padlock badge on a round plate.
 std::shared_ptr<platform::Sprite> Padlock(int size);
 // A crossed circle (no tint).

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/DataManager.h"
+#include "data/EventManager.h"
 #include "dressup/FontItem.h"
 #include "dressup/TextSticker.h"
 #include "platform/device/input.h"
@@ -204,6 +205,35 @@ TEST_F(StickerTyping, ATapBesideTheStickerLetsItGoAndADragStillMovesIt) {
   Script("tap-at " + N(Empty().x) + " " + N(Empty().y) + "\nframes 1\n");
   EXPECT_FALSE(Item()->GetState()) << "a tap beside it lets it go";
   EXPECT_TRUE(Font()->shown()) << "and keeps it";
+}
+
+// By keyboard: Tab reaches the sticker's text, Return starts the typing, and then every key is the
+// text's (Tab, the arrows and Space move and press nothing) until Escape ends the typing, and only that.
+TEST_F(Sticker, TheKeysTypeIntoTheStickerUntilEscape) {
+  TapStyle(1);
+  Script("frames 2\n");
+  auto* field = At("StickerCanvas/StickerText")->GetComponent<platform::InputField>();
+  if (field->isFocused()) Key("Escape");
+  ASSERT_FALSE(field->isFocused());
+  Key("Tab");
+  for (int i = 0; i < 200 && platform::KeyboardFocus::current() != field; ++i) Key("Tab");
+  ASSERT_EQ(platform::KeyboardFocus::current(), field) << "Tab reaches the sticker's text";
+  Key("Return");
+  ASSERT_TRUE(field->isFocused());
+  const std::size_t back = EventManager::Instance().androidBack.size();
+  const std::string before = field->text();
+  Script("text Hi\nframes 1\n");
+  for (const char* key : {"Tab", "Left", "Down", "Space", "Delete"}) Key(key);
+  EXPECT_TRUE(field->isFocused());
+  EXPECT_EQ(platform::KeyboardFocus::current(), field) << "the focus stays on the text while it is typed";
+  EXPECT_EQ(field->text(), before + "Hi");
+  EXPECT_TRUE(Font()->shown()) << "Delete does not take the sticker away while typing";
+  Key("Escape");
+  EXPECT_FALSE(field->isFocused()) << "Escape ends the typing";
+  EXPECT_EQ(EventManager::Instance().androidBack.size(), back) << "and does nothing else";
+  EXPECT_TRUE(Font()->shown());
+  Key("Tab");
+  EXPECT_NE(platform::KeyboardFocus::current(), field) << "then Tab walks on";
 }
 
 }  // namespace
