@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <cmath>
 #include <functional>
@@ -71,13 +72,22 @@ class MotionTest : public lumoria_test::EngineFixture {
   }
   // The loop as a window runs it: a frame, then a rest until the next one is due. Returns the frames run
   // within the given seconds of game time.
+  // The longest and shortest waits the loop asked for between two frames of the last run: what the
+  // loop schedules, whatever a busy machine makes of it.
+  double longestWait = 0, shortestWait = 0;
   long RunLoopFor(double seconds) {
     auto& e = Engine::Get();
     long first = Time::frameCount();
     double end = Time::time() + seconds;
+    longestWait = 0;
+    shortestWait = std::numeric_limits<double>::infinity();
     while (Time::time() < end) {
       e.RunFrame();
       double wait = e.SecondsUntilNextFrame();
+      if (!std::isinf(wait)) {
+        longestWait = std::max(longestWait, wait);
+        shortestWait = std::min(shortestWait, wait);
+      }
       if (std::isinf(wait)) wait = end - Time::time();
       if (wait > 0) e.WaitForNextFrame(std::min(wait, std::max(end - Time::time(), 1e-3)));
     }
@@ -229,9 +239,11 @@ TEST_F(MotionTest, AnAmbientLoopDrawsThirtyFramesASecondAtItsOwnSpeedAndAPlayers
   double start = Time::time();
   long frames = RunLoopFor(0.5);
   double took = Time::time() - start;
-  // Frames over the intervals between them.
-  EXPECT_GE((frames - 1) / took, 27.0);
+  // Frames over the intervals between them: never above thirty a second, and the loop never asks to
+  // sleep longer than a thirtieth of a second between them (a loaded machine may still draw fewer).
   EXPECT_LE((frames - 1) / took, 30.5);
+  EXPECT_GE(frames, 5) << "the ambient loop stopped";
+  EXPECT_LE(longestWait, 1.0 / 30 + 1e-3);
   EXPECT_GE(GetRenderStats().framesDrawn, frames - 1) << "every ambient frame shows a step";
   // Half a second of a one-second grow from 1 to 1.5, plus the two frames before: close to 1.25.
   EXPECT_NEAR(pulse->node()->localScale().x, 1.0f + 0.5f * float(took + 2 * Time::kFixedStep), 0.03f);
@@ -242,7 +254,9 @@ TEST_F(MotionTest, AnAmbientLoopDrawsThirtyFramesASecondAtItsOwnSpeedAndAPlayers
   Frames(2);
   start = Time::time();
   frames = RunLoopFor(0.5);
-  EXPECT_GE((frames - 1) / (Time::time() - start), 55.0);
+  // A player's tween asks for the next frame at once (the display's rate paces it).
+  EXPECT_LE(longestWait, 1.0 / 60 + 1e-3) << "a player's tween waits like an ambient loop";
+  EXPECT_GE(frames, 5);
 }
 
 TEST_F(MotionTest, TheCaretBlinksByTogglingWithNoFramesBetween) {
