@@ -237,7 +237,9 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
   AddImage(panel, ui_art::Or("UI/Panel/white", ui_art::Panel(style::kWhite, style::radius::kCard)),
            style::kWhite, true);
   auto* tween = panel->AddComponent<TweenAnimation>();
-  tween->kind = TweenAnimation::Kind::LocalMove;
+  // The anchored position, not the local one: a palette opened before the canvas has laid it out would
+  // otherwise start from the middle of the screen.
+  tween->kind = TweenAnimation::Kind::AnchorPos;
   tween->isRelative = true;
   tween->endValue = {kPaletteSize.x + 20 + 56, 0, 0};  // rests 56 px in from the edge
   tween->duration = style::motion::kSlide;

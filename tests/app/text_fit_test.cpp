@@ -55,7 +55,9 @@ class TextFit : public GameFixture, public ::testing::WithParamInterface<std::st
     GameFixture::SetUp();
     if (GetParam() == "pseudo") pseudo_ = std::make_unique<PseudoLanguageOn>();
 #ifdef LUMORIA_TEXT_FIT_CATALOGUES
-    if (GetParam() != "pseudo") ASSERT_TRUE(i18n::Use(GetParam())) << "no catalogue for " << GetParam();
+    if (GetParam() != "pseudo") {
+      ASSERT_TRUE(i18n::Use(GetParam())) << "no catalogue for " << GetParam();
+    }
 #endif
   }
   void TearDown() override {
