@@ -47,8 +47,9 @@ void BuildLoadingScene(Scene& scene) {
 
   Node* canvas = scene.CreateRoot("Canvas");
   canvas->AddComponent<Canvas>();
-  AddImage(Fill(canvas, "Background"),
-           ui_art::Or("UI/Loading/bg", ui_art::Wash({1.0f, 0.86f, 0.91f, 1}, {0.80f, 0.90f, 1.0f, 1})));
+  // Pink at the top to sky at the bottom, a little deeper than the dress-up screen's.
+  constexpr Color kWashTop{1.0f, 0.86f, 0.91f, 1}, kWashBottom{0.80f, 0.90f, 1.0f, 1};
+  AddImage(Fill(canvas, "Background"), ui_art::Or("UI/Loading/bg", ui_art::Wash(kWashTop, kWashBottom)));
 
   Node* title = Box(canvas, "Title", {0.5f, 0.5f}, {0, 380}, {900, 600});
   if (auto art = LoadSprite("UI/Loading/title")) {

@@ -1,8 +1,9 @@
 // What a moving screen costs in a real window: the share of one core the game takes with the calendar
 // open (its double button pulsing), the purchase dialog open (its shine turning), the sticker's caret
 // blinking while typing, a time answer that takes ten seconds, and a still screen; and how many frames a
-// panel the player opens shows in its half second. Needs a display (DISPLAY); the renderer is SDL's
-// choice unless SDL_RENDER_DRIVER names one (software, opengl). Exits 1 when a figure misses its target.
+// second panels the player opens show while they open (a half-second dialog, the calendar's 0.3 s fade).
+// Needs a display (DISPLAY); the renderer is SDL's choice unless SDL_RENDER_DRIVER names one (software,
+// opengl). Exits 1 when a figure misses its target.
 //
 //   bench_motion_cpu [seconds per screen]
 #include <arpa/inet.h>
@@ -40,6 +41,7 @@
 #include "platform/render/render_backend.h"
 #include "platform/ui/tween.h"
 #include "platform/ui/ui.h"
+#include "shell/ui/Kit.h"
 #include "signin/NetQiandao.h"
 
 using namespace platform;
@@ -121,6 +123,29 @@ void Report(const char* screen, const Figure& f, double limit) {
               screen, f.cpu * 100, limit * 100, f.frames, f.drawn, f.regions, f.share * 100, ok ? "ok" : "MISSED");
 }
 
+// A panel the player opens shows every frame while it opens: frames drawn from the tap until its fade
+// ends, over that time, at least 90 % of the display's rate.
+void ReportOpening(const char* what, TweenAnimation* fade, int hz) {
+  auto& e = Engine::Get();
+  ResetRenderStats();
+  fade->DOPlayForward();
+  auto t0 = std::chrono::steady_clock::now();
+  e.RunFrame();
+  while (fade->isPlaying() && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(3)) {
+    double wait = e.SecondsUntilNextFrame();
+    if (wait > 0) e.WaitForNextFrame(wait);
+    e.RunFrame();
+  }
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const RenderStats stats = GetRenderStats();
+  const double shown = stats.framesDrawn / took;
+  const bool ok = shown >= 0.9 * hz;
+  bench::Record(std::string(what) + ", frames a second, " + g_renderer, shown, "frames/s", 0.9 * hz, false);
+  std::printf("%-34s %6.1f frames a second (target >= %4.1f)  %ld frames in %.3f s (%ld over the screen "
+              "beneath, copied)  %s\n",
+              what, shown, 0.9 * hz, stats.framesDrawn, took, stats.underlayFrames, ok ? "ok" : "MISSED");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,20 +204,22 @@ int main(int argc, char** argv) {
   calendar->qianDao->DOPlayBackwards();
   RunLoop(1.0);
 
-  // A panel the player opens: every frame of its half second.
-  ResetRenderStats();
-  long drawn0 = GetRenderStats().framesDrawn;
-  calendar->qianDao->DOPlayForward();
-  auto t0 = std::chrono::steady_clock::now();
-  RunLoop(0.5);
-  double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  double shown = (GetRenderStats().framesDrawn - drawn0) / took;
-  bool fullRate = shown >= 0.9 * hz;
-  bench::Record("panel opening, frames a second, " + g_renderer, shown, "frames/s", 0.9 * hz, false);
-  std::printf("%-34s %6.1f frames a second (target >= %4.1f)  %s\n", "panel opening (0.5 s)", shown, 0.9 * hz,
-              fullRate ? "ok" : "MISSED");
-  calendar->qianDao->DOPlayBackwards();
-  RunLoop(1.0);
+  // Panels the player opens: every frame of their opening, from the tap to the last frame of the fade.
+  // A dialog that takes half a second, and the calendar (its 0.3 s) opened from its button.
+  {
+    ui_kit::Panel dialog = ui_kit::Modal(SceneManager::active()->Find("Canvas"), {.name = "BenchDialog"});
+    dialog.tween->duration = 0.5f;
+    ui_kit::BoldText(ui_kit::Box(dialog.card, "Title", {0.5f, 1}, {0, -80}, {700, 100}), "Half a second",
+                     style::text::kTitle, style::kInk);
+    ui_kit::PillButton(dialog.card, {.name = "OK", .label = "OK", .pos = {0, 80}, .anchor = {0.5f, 0}});
+    RunLoop(0.5);
+    ReportOpening("panel opening (0.5 s)", dialog.tween, hz);
+    dialog.tween->DOPlayBackwards();
+    RunLoop(1.0);
+    ReportOpening("calendar opening (0.3 s)", calendar->qianDao.get(), hz);
+    calendar->qianDao->DOPlayBackwards();
+    RunLoop(1.0);
+  }
 
   // The purchase dialog with its shine.
   if (PayController::_instance) {

@@ -327,8 +327,9 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   DressupScreen out;
   // Background, behind everything.
   Node* bg = Fill(bgCanvas, "BodyBG");
-  auto defaultBg =
-      ui_art::Or("UI/Dressup/bg", ui_art::Wash({1.0f, 0.93f, 0.95f, 1}, {0.86f, 0.93f, 1.0f, 1}));
+  // Blush at the top to sky at the bottom, until a backdrop is picked.
+  constexpr Color kWashTop{1.0f, 0.93f, 0.95f, 1}, kWashBottom{0.86f, 0.93f, 1.0f, 1};
+  auto defaultBg = ui_art::Or("UI/Dressup/bg", ui_art::Wash(kWashTop, kWashBottom));
   Image* bgImage = AddImage(bg, defaultBg);
   bgImage->raycastTarget = false;
   auto* bgCtr = bg->AddComponent<BGCtr>();

@@ -16,7 +16,7 @@ void BuildCell(Node& root) {
   rt->sizeDelta = {kCellSize, kCellSize};
   auto unselected = ui_art::Or("UI/Cell/frame", ui_art::Panel(style::kWhite, style::radius::kCell));
   auto selected = ui_art::Or(
-      "UI/Cell/selected", ui_art::RingPanel({1.0f, 0.94f, 0.97f, 1}, style::kPink, style::radius::kCell, 8));
+      "UI/Cell/selected", ui_art::RingPanel(style::kCellPicked, style::kPink, style::radius::kCell, 8));
   AddImage(&root, unselected, style::kWhite, true);
   Button* button = AddButton(&root);
   button->pressedColor = style::kCellPressed;

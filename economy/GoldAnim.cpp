@@ -78,6 +78,12 @@ Routine GoldAnim::Fly(std::vector<Ref<Image>> images, Ref<Node> destination) {
   EndFlight();
 }
 
+namespace {
+// A reward picture's flight: out along its curve, then home into the counter, which bumps up and back.
+constexpr float kFlightOut = 0.4f, kFlightHome = 0.25f;
+constexpr float kBump = 1.2f, kBumpUp = 0.05f, kBumpDown = 0.02f;
+}  // namespace
+
 void GoldAnim::Launch(Node* image, bool odd, Vec3 P, Ref<Node> destination) {
   const Vec3 from = image->position();
   const float half = std::abs(P.x - from.x) * 0.5f;
@@ -85,9 +91,9 @@ void GoldAnim::Launch(Node* image, bool odd, Vec3 P, Ref<Node> destination) {
   // Odd pictures back away first and swing in from the left; even ones pass just right of the counter.
   const Vec3 via = odd ? Vec3{-half, midY, 0} : Vec3{P.x + 0.7f, P.y * 0.5f, 0};
   Ref<Node> self(image);
-  Tweens::DOMove(image, via, 0.4f)->SetEase(Ease::InBack).OnComplete([self, odd, P, destination] {
+  Tweens::DOMove(image, via, kFlightOut)->SetEase(Ease::InBack).OnComplete([self, odd, P, destination] {
     if (!self) return;
-    auto home = Tweens::DOMove(self.get(), P, 0.25f);
+    auto home = Tweens::DOMove(self.get(), P, kFlightHome);
     if (odd)
       home->OnComplete([destination] {
         if (destination) Pulse(destination.get());
@@ -100,8 +106,8 @@ void GoldAnim::Pulse(Node* destination) {
   // Rewound pulses are dropped, so a burst of arrivals leaves no paused tweens behind on the counter.
   Tweens::DOKill(destination);
   Ref<Node> counter(destination);
-  Tweens::DOScale(destination, 1.2f, 0.05f)->OnComplete([counter] {
-    if (counter) Tweens::DOScale(counter.get(), 1.0f, 0.02f);
+  Tweens::DOScale(destination, kBump, kBumpUp)->OnComplete([counter] {
+    if (counter) Tweens::DOScale(counter.get(), 1.0f, kBumpDown);
   });
 }
 

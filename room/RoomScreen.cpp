@@ -7,7 +7,7 @@
 #include "shell/screen/SelectBGctr.h"
 #include "shell/ui/Kit.h"
 #include "shell/ui/UiKit.h"
-#include "shell/ui/ConfirmPanel.h"
+#include "shell/ui/Confirm.h"
 #include "shell/screen/BGCtr.h"
 #include "shell/screen/AssetsManager.h"
 #include "platform/render/render.h"
@@ -52,6 +52,22 @@ constexpr RoomEquipTypeID kPlaceable[] = {RoomEquipTypeID::家具, RoomEquipType
 // Sizes of the wall and the floor pictures.
 constexpr float kWallHeight = 1240, kFloorWidth = 1080, kFloorHeight = 680;
 constexpr float kPanelHeight = 560;
+// Folded, the panel keeps its tab row (its top 230 px, under the 40 px of its rounded edge) in reach.
+constexpr float kPanelFoldBy = kPanelHeight - 40 - 230;
+// The grids between the tab row and the bottom edge of the panel.
+constexpr float kGridsTop = 216, kGridsBottom = 72;
+// The strip of cells: its ends clear of the panel's rounded corners, a little air above and below.
+constexpr float kStripEnds = 64, kStripAir = 8;
+// The count badge at a tab's top right ("3/8").
+constexpr Vec2 kBadgeSize{84, 40};
+constexpr int kBadgeRadius = 20;
+constexpr float kBadgeAlpha = 0.92f;
+// The right-hand column: the way back (on the spot of the dress-up screen's room button, so one
+// button swaps for the other), and the tools' row under the top bar.
+constexpr float kEdgeX = -60, kWayBackY = -550, kToolsY = -230;
+constexpr float kClearX = kEdgeX, kRedoX = -210, kUndoX = -360;
+// A character button's picture, inset in its frame.
+constexpr float kPictureInset = 14;
 // The skirting sits this far from the top of the screen, so that the floor in front of the furniture
 // stays in view above the open item panel; the plain top of the wall goes behind the currency bar.
 constexpr float kSkirting = 1000;
@@ -95,9 +111,9 @@ Node* GridPanel(Node* area, RoomEquipTypeID type) {
   group->blocksRaycasts = false;
   AddImage(panel, nullptr, style::kClear);
   // One strip of cells that scrolls sideways, so the room stays in view above it.
-  Node* content = Box(panel, "Content", {0, 0.5f}, {0, 0}, {100, kCellSize + 16});
+  Node* content = Box(panel, "Content", {0, 0.5f}, {0, 0}, {100, kCellSize + 2 * kStripAir});
   Grid(content, {.cell = {kCellSize, kCellSize}, .spacing = {style::space::kGap, 0},
-                 .pad = {.left = 64, .right = 64, .top = 8, .bottom = 8}, .count = 1, .byRows = true});
+                 .pad = {.left = kStripEnds, .right = kStripEnds, .top = kStripAir, .bottom = kStripAir}, .count = 1, .byRows = true});
   auto* scroll = panel->AddComponent<ScrollRect>();
   scroll->content = content->GetComponent<RectTransform>();
   scroll->horizontal = true;
@@ -123,7 +139,7 @@ void CharacterPanel(Node* area, Node* bodyParent, BodyzRoom* pictures) {
     Node* button = Box(content, std::to_string(slot), {0, 1}, {0, 0}, {kCellSize, kCellSize});
     AddImage(button, frame, style::kWhite, true);
     AddButton(button);
-    Node* picture = Fill(button, "Picture", 14, 14, 14, 14);
+    Node* picture = Fill(button, "Picture", kPictureInset, kPictureInset, kPictureInset, kPictureInset);
     Image* image = AddImage(picture, lock);
     image->preserveAspect = true;
     image->raycastTarget = false;
@@ -132,17 +148,9 @@ void CharacterPanel(Node* area, Node* bodyParent, BodyzRoom* pictures) {
   }
 }
 
-Node* IconButton(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, const char* art,
-                 ui_art::Glyph fallback) {
-  Node* button = Box(parent, name, anchor, pos, {132, 140});
-  AddImage(button, ui_art::Or(art, ui_art::IconButton(fallback)));
-  AddButton(button);
-  return button;
-}
-
 Node* ItemPanel(Node* ui, Node* bodyParent, BodyzRoom* pictures, RoomCounters* counters) {
   // Folded, the tab row stays in reach.
-  ui_kit::ItemPanel items = BuildItemPanel(ui, {kPanelHeight, kPanelHeight - 40 - 230, "postonRoom"});
+  ui_kit::ItemPanel items = BuildItemPanel(ui, {kPanelHeight, kPanelFoldBy, "postonRoom"});
   Node* panel = items.panel;
   SelectBGctr* highlight = SelectBGctr::AddTo(panel);
   for (const RoomTab& tab : kTabs) {
@@ -150,9 +158,10 @@ Node* ItemPanel(Node* ui, Node* bodyParent, BodyzRoom* pictures, RoomCounters* c
     button->AddComponent<RoomSelectButton>()->myEquipType = tab.category;
     // How full the category is, on a badge at the tab's top right (walls and floors have no count).
     if (tab.category != RoomEquipTypeID::墙面 && tab.category != RoomEquipTypeID::地板) {
-      Node* badge = Box(button, "Count", {1, 1}, {0, 0}, {84, 40});
-      AddImage(badge, ui_art::Pill(style::kWhite, 20), {1, 1, 1, 0.92f}, true)->raycastTarget = false;
-      Text* count = Label(badge, "", 24, style::kInk, true);
+      Node* badge = Box(button, "Count", {1, 1}, {0, 0}, kBadgeSize);
+      AddImage(badge, ui_art::Pill(style::kWhite, kBadgeRadius), style::WithAlpha(style::kWhite, kBadgeAlpha), true)
+          ->raycastTarget = false;
+      Text* count = Label(badge, "", style::text::kTiny, style::kInk, true);
       count->raycastTarget = false;
       const RoomEquipTypeID c = tab.category == RoomEquipTypeID::None ? RoomEquipTypeID::Body : tab.category;
       counters->counters.push_back({c, count});
@@ -160,7 +169,7 @@ Node* ItemPanel(Node* ui, Node* bodyParent, BodyzRoom* pictures, RoomCounters* c
     // The friends' grid is the one shown first: its tab is lit with it.
     if (tab.category == RoomEquipTypeID::None) highlight->ChangeBG(button->parent()->GetComponent<Image>());
   }
-  Node* area = Fill(panel, "Grids", 0, 72, 0, 216);
+  Node* area = Fill(panel, "Grids", 0, kGridsBottom, 0, kGridsTop);
   CharacterPanel(area, bodyParent, pictures);
   for (const RoomTab& tab : kTabs)
     if (tab.category != RoomEquipTypeID::None) GridPanel(area, tab.category);
@@ -196,24 +205,29 @@ RoomScreen BuildRoomScreen(Scene& scene, Node* bgCanvas, Node* canvas, const std
   ItemPanel(out.ui, out.room->Find("Body"), pictures, control->AddComponent<RoomCounters>());
   RoomSwitch* switcher = out.switcher;
   ui_kit::IconButton(out.ui,
-             {.name = "ToDressup", .art = "dressup", .glyph = ui_art::Glyph::Back, .pos = {-60, -550}, .anchor = {1, 1}})
+             {.name = "ToDressup", .art = "dressup", .glyph = ui_art::Glyph::Back, .pos = {kEdgeX, kWayBackY}, .anchor = {1, 1}})
       ->onClick.AddListener([switcher] { switcher->OnClickDressup(); });
-  IconButton(out.ui, "Clear", {1, 1}, {-60, -230}, "UI/Icon/clear", ui_art::Glyph::Clear)->AddComponent<ClearRoom>();
-  // Undo and redo, as on the dress-up screen.
-  Node* undo = IconButton(out.ui, "Undo", {1, 1}, {-360, -230}, "UI/Icon/undo", ui_art::Glyph::Undo);
-  Node* redo = IconButton(out.ui, "Redo", {1, 1}, {-210, -230}, "UI/Icon/redo", ui_art::Glyph::Redo);
+  // The room's tools down the right edge, under the way back: undo and redo, as on the dress-up screen,
+  // then the eraser.
+  auto tool = [&](const char* name, const char* art, ui_art::Glyph glyph, float x) {
+    return ui_kit::IconButton(out.ui, {.name = name, .art = art, .glyph = glyph, .pos = {x, kToolsY}, .anchor = {1, 1}});
+  };
+  tool("Clear", "clear", ui_art::Glyph::Clear, kClearX)->node()->AddComponent<ClearRoom>();
+  Button* undo = tool("Undo", "undo", ui_art::Glyph::Undo, kUndoX);
+  Button* redo = tool("Redo", "redo", ui_art::Glyph::Redo, kRedoX);
   auto* history = control->AddComponent<RoomHistory>();
-  history->undoButton = undo->GetComponent<Button>();
-  history->redoButton = redo->GetComponent<Button>();
+  history->undoButton = undo;
+  history->redoButton = redo;
 
   Button* toRoom =
       ui_kit::IconButton(canvas,
-                 {.name = "ToRoom", .art = "home", .glyph = ui_art::Glyph::Back, .pos = {-60, -550}, .anchor = {1, 1}});
+                 {.name = "ToRoom", .art = "home", .glyph = ui_art::Glyph::Back, .pos = {kEdgeX, kWayBackY}, .anchor = {1, 1}});
   toRoom->onClick.AddListener([switcher] { switcher->OnClickRoom(); });
   out.roomButton = toRoom->node();
 
   // Asked when the player leaves with changes that are not saved.
-  switcher->question = ConfirmPanel::Build(canvas, "RoomQuestion");
+  switcher->question =
+      Confirm::Build(canvas, {.name = "RoomQuestion", .titled = true, .tapBesideCancels = false, .sceneQuestion = false});
   for (Node* n : dressupNodes) switcher->dressupNodes.push_back(n);
   switcher->dressupNodes.push_back(out.roomButton);
   switcher->roomNodes = {out.background, out.room, out.ui};

@@ -6,7 +6,7 @@
 #include "data/EventManager.h"
 #include "room/Ports.h"
 #include "room/RoomHistory.h"
-#include "shell/ui/ConfirmPanel.h"
+#include "shell/ui/Confirm.h"
 #include "platform/core/routines.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 
 #include "platform/core/scene.h"
 
-class ConfirmPanel;
+class Confirm;
 
 class RoomSwitch : public platform::Component {
  public:
@@ -31,7 +31,7 @@ class RoomSwitch : public platform::Component {
   void OnClickDressup();
   bool roomShown() const { return room_shown_; }
   // Leaving the room with changes that are not saved asks whether to save them into the current slot.
-  platform::Ref<ConfirmPanel> question;
+  platform::Ref<Confirm> question;
 
  private:
   void Show(bool room);

@@ -32,6 +32,23 @@ namespace {
 
 constexpr Vec2 kSlotSize{150, 196};
 constexpr float kSlotGap = 14;
+// The slot rows (outfits and rooms) sit above the item panel, their title at the top left of the card
+// and a hint along its bottom.
+constexpr float kRowY = 310, kRowWidth = 1040;
+// The outfit row stands lower than the room's: the dress-up item panel's fold button keeps clear of it.
+constexpr float kOutfitRowY = kRowY - 50;
+constexpr Vec2 kRowTitlePos{56, -22}, kRowTitleSize{700, 64};
+constexpr Vec2 kRowHintPos{0, 14}, kRowHintSize{1000, 44};
+// A slot's number in its top-left corner, and its picture inset in its frame.
+constexpr Vec2 kNumberPos{10, -8}, kNumberSize{44, 44};
+constexpr float kSlotInset = 8;
+// The photo panel: its card, the title and where the picture went, and the two picture frames.
+constexpr Vec2 kPhotoCardSize{820, 1420};
+constexpr Vec2 kPhotoTitlePos{0, -40}, kPhotoTitleSize{700, 70};
+constexpr Vec2 kPhotoWherePos{0, -112}, kPhotoWhereSize{740, 50};
+constexpr Vec2 kBodyFramePos{0, -180}, kBodyFrameSize{560, 990};
+constexpr Vec2 kHeadFramePos{0, -300}, kHeadFrameSize{740, 740};
+constexpr float kFrameInset = 14;
 // The part of a preview camera's view that holds the character (normalized, from the bottom left):
 // the slot shows this, cut to the slot's shape.
 constexpr Rect kPreviewCrop{0.153f, 0.36f, 0.694f, 0.52f};
@@ -110,13 +127,13 @@ Node* Slot(Node* row, int id, SavePreview* preview, SelectBodySave* select) {
   Image* frame = AddImage(frameNode, id == 1 ? select->noSelectSprite : locked, style::kWhite, true);
   frame->raycastTarget = false;
   Node* plus = PlusMark(frameNode);
-  Node* picture = Fill(slot, "Player", 8, 8, 8, 8);
+  Node* picture = Fill(slot, "Player", kSlotInset, kSlotInset, kSlotInset, kSlotInset);
   auto* raw = picture->AddComponent<RawImage>();
   raw->texture = preview->camera->targetTexture;
   raw->uvRect = kPreviewCrop;
   raw->raycastTarget = false;
   picture->SetActive(id == 1);
-  Node* number = Box(slot, "Number", {0, 1}, {10, -8}, {44, 44});
+  Node* number = Box(slot, "Number", {0, 1}, kNumberPos, kNumberSize);
   AddImage(number, ui_art::Disc(44, style::kWhite, style::kLilac, 3))->raycastTarget = false;
   Label(number, std::to_string(id), style::text::kTiny, style::kInk, true);
   auto* item = slot->AddComponent<SaveItem>();
@@ -162,12 +179,12 @@ void RoomSlot(Node* row, int id, RoomButtonState* state, Node* container) {
   Image* image = AddImage(slot, id == 1 ? state->NoSelectState : state->LockState, style::kWhite, true);
   AddButton(slot);
   Node* plus = PlusMark(slot);
-  Node* picture = Fill(slot, "Preview", 8, 8, 8, 8);
+  Node* picture = Fill(slot, "Preview", kSlotInset, kSlotInset, kSlotInset, kSlotInset);
   auto* raw = picture->AddComponent<RawImage>();
   raw->texture = state->previewCameras.back()->targetTexture;
   raw->uvRect = kRoomCrop;
   raw->raycastTarget = false;
-  Node* number = Box(slot, "Number", {0, 1}, {10, -8}, {44, 44});
+  Node* number = Box(slot, "Number", {0, 1}, kNumberPos, kNumberSize);
   AddImage(number, ui_art::Disc(44, style::kWhite, style::kLilac, 3))->raycastTarget = false;
   Label(number, std::to_string(id), style::text::kTiny, style::kInk, true);
   auto* item = slot->AddComponent<RoomSaveItem>();
@@ -190,7 +207,7 @@ std::string RoomSlotPath(int id) {
 void BuildRoomSaves(Scene& scene, Node* ui) {
   Node* holder = scene.CreateRoot("RoomPreviews");
   // Above the room's item panel, like the outfit row on the dress-up screen.
-  Node* panel = Box(ui, "RoomSaves", {0.5f, 0}, {0, 310}, {1040, 440});
+  Node* panel = Box(ui, "RoomSaves", {0.5f, 0}, {0, kRowY}, {kRowWidth, 440});
   auto* veil = panel->AddComponent<StartVeil>();
   veil->seconds = 1.4f;  // past the 1.3 s that make slot 1 current
   auto* state = panel->AddComponent<RoomButtonState>();
@@ -207,14 +224,14 @@ void BuildRoomSaves(Scene& scene, Node* ui) {
 
   Node* card = Fill(panel, "Card");
   AddImage(card, ui_art::Panel(style::kWhite, style::radius::kCard), style::kWhite, true);
-  Node* title = Box(card, "Title", {0, 1}, {56, -22}, {700, 64});
+  Node* title = Box(card, "Title", {0, 1}, kRowTitlePos, kRowTitleSize);
   AddText(title, "My rooms", style::text::kLabel, style::kInk, TextAnchor::MiddleLeft, true);
-  Node* hint = Box(card, "Hint", {0.5f, 0}, {0, 14}, {1000, 44});
+  Node* hint = Box(card, "Hint", {0.5f, 0}, kRowHintPos, kRowHintSize);
   AddText(hint, "Tap a room to move in. The heart saves the room into the chosen one.", style::text::kSmall,
           style::kSoftInk);
   auto* closeBack = CloseButton(card)->node()->AddComponent<ReturnButton>();
   closeBack->showObject = panel;
-  Node* slots = Box(card, "Slots", {0.5f, 0.5f}, {0, -4}, {1040, kRoomSlotSize.y});
+  Node* slots = Box(card, "Slots", {0.5f, 0.5f}, {0, -4}, {kRowWidth, kRoomSlotSize.y});
   for (int id = 1; id <= kRoomSlots; ++id) RoomSlot(slots, id, state, RoomPreview(holder, id, state));
   closeBack->node()->SetAsLastSibling();  // over the last slot's corner, so the whole button takes taps
 
@@ -261,7 +278,7 @@ OutfitSaves BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
   Node* holder = scene.CreateRoot("SavePreviews");
 
   // The slot row, over the top of the item panel, low enough to leave the panel's fold button whole.
-  Node* rowNode = Box(canvas, "SaveContent", {0.5f, 0}, {0, 260}, {1040, 400});
+  Node* rowNode = Box(canvas, "SaveContent", {0.5f, 0}, {0, kOutfitRowY}, {kRowWidth, 400});
   // Unseen until slot 1 is on the character (1 s after the row's first frame).
   auto* veil = rowNode->AddComponent<StartVeil>();
   veil->seconds = 1.1f;
@@ -273,21 +290,21 @@ OutfitSaves BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
       Named(ui_art::Or("UI/Slot/open", ui_art::Panel(style::kCream, style::radius::kCell)), "bg");
   select->selectBg = select->selectSprite;
   // The purchase dialog's picture of a new slot, "+" and all.
-  select->jiesuoBG = ui_art::Or("UI/Slot/bg", ui_art::Panel(style::kCream, 24));
+  select->jiesuoBG = ui_art::Or("UI/Slot/bg", ui_art::Panel(style::kCream, style::radius::kCell));
   select->spriteIcon = ui_art::Or("UI/Slot/lock", ui_art::Padlock(120));
 
   Node* card = Fill(rowNode, "Card");
   // Opaque, like the other cards: the tabs under it must not show through.
   AddImage(card, ui_art::Panel(style::kWhite, style::radius::kCard), style::kWhite, true);
-  Node* title = Box(card, "Title", {0, 1}, {56, -22}, {700, 64});
+  Node* title = Box(card, "Title", {0, 1}, kRowTitlePos, kRowTitleSize);
   AddText(title, "My outfits", style::text::kLabel, style::kInk, TextAnchor::MiddleLeft, true);
-  Node* hint = Box(card, "Hint", {0.5f, 0}, {0, 14}, {1000, 44});
+  Node* hint = Box(card, "Hint", {0.5f, 0}, kRowHintPos, kRowHintSize);
   AddText(hint, "Tap a slot to wear it. The heart saves into the chosen slot.", style::text::kSmall,
           style::kSoftInk);
   auto* closeBack = CloseButton(card)->node()->AddComponent<ReturnButton>();
   closeBack->showObject = rowNode;
 
-  Node* slots = Box(card, "Slots", {0.5f, 0.5f}, {0, -6}, {1040, kSlotSize.y});
+  Node* slots = Box(card, "Slots", {0.5f, 0.5f}, {0, -6}, {kRowWidth, kSlotSize.y});
   std::vector<Ref<Camera>> cameras;
   for (int id = 1; id <= kOutfitSlots; ++id) {
     SavePreview* preview = Preview(holder, id, wiring);
@@ -345,25 +362,25 @@ void BuildPhotoResult(Scene& scene, Node* canvas) {
   Node* panel = Fill(canvas, "PhotoResult");
   panel->AddComponent<ModalPanel>();
   AddDim(panel);  // swallows taps
-  Node* card = Box(panel, "Card", {0.5f, 0.5f}, {0, 0}, {820, 1420});
+  Node* card = Box(panel, "Card", {0.5f, 0.5f}, {0, 0}, kPhotoCardSize);
   AddImage(card, ui_art::Panel(style::kWhite, style::radius::kCard), style::kWhite, true);
-  Node* title = Box(card, "Title", {0.5f, 1}, {0, -40}, {700, 70});
+  Node* title = Box(card, "Title", {0.5f, 1}, kPhotoTitlePos, kPhotoTitleSize);
   AddText(title, "Photo saved!", style::text::kTitle, style::kInk, TextAnchor::MiddleCenter, true);
-  Node* where = Box(card, "Where", {0.5f, 1}, {0, -112}, {740, 50});
+  Node* where = Box(card, "Where", {0.5f, 1}, kPhotoWherePos, kPhotoWhereSize);
   AddText(where, "It is in your Pictures folder", style::text::kSmall, style::kSoftInk);
 
-  Node* bodyFrame = Box(card, "BodyBG", {0.5f, 1}, {0, -180}, {560, 990});
+  Node* bodyFrame = Box(card, "BodyBG", {0.5f, 1}, kBodyFramePos, kBodyFrameSize);
   AddImage(bodyFrame, ui_art::Or("UI/Cell/frame", ui_art::Panel(style::kCream, style::radius::kCell)),
            style::kWhite, true);
-  Node* bodyPicture = Fill(bodyFrame, "Picture", 14, 14, 14, 14);
+  Node* bodyPicture = Fill(bodyFrame, "Picture", kFrameInset, kFrameInset, kFrameInset, kFrameInset);
   Image* bodyImage = AddImage(bodyPicture, nullptr);
   bodyImage->preserveAspect = true;
   bodyImage->raycastTarget = false;
   // Square, in the middle of the space the tall frame takes.
-  Node* headFrame = Box(card, "TouBG", {0.5f, 1}, {0, -300}, {740, 740});
+  Node* headFrame = Box(card, "TouBG", {0.5f, 1}, kHeadFramePos, kHeadFrameSize);
   AddImage(headFrame, ui_art::Or("UI/Cell/frame", ui_art::Panel(style::kCream, style::radius::kCell)),
            style::kWhite, true);
-  Node* headPicture = Fill(headFrame, "Picture", 14, 14, 14, 14);
+  Node* headPicture = Fill(headFrame, "Picture", kFrameInset, kFrameInset, kFrameInset, kFrameInset);
   Image* headImage = AddImage(headPicture, nullptr);
   headImage->preserveAspect = true;
   headImage->raycastTarget = false;
@@ -387,7 +404,8 @@ void BuildPhotoResult(Scene& scene, Node* canvas) {
   panel->SetActive(false);
 
   Node* flashNode = Fill(canvas, "Flash");
-  Image* flash = AddImage(flashNode, nullptr, {1, 1, 1, 0.9f});
+  // The camera's flash: the screen all but white for a moment.
+  Image* flash = AddImage(flashNode, nullptr, style::WithAlpha(style::kWhite, 0.9f));
   flash->raycastTarget = false;
   flash->enabled(false);
 

@@ -20,6 +20,7 @@
 #include "shell/screen/ReturnButton.h"
 #include "shell/screen/SmallTools.h"
 #include "shell/screen/Tools.h"
+#include "shell/ui/Style.h"
 
 using namespace platform;
 
@@ -238,6 +239,6 @@ void jietu::ShowResult(const Picture& picture, int x, int y, Ref<Image> targetIm
   Body->localPosition({0, 0, 0});
   Body->SetActive(true);
   Body->localScale({0.9f, 0.9f, 1});
-  Tweens::DOScale(Body.get(), 1.0f, 0.25f)->SetEase(Ease::OutBack);
+  Tweens::DOScale(Body.get(), 1.0f, style::motion::kPop)->SetEase(Ease::OutBack);
   if (!wasOpen && resultClose) resultClose->Register();
 }

@@ -66,8 +66,9 @@ Button* DayCell(Node* card, NetQiandao* calendar, int index) {
   AddText(label, std::to_string(amount), style::text::kLabel, style::kInk, TextAnchor::MiddleCenter, true);
 
   Node* mark = Fill(cell, "Mark", 6, 6, 6, 6);
-  AddImage(mark, ui_art::Panel(style::kWhite, style::radius::kCell), {1, 1, 1, 0.62f}, true)->raycastTarget =
-      false;
+  // A signed day is veiled, its check over it.
+  AddImage(mark, ui_art::Panel(style::kWhite, style::radius::kCell), style::WithAlpha(style::kWhite, 0.62f), true)
+      ->raycastTarget = false;
   Node* check = Box(mark, "Check", {0.5f, 0.5f}, {0, -4}, {104, 104});
   AddImage(check, ui_art::Or("UI/Badge/check", ui_art::Disc(104, style::kMint)))->raycastTarget = false;
   mark->SetActive(false);

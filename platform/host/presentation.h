@@ -89,6 +89,14 @@ struct Presentation {
   int keptW = 0, keptH = 0;
   // The software renderer: its stretched copies need care when a clip cuts them (CutFlatCopy).
   bool software = true;
+  // The underlay: the kept frame as the first underCmds of the list draw it, kept while a change goes on
+  // over an unchanging start of the list (a panel fading in over the screen beneath it). Such a frame
+  // copies the underlay and draws only the rest. changedFrom: where the last drawn list first differed
+  // from the one before it.
+  SDL_Texture* under = nullptr;
+  CmdList underCmds;
+  bool underValid = false;
+  std::size_t changedFrom = 0;
 };
 extern Presentation P;
 

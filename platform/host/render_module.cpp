@@ -279,10 +279,95 @@ int RedrawOnWindowEvents(void*, SDL_Event* e) {
 
 namespace {
 
+// An underlay is worth its copy (a screen of pixels) when the start it saves drawing covers more.
+constexpr float kUnderlayLeastScreens = 2;
+
+// How many screens of pixels cmds[0, n) cover, overdraw counted.
+float ScreensCovered(const CmdList& cmds, std::size_t n) {
+  double area = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (cmds[i].kind == Cmd::Copy || cmds[i].kind == Cmd::Fill || cmds[i].kind == Cmd::Clear)
+      area += cmds[i].kind == Cmd::Clear ? double(P.width) * P.height : double(cmds[i].dst.w) * cmds[i].dst.h;
+  return float(area / (double(P.width) * P.height));
+}
+
+// The kept frame's twin for the underlay; false when the renderer has none to give.
+bool FitUnderlay() {
+  int w = 0, h = 0;
+  if (P.under && SDL_QueryTexture(P.under, nullptr, nullptr, &w, &h) == 0 && w == P.keptW && h == P.keptH)
+    return true;
+  if (P.under) SDL_DestroyTexture(P.under);
+  P.under = SDL_CreateTexture(P.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, P.keptW, P.keptH);
+  P.underValid = false;
+  if (!P.under) return false;
+  SDL_SetTextureBlendMode(P.under, SDL_BLENDMODE_NONE);
+  return true;
+}
+
+// Draws cmds[from, to) into target on top of what it holds, with the clip the list has in force at from.
+void ReplayRange(const CmdList& cmds, std::size_t from, std::size_t to, SDL_Texture* target) {
+  SDL_SetRenderTarget(P.renderer, target);
+  SDL_RenderSetScale(P.renderer, P.keptScale, P.keptScale);
+  P.windowPass = false;
+  P.screenPass = true;
+  SetCut(nullptr);
+  for (std::size_t i = from; i-- > 0;) {
+    if (cmds[i].kind == Cmd::Unclip) break;
+    if (cmds[i].kind == Cmd::Clip) {
+      SetCut(&cmds[i].src);
+      break;
+    }
+  }
+  for (std::size_t i = from; i < to; ++i) Execute(cmds[i]);
+  SetCut(nullptr);
+  P.screenPass = false;
+  SDL_RenderSetScale(P.renderer, 1, 1);
+}
+
+// A whole frame over the underlay: when the list starts as the underlay's does, or as the last frame's
+// did for a second frame running, the start is copied and only the rest is drawn. False when it was not
+// drawn so.
+bool DrawOverUnderlay(const CmdList& cmds, std::size_t common, std::size_t changedBefore) {
+  std::size_t from = 0;
+  if (P.underValid && P.underCmds.size() <= cmds.size() &&
+      std::equal(P.underCmds.begin(), P.underCmds.end(), cmds.begin()))
+    from = P.underCmds.size();
+  const bool worth = common > from && ScreensCovered(cmds, common) >= kUnderlayLeastScreens;
+  // A longer start than the underlay holds, unchanged for a second frame running: a new underlay (one
+  // frame of a change is drawn plainly: an underlay would only cost it a copy).
+  if (worth && changedBefore >= common && FitUnderlay()) {
+    P.missing = false;
+    ReplayRange(cmds, 0, common, P.under);
+    P.underCmds.assign(cmds.begin(), cmds.begin() + long(common));
+    // A picture still being decoded would stay missing from the underlay.
+    P.underValid = !P.missing;
+    from = common;
+  }
+  if (from == 0) return false;
+  SDL_SetRenderTarget(P.renderer, P.screen);
+  SDL_RenderSetScale(P.renderer, 1, 1);
+  SDL_RenderSetClipRect(P.renderer, nullptr);
+  SDL_RenderCopy(P.renderer, P.under, nullptr, nullptr);
+  ++P.stats.drawCalls;
+  ++P.stats.underlayFrames;
+  const bool missingBelow = !P.underValid;
+  P.missing = false;
+  ReplayRange(cmds, from, cmds.size(), P.screen);
+  P.missing = P.missing || missingBelow;
+  return true;
+}
+
 // Draws a changed frame into the kept frame: only the parts that changed when that is the smaller job.
 void Draw(const CmdList& cmds) {
   ++P.stats.framesDrawn;
   const long all = long(P.width) * P.height;
+  // Where this list first differs from the one on the screen.
+  const std::size_t common =
+      P.shownValid ? std::size_t(std::mismatch(P.shown.begin(), P.shown.end(), cmds.begin(), cmds.end()).first -
+                                 P.shown.begin())
+                   : 0;
+  const std::size_t changedBefore = P.changedFrom;
+  P.changedFrom = common;
   if (!P.screen) {
     Replay(cmds, nullptr, true, true);
     P.stats.pixelsDrawn += all;
@@ -296,9 +381,13 @@ void Draw(const CmdList& cmds) {
       return;
     }
   }
+  // Pictures may have changed under unchanged operations (a decode that finished, a lost window).
+  if (P.redrawAll) P.underValid = false;
+  const bool wasRedrawAll = P.redrawAll;
   P.redrawAll = false;
-  Replay(cmds, P.screen, false, true);
   P.stats.pixelsDrawn += all;
+  if (P.regions && !wasRedrawAll && DrawOverUnderlay(cmds, common, changedBefore)) return;
+  Replay(cmds, P.screen, false, true);
 }
 
 class RenderModule : public EngineModule {
@@ -355,6 +444,7 @@ class RenderModule : public EngineModule {
     backend::StopDecoder();
     backend::DropAllNativeTextures();
     if (P.capture) SDL_DestroyTexture(P.capture);
+    if (P.under) SDL_DestroyTexture(P.under);
     if (P.screen) SDL_DestroyTexture(P.screen);
     if (P.renderer) SDL_DestroyRenderer(P.renderer);
     if (P.surface) SDL_FreeSurface(P.surface);

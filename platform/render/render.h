@@ -263,6 +263,9 @@ struct RenderStats {
   // Frames of those that redrew only the parts that changed, and the screen pixels redrawn in all.
   long regionFrames = 0;
   long long pixelsDrawn = 0;
+  // Whole frames that copied an unchanged start of the screen (what lies under a fading panel) instead
+  // of drawing it again.
+  long underlayFrames = 0;
 };
 RenderStats GetRenderStats();
 void ResetRenderStats();

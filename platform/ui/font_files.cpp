@@ -27,6 +27,9 @@ const std::vector<SystemFont>& SystemFonts() {
        "fonts-liberation2"},
       {"DroidSansFallbackFull", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
        "fonts-droid-fallback"},
+      // Emoji, drawn in one colour like letters (a scalable outline font: SDL_ttf here cannot scale the
+      // fixed-size colour bitmaps of a colour emoji font).
+      {"Symbola", "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf", "fonts-symbola"},
 #endif
   };
   return fonts;

@@ -51,6 +51,23 @@ const std::vector<std::string>& FallbackFiles() {
   return files;
 }
 
+// The last resort, for emoji: after every other font, so letters and symbols they have keep their look,
+// and left out of the line's height, so a text's lines stand as they did without it.
+const std::string& EmojiFile() {
+  static std::string file;
+  static std::string root_seen = "\x01";
+  if (root_seen != Resources::Root()) {
+    root_seen = Resources::Root();
+    file = FindFontFile("Font/Symbola");
+  }
+  return file;
+}
+
+// Variation selectors (text or emoji presentation) and the zero-width joiner.
+bool IsInvisibleMark(uint32_t cp) {
+  return (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0x200D;
+}
+
 std::vector<uint32_t> Decode(const std::string& s) {
   std::vector<uint32_t> out;
   for (size_t i = 0; i < s.size();) {
@@ -245,6 +262,8 @@ Layout LayOut(const std::string& text, const std::string& primary, int px, float
   for (auto* f : L.chain) L.ascent = std::max(L.ascent, TTF_FontAscent(f));
   int descent = 0;
   for (auto* f : L.chain) descent = std::max(descent, -TTF_FontDescent(f));
+  if (const std::string& emoji = EmojiFile(); !emoji.empty() && emoji != primary)
+    if (TTF_Font* font = Open(emoji, px)) L.chain.push_back(font);
   L.lineHeight = int(std::lround(std::max(TTF_FontLineSkip(L.chain[0]), L.ascent + descent) * spacing));
 
   Line current;
@@ -260,7 +279,9 @@ Layout LayOut(const std::string& text, const std::string& primary, int px, float
     lastBreak = -1;
   };
   for (uint32_t cp : Decode(text)) {
-    if (cp == '\r') continue;
+    // Carriage returns, and the marks that only pick an emoji's look or join emoji into one (no font
+    // here draws them; each would show as an empty box).
+    if (cp == '\r' || IsInvisibleMark(cp)) continue;
     if (cp == '\n') {
       flush();
       continue;

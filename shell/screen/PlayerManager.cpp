@@ -30,6 +30,7 @@
 #include "shell/pieces/RoomItem.h"
 #include "shell/screen/EventContent.h"
 #include "shell/screen/FireBasemgr.h"
+#include "shell/ui/Style.h"
 
 using namespace platform;
 
@@ -189,9 +190,9 @@ bool PlayerManager::OpenAppStore() {
 }
 
 void PlayerManager::SetColorBodyPos() {
-  if (PlayerTransform) Tweens::DOLocalMoveX(PlayerTransform.get(), 250, 0.2f);
+  if (PlayerTransform) Tweens::DOLocalMoveX(PlayerTransform.get(), 250, style::motion::kShift);
 }
 
 void PlayerManager::SetColorBodyResetPos() {
-  if (PlayerTransform) Tweens::DOLocalMoveX(PlayerTransform.get(), 0, 0.2f);
+  if (PlayerTransform) Tweens::DOLocalMoveX(PlayerTransform.get(), 0, style::motion::kShift);
 }

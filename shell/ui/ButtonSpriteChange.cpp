@@ -1,4 +1,5 @@
 #include "shell/ui/ButtonSpriteChange.h"
+#include "shell/ui/Style.h"
 
 using namespace platform;
 
@@ -10,12 +11,12 @@ void ButtonSpriteChange::Start() {
 void ButtonSpriteChange::OnClickButton() {
   if (State) {
     if (dta) dta->DOPlayForward();
-    if (bodyPos) Tweens::DOLocalMoveY(bodyPos.get(), 50, 0.2f);
+    if (bodyPos) Tweens::DOLocalMoveY(bodyPos.get(), 50, style::motion::kShift);
     if (image) image->sprite = shen;
     State = false;
   } else {
     if (dta) dta->DOPlayBackwards();
-    if (bodyPos) Tweens::DOLocalMoveY(bodyPos.get(), 250, 0.2f);
+    if (bodyPos) Tweens::DOLocalMoveY(bodyPos.get(), 250, style::motion::kShift);
     if (image) image->sprite = suo;
     State = true;
   }

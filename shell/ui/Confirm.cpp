@@ -1,6 +1,7 @@
 #include "shell/ui/Confirm.h"
 
 #include "data/EventManager.h"
+#include "shell/ui/Kit.h"
 #include "shell/ui/PanelFader.h"
 #include "shell/ui/Style.h"
 #include "shell/ui/UiArt.h"
@@ -13,56 +14,69 @@ Confirm* Confirm::_instance = nullptr;
 
 namespace {
 
+// The card, a little above the middle of the screen, and what is on it (from its top edge, and its
+// answers from its bottom edge).
 constexpr Vec2 kCardSize{860, 560};
+constexpr Vec2 kCardPos{0, 40};
+constexpr Vec2 kQuestionPos{0, -60}, kQuestionSize{760, 250};
+constexpr Vec2 kTitlePos{0, -70}, kTitleSize{740, 90};
+constexpr Vec2 kLinePos{0, -180}, kLineSize{740, 120};
+constexpr Vec2 kAnswerSize{340, 128};
+constexpr float kAnswerX = 195, kAnswerY = 70;
 
-Text* PillButton(Node* card, const std::string& name, float x, Color face, Color ink, std::function<void()> tap) {
-  Node* node = Box(card, name, {0.5f, 0}, {x, 70}, {340, 128});
-  AddImage(node, ui_art::Or(std::string("UI/Button/") + (name == "Yes" ? "pink" : "mint"), ui_art::Pill(face, 56)),
-           {1, 1, 1, 1}, true);
-  AddButton(node)->onClick.AddListener(std::move(tap));
-  return Label(node, name, 46, ink, true);
+Text* AnswerButton(Node* card, const std::string& name, float x, Tone tone, std::function<void()> tap) {
+  Button* button = PillButton(card, {.name = name,
+                                     .label = name,
+                                     .tone = tone,
+                                     .pos = {x, kAnswerY},
+                                     .size = kAnswerSize,
+                                     .anchor = {0.5f, 0},
+                                     .textSize = style::text::kLabel});
+  button->onClick.AddListener(std::move(tap));
+  return button->node()->Find("Text")->GetComponent<Text>();
 }
 
 }  // namespace
 
-Confirm* Confirm::Build(Node* canvas) {
-  Node* panel = Fill(canvas, kPath);
-  auto* group = panel->AddComponent<CanvasGroup>();
-  group->alpha = 0;
-  group->interactable = false;
-  group->blocksRaycasts = false;
-  auto* tween = panel->AddComponent<TweenAnimation>();
-  tween->kind = TweenAnimation::Kind::Fade;
-  tween->endValue = {1, 0, 0};
-  tween->duration = 0.2f;
-  tween->ease = Ease::OutQuad;
+Confirm* Confirm::Build(Node* canvas, const ConfirmDef& def) {
+  Node* panel = Fill(canvas, def.name);
+  PanelFader* fader = nullptr;
+  TweenAnimation* tween = FadeTween(panel, &fader);
   auto* confirm = panel->AddComponent<Confirm>();
   confirm->fade = tween;
-
-  // A tap beside the card is a "no".
-  Node* dim = Fill(panel, "Dim");
-  AddImage(dim, nullptr, {0.2f, 0.14f, 0.27f, 0.55f});
+  if (def.sceneQuestion) _instance = confirm;
   Ref<Confirm> self(confirm);
-  AddButton(dim)->onClick.AddListener([self] {
-    if (self) self->Answer(false);
-  });
 
-  Node* card = Box(panel, "Card", {0.5f, 0.5f}, {0, 40}, kCardSize);
+  Node* dim = Fill(panel, "Dim");
+  AddDim(dim);
+  if (def.tapBesideCancels)
+    AddButton(dim)->onClick.AddListener([self] {
+      if (self) self->Dismiss();
+    });
+
+  Node* card = Box(panel, "Card", {0.5f, 0.5f}, kCardPos, kCardSize);
   // Opaque, like the other question cards: nothing beneath shows through the words.
-  AddImage(card, ui_art::Panel(style::kWhite, 40), {1, 1, 1, 1}, true);
-  AddButton(card);  // taps on the card itself are not a "no"
-  auto* fader = panel->AddComponent<PanelFader>();
+  AddImage(card, ui_art::Panel(style::kWhite, style::radius::kCard), style::kWhite, true);
+  AddButton(card);  // taps on the card itself answer nothing
   fader->card = card;
   fader->modal = true;
 
-  Node* line = Box(card, "Question", {0.5f, 1}, {0, -60}, {760, 250});
-  confirm->questionText = AddText(line, "", 50, style::kInk, TextAnchor::MiddleCenter, true);
-  confirm->questionText->wrap = true;
+  if (def.titled) {
+    confirm->questionText = BoldText(Box(card, "Title", {0.5f, 1}, kTitlePos, kTitleSize), "",
+                                     style::text::kTitle, style::kInk);
+    confirm->lineText = AddText(Box(card, "Line", {0.5f, 1}, kLinePos, kLineSize), "", style::text::kBody,
+                                style::kSoftInk);
+    confirm->lineText->wrap = true;
+  } else {
+    confirm->questionText = BoldText(Box(card, "Question", {0.5f, 1}, kQuestionPos, kQuestionSize), "",
+                                     style::text::kButton, style::kInk);
+    confirm->questionText->wrap = true;
+  }
 
-  confirm->noText = PillButton(card, "No", -195, style::kMint, style::kInk, [self] {
+  confirm->noText = AnswerButton(card, "No", -kAnswerX, Tone::Mint, [self] {
     if (self) self->Answer(false);
   });
-  confirm->yesText = PillButton(card, "Yes", 195, style::kPink, style::kWhite, [self] {
+  confirm->yesText = AnswerButton(card, "Yes", kAnswerX, Tone::Pink, [self] {
     if (self) self->Answer(true);
   });
   return confirm;
@@ -81,17 +95,25 @@ Confirm::~Confirm() {
   if (_instance == this) _instance = nullptr;
 }
 
-void Confirm::Awake() {
-  _instance = this;
-}
-
 void Confirm::Ask(const std::string& question, const std::string& yes, const std::string& no,
                   std::function<void()> onYes) {
+  Show(question, "", yes, no, std::move(onYes), nullptr);
+}
+
+void Confirm::Ask(const std::string& title, const std::string& line, const std::string& yes,
+                  const std::string& no, std::function<void()> onYes, std::function<void()> onNo) {
+  Show(title, line, yes, no, std::move(onYes), std::move(onNo));
+}
+
+void Confirm::Show(const std::string& question, const std::string& line, const std::string& yes,
+                   const std::string& no, std::function<void()> onYes, std::function<void()> onNo) {
   if (asking_) return;
   asking_ = true;
   question_ = question;
   onYes_ = std::move(onYes);
+  onNo_ = std::move(onNo);
   if (questionText) questionText->text(question);
+  if (lineText) lineText->text(line);
   if (yesText) yesText->text(yes);
   if (noText) noText->text(no);
   // Drawn over every panel opened since the scene was built.
@@ -101,12 +123,11 @@ void Confirm::Ask(const std::string& question, const std::string& yes, const std
   entry_ = token;
   Ref<Confirm> self(this);
   EventManager::Instance().androidBack.push_back([self, token] {
-    if (self) self->Answer(false);
+    if (self) self->Dismiss();
   });
 }
 
-void Confirm::Answer(bool yes) {
-  if (!asking_) return;
+void Confirm::Close() {
   asking_ = false;
   // Its back-key entry goes with it, whoever answered (a back key's pop then finds it gone already).
   auto& stack = EventManager::Instance().androidBack;
@@ -122,8 +143,18 @@ void Confirm::Answer(bool yes) {
     }
   }
   entry_.reset();
-  if (fade) fade->DOPlayBackwards();
-  auto action = std::move(onYes_);
   onYes_ = nullptr;
-  if (yes && action) action();
+  onNo_ = nullptr;
+  if (fade) fade->DOPlayBackwards();
+}
+
+void Confirm::Dismiss() {
+  if (asking_) Close();
+}
+
+void Confirm::Answer(bool yes) {
+  if (!asking_) return;
+  auto action = std::move(yes ? onYes_ : onNo_);
+  Close();
+  if (action) action();
 }

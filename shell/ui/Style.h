@@ -41,6 +41,7 @@ inline constexpr platform::Color kDimOver = WithAlpha(kDim, 0.25f);    // a moda
 inline constexpr platform::Color kNight{0.16f, 0.12f, 0.22f, 0.94f};   // behind a full-screen advert page
 inline constexpr platform::Color kPressed{0.88f, 0.86f, 0.92f, 1};     // a button's tint while held
 inline constexpr platform::Color kCellPressed{0.93f, 0.9f, 0.96f, 1};  // a grid cell's, lighter
+inline constexpr platform::Color kCellPicked{1.0f, 0.94f, 0.97f, 1};   // the fill of the cell worn
 
 // Text sizes, smallest first.
 namespace text {
@@ -90,6 +91,8 @@ inline constexpr float kFade = 0.22f;   // a panel fading in or out
 inline constexpr float kSlide = 0.25f;  // a panel sliding or folding
 inline constexpr float kPulse = 0.6f;   // a button breathing to draw the eye (one way)
 inline constexpr float kBob = 0.7f;     // an advert picture bobbing (one way)
+inline constexpr float kShift = 0.2f;   // the doll stepping aside (for the palette, a folded panel)
+inline constexpr float kPop = 0.25f;    // a picture popping up to its size
 }  // namespace motion
 
 }  // namespace style

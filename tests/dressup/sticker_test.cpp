@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "data/DataManager.h"
 #include "data/EventManager.h"
@@ -12,6 +13,7 @@
 #include "platform/device/input.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_internal.h"
 #include "room/RoomPlacer.h"
 #include "room/RoomScreen.h"
 #include "shell/pieces/MyRayCast.h"
@@ -234,6 +236,66 @@ TEST_F(Sticker, TheKeysTypeIntoTheStickerUntilEscape) {
   EXPECT_TRUE(Font()->shown());
   Key("Tab");
   EXPECT_NE(platform::KeyboardFocus::current(), field) << "then Tab walks on";
+}
+
+}  // namespace
+}  // namespace lumoria_test
+
+namespace lumoria_test {
+namespace {
+
+// The alpha of a text as the sticker draws it (its font, its size), row by row.
+std::vector<uint8_t> Coverage(const platform::Text& text, const std::string& value, int* width = nullptr) {
+  platform::TextBlock block = platform::RenderTextBlock(value, text.font->filePath(), text.fontSize, 0,
+                                                        platform::TextAnchor::MiddleLeft);
+  if (width) *width = block.width;
+  std::vector<uint8_t> alpha;
+  if (!block.texture) return alpha;
+  const platform::Picture pixels = block.texture->ReadPixels();
+  for (int y = 0; y < pixels.height(); ++y)
+    for (int x = 0; x < pixels.width(); ++x) alpha.push_back(uint8_t(pixels.GetPixel(x, y).a * 255));
+  return alpha;
+}
+
+long Inked(const std::vector<uint8_t>& alpha) {
+  long n = 0;
+  for (uint8_t a : alpha) n += a > 64;
+  return n;
+}
+
+TEST_F(StickerTyping, AnEmojiDrawsItsGlyphNotAnEmptyBox) {
+  TapStyle(1);
+  Font()->inputField->text("");
+  Font()->inputField->ActivateInputField();
+  platform::Input::InjectText("\xF0\x9F\x98\x80");  // a grinning face, typed
+  Script("frames 1\n");
+  ASSERT_EQ(Font()->fontText->text(), "\xF0\x9F\x98\x80");
+  const platform::Text& sticker = *Font()->fontText;
+  // What no font has (a noncharacter) shows as the missing-glyph box: an emoji must not look like it.
+  const std::vector<uint8_t> box = Coverage(sticker, "\xF4\x8F\xBF\xBD");
+  ASSERT_GT(Inked(box), 0) << "the box is drawn, so the comparison means something";
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"grinning face", sticker.text()},
+      {"thumbs up", "\xF0\x9F\x91\x8D"},
+      {"rainbow", "\xF0\x9F\x8C\x88"},
+      {"heart with the emoji look", "\xE2\x9D\xA4\xEF\xB8\x8F"},
+      {"party popper", "\xF0\x9F\x8E\x89"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> glyph = Coverage(sticker, c.text);
+    EXPECT_GT(Inked(glyph), Inked(box) / 4) << "the glyph has ink";
+    EXPECT_NE(glyph, box) << "and is not the empty box";
+  }
+  // The mark that asks for the emoji look adds nothing of its own (no box after the heart).
+  int plain = 0, marked = 0;
+  Coverage(sticker, "\xE2\x9D\xA4", &plain);
+  Coverage(sticker, "\xE2\x9D\xA4\xEF\xB8\x8F", &marked);
+  EXPECT_EQ(marked, plain);
 }
 
 }  // namespace

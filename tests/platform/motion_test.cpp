@@ -114,11 +114,14 @@ struct SceneCase {
   const char* what;
   std::function<void(Scene&, Node* canvas)> build;
   std::function<void(int frame)> step;
+  // Every frame changes the whole screen over an unchanging start: drawn over the underlay, not by regions.
+  bool overUnderlay = false;
 };
 
 TEST_F(MotionTest, FramesDrawnByRegionsMatchAWholeRedrawPixelForPixel) {
   Node* mover = nullptr;
   Node* doomed = nullptr;
+  Node* panel = nullptr;
   Text* counter = nullptr;
   const std::vector<SceneCase> cases = {
       {"a pulse over a stretched picture",
@@ -182,6 +185,30 @@ TEST_F(MotionTest, FramesDrawnByRegionsMatchAWholeRedrawPixelForPixel) {
          counter->text("0");
        },
        [&](int frame) { counter->text(std::string(size_t(1 + frame % 5), char('1' + frame % 9))); }},
+      {"a panel fading in over the screen, its card growing",
+       [&](Scene& s, Node* canvas) {
+         Box(canvas, "Backdrop", {0, 0}, {360, 640})->AddComponent<Image>()->sprite = Shading();
+         Box(canvas, "Picture", {0, 40}, {340, 600})->AddComponent<Image>()->sprite = Gradient(37, 53);
+         Node* world = s.CreateRoot("World");
+         auto* sr = world->AddChild("Doll")->AddComponent<SpriteRenderer>();
+         sr->sprite = Gradient(30, 60);
+         Node* grid = Box(canvas, "Grid", {0, -200}, {340, 200});
+         grid->AddComponent<RectMask2D>();
+         for (int i = 0; i < 6; ++i)
+           Box(grid, "Cell" + std::to_string(i), {-130.0f + i * 55, 0}, {60, 240})->AddComponent<Image>()->sprite =
+               Gradient(20 + i, 31);
+         panel = Box(canvas, "Panel", {0, 0}, {360, 640});
+         panel->AddComponent<Image>()->color = {0.2f, 0.12f, 0.28f, 0.55f};
+         panel->AddComponent<CanvasGroup>()->alpha = 0;
+         Node* card = Box(panel, "Card", {0, 20}, {280, 300});
+         card->AddComponent<Image>()->sprite = Gradient(23, 29);
+         Box(card, "Title", {0, 80}, {260, 60})->AddComponent<Text>()->text("Daily Gifts");
+       },
+       [&](int frame) {
+         panel->GetComponent<CanvasGroup>()->alpha = std::min(1.0f, 0.1f + frame * 0.08f);
+         panel->Find("Card")->localScale({0.86f + frame * 0.012f, 0.86f + frame * 0.012f, 1});
+       },
+       true},
   };
   for (const auto& c : cases) {
     LoadScene([&](Scene& s) {
@@ -209,6 +236,10 @@ TEST_F(MotionTest, FramesDrawnByRegionsMatchAWholeRedrawPixelForPixel) {
       ASSERT_EQ(differing, 0) << c.what << ", frame " << frame;
     }
     RenderStats stats = GetRenderStats();
+    if (c.overUnderlay) {
+      EXPECT_GE(stats.underlayFrames, 10) << c.what << ": the screen beneath was drawn again";
+      continue;
+    }
     EXPECT_GT(stats.regionFrames, 0) << c.what << ": no frame was drawn by regions";
     EXPECT_LT(stats.pixelsDrawn, stats.framesDrawn * long(ScreenWidth()) * ScreenHeight())
         << c.what << ": the regions cost as much as whole frames";
@@ -274,7 +305,11 @@ TEST_F(MotionTest, TheCaretBlinksByTogglingWithNoFramesBetween) {
   // Four toggles in two seconds (a frame or so of slack at either end).
   EXPECT_GE(frames, 3);
   EXPECT_LE(frames, 6);
-  EXPECT_GE(GetRenderStats().framesDrawn, 3);
+  const RenderStats stats = GetRenderStats();
+  EXPECT_GE(stats.framesDrawn, 3);
+  // Each toggle redraws the caret's few pixels, never the field, let alone the screen.
+  EXPECT_EQ(stats.regionFrames, stats.framesDrawn);
+  EXPECT_LT(stats.pixelsDrawn, stats.framesDrawn * 200LL * 60 / 4);
 }
 
 TEST_F(MotionTest, ReduceMotionStopsEveryAmbientLoopAndIsKeptAndTakenFromTheDesktop) {

@@ -12,7 +12,7 @@
 #include "platform/ui/ui.h"
 #include "room/RoomHistory.h"
 #include "room/RoomSwitch.h"
-#include "shell/ui/ConfirmPanel.h"
+#include "shell/ui/Confirm.h"
 #include "shell/pieces/RoomItem.h"
 #include "tests/signin/signin_fixture.h"
 

@@ -3,7 +3,8 @@
 
 The fonts are cut to the characters the game can show: every character of its own texts (catalogue,
 settings, the source's string literals) plus printable Latin, so what a player types into a sticker in
-a Latin script still shows. Everything else is copied as it is (the art is already compressed PNG).
+a Latin script still shows; the emoji font keeps the common emoji ranges. Everything else is copied as
+it is (the art is already compressed PNG).
 Cut fonts are kept in a cache folder beside the output, keyed by the font and the character set.
 """
 import argparse
@@ -23,6 +24,10 @@ TEXT_DIRS = ["assets/Resources", "app", "data", "shell", "dressup", "room", "sav
 TEXT_ENDINGS = (".json", ".txt", ".cpp", ".h")
 # Printable ASCII, Latin-1, Latin Extended-A, general punctuation, the euro sign.
 BASE_RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x100, 0x17F), (0x2010, 0x2027), (0x2030, 0x203A), (0x20AC, 0x20AC)]
+# The emoji font keeps the emoji players type most (faces, hearts, hands, weather, food, animals, party,
+# travel, the symbols and dingbats), whatever the game's texts hold: about 0.8 MB of the download.
+EMOJI_FONT = "Symbola"
+EMOJI_RANGES = [(0x2600, 0x27BF), (0x2B50, 0x2B55), (0x1F300, 0x1F64F), (0x1F680, 0x1F6FF), (0x1F900, 0x1F9FF)]
 
 
 def game_characters(source):
@@ -105,7 +110,10 @@ def main():
             continue
         wanted.add(dst)
         before += os.path.getsize(path)
-        cut_font(path, dst, chars, cache)
+        keep = chars
+        if name == EMOJI_FONT:
+            keep = "".join(sorted(set(chars) | {chr(c) for lo, hi in EMOJI_RANGES for c in range(lo, hi + 1)}))
+        cut_font(path, dst, keep, cache)
         after += os.path.getsize(dst)
     # What the desktop folder no longer has goes from the web one too.
     for folder, _, files in os.walk(args.dst):
