@@ -15,6 +15,7 @@
 #include "shell/ui/UiKit.h"
 #include "data/JsonManager.h"
 #include "data/JsonText.h"
+#include "dressup/ChallengeCard.h"
 #include "dressup/DressupScreen.h"
 #include "dressup/ToolColumn.h"
 #include "economy/EconomyUi.h"
@@ -209,6 +210,10 @@ void BuildStartScene(Scene& scene) {
   // While she stands aside for the hair palette, the room button moves to her side, above her hand.
   if (auto* column = canvas->GetComponent<ToolColumn>())
     column->entries.push_back({room.roomButton->GetComponent<RectTransform>(), {-60, -550}, {-44, -620}});
+  // The daily challenge's card, over the dress-up screen's buttons; the main camera draws her pictures.
+  Camera* eye = nullptr;
+  if (Node* main = scene.FindWithTag("MainCamera")) eye = main->GetComponent<Camera>();
+  dressup::BuildChallengeCard(canvas, screen.challenge, eye);
 
   signin::BuildSignInUi(canvas);
   // The palette slides over the left column: its buttons draw, and take taps, under it.

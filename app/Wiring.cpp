@@ -1,6 +1,8 @@
 // Reading this file tells every upward call in the game: each port of a lower layer and what answers it.
 #include "app/Wiring.h"
 
+#include <cstdio>
+
 #include "data/DataManager.h"
 #include "data/EventManager.h"
 #include "data/JsonManager.h"
@@ -35,6 +37,7 @@
 #include "shell/screen/AssetsManager.h"
 #include "shell/screen/BGCtr.h"
 #include "shell/screen/PlayerManager.h"
+#include "signin/NetQiandao.h"
 #include "signin/Ports.h"
 
 using platform::Node;
@@ -97,6 +100,18 @@ void WireDressup() {
   dressup::ports.noBuyButton = DeclineButton;
   dressup::ports.hideSuitPreview = [] {
     if (BuySuit::_instance) BuySuit::_instance->SetActiv(false);
+  };
+  // The styling challenge's day is the sign-in's network day: a day nobody can move by the device clock.
+  dressup::ports.challengeDay = []() -> std::optional<std::string> {
+    NetQiandao* calendar = NetQiandao::_instance;
+    if (!calendar || calendar->urlTime == signin::kMinDateTime) return std::nullopt;
+    char day[16];
+    std::snprintf(day, sizeof day, "%04d-%02d-%02d", calendar->urlTime.Year, calendar->urlTime.Month,
+                  calendar->urlTime.Day);
+    return std::string(day);
+  };
+  dressup::ports.askForDay = [] {
+    if (NetQiandao::_instance) NetQiandao::_instance->AskAgain();
   };
 }
 

@@ -24,6 +24,9 @@ class BodyJsonObject : public JsonObjectBase {
   std::int32_t tag = 0;
   std::int32_t tagValue = 0;
   std::int16_t colorId = 0;
+  // The palette colour of a tintable top, dress, skirt or trousers (18: its own colours). Saved under a
+  // key of its own, and only when a piece carries a tint, so an outfit without one is written as before.
+  std::int16_t tintId = 18;
 };
 
 using BodyJsonObjectPtr = std::shared_ptr<BodyJsonObject>;

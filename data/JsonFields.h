@@ -22,6 +22,8 @@ struct JsonField {
                               BigEquipTypeID T::*, RoomEquipTypeID T::*>;
   std::string_view name;
   Member member;
+  // Written only when the value differs from a new record's, and absent means that value.
+  bool onlyWhenSet = false;
 };
 
 // Every record kind that crosses the JSON boundary gives its table here.
@@ -49,6 +51,7 @@ struct JsonShape<BodyJsonObject> {
         {"tag", &T::tag},
         {"tagValue", &T::tagValue},
         {"colorId", &T::colorId},
+        {"tintId", &T::tintId, true},
     };
     return fields;
   }

@@ -58,9 +58,20 @@ void AppendValue(std::string& out, const M& value) {
 
 template <class T>
 void AppendRecord(std::string& out, const T& record) {
+  static const T fresh{};
   out += '{';
   bool first = true;
   for (const auto& field : JsonShape<T>::Fields()) {
+    if (field.onlyWhenSet && std::visit(
+                                 [&](auto member) {
+                                   using M = std::remove_cvref_t<decltype(record.*member)>;
+                                   if constexpr (std::is_integral_v<M>)
+                                     return record.*member == fresh.*member;
+                                   else
+                                     return false;
+                                 },
+                                 field.member))
+      continue;
     if (!first) out += ',';
     first = false;
     out += '"';

@@ -1,5 +1,7 @@
 #include "dressup/ColorManager.h"
 
+#include "data/StyleBook.h"
+#include "dressup/MyColor.h"
 #include "shell/screen/Tools.h"
 
 ColorManager* ColorManager::_instance = nullptr;
@@ -14,8 +16,19 @@ void ColorManager::Awake() {
 
 void ColorManager::SetSprite(BigEquipTypeID t) {
   if (!Tools::_instance) return;
-  if (t == BigEquipTypeID::刘海 || t == BigEquipTypeID::后头发)
+  // The tabs of tops, skirts and trousers show the palette button that colours their pieces.
+  current_ = t;
+  if (clothButton) clothButton->SetActive(ClothTintCategory(t));
+  if (t == BigEquipTypeID::刘海 || t == BigEquipTypeID::后头发) {
+    if (MyColor::_instance) MyColor::_instance->Target(t);
     Tools::_instance->OnClickColor();
-  else
+  } else {
     Tools::_instance->ResetColor();
+  }
+}
+
+void ColorManager::OpenClothPalette() {
+  if (!Tools::_instance || !ClothTintCategory(current_)) return;
+  if (MyColor::_instance) MyColor::_instance->Target(current_);
+  Tools::_instance->OnClickColor();
 }

@@ -1,4 +1,5 @@
-// Opens the palette panel for the hair tabs and closes it for the others.
+// Opens the palette panel for the hair tabs and closes it for the others; on the tabs of tops, skirts and
+// trousers it shows the palette button, which opens the palette for the piece of that tab she wears.
 #pragma once
 #include "data/Enums.h"
 #include "platform/core/scene.h"
@@ -9,4 +10,10 @@ class ColorManager : public platform::Component {
   ~ColorManager() override;
   void Awake() override;
   void SetSprite(BigEquipTypeID bigEquipTypeID);
+  // The palette button's action: the palette for the clothes tab on show.
+  void OpenClothPalette();
+  platform::Ref<platform::Node> clothButton;
+
+ private:
+  BigEquipTypeID current_ = BigEquipTypeID::None;
 };

@@ -11,6 +11,7 @@
 #include "dressup/BodyColorCtr.h"
 #include "dressup/BodyItem.h"
 #include "dressup/ClearDressup.h"
+#include "dressup/ChallengeCard.h"
 #include "dressup/ColorManager.h"
 #include "dressup/DressupTemplates.h"
 #include "dressup/InitColor.h"
@@ -246,7 +247,8 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
   tween->ease = Ease::OutBack;
 
   Node* title = Box(panel, "Title", {0.5f, 1}, {0, -28}, {kPaletteSize.x - 16, 60});
-  AddText(title, "Hair colour", style::text::kSmall, style::kInk, TextAnchor::MiddleCenter, true);
+  Text* titleText =
+      AddText(title, "Hair colour", style::text::kSmall, style::kInk, TextAnchor::MiddleCenter, true);
 
   Node* view = Fill(panel, "Swatches", 10, 130, 10, 100);
   AddImage(view, nullptr, style::kClear);
@@ -257,7 +259,9 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
                  .count = 3});
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->content = content->GetComponent<RectTransform>();
-  content->AddComponent<MyColor>()->sprite = ui_art::Or("UI/Icon/notint", ui_art::NoTint(68));
+  auto* swatches = content->AddComponent<MyColor>();
+  swatches->sprite = ui_art::Or("UI/Icon/notint", ui_art::NoTint(68));
+  swatches->title = titleText;
 
   // At the foot of the narrow panel, where the title leaves no corner free.
   auto* back = CloseButton(panel, {0.5f, 0})->node()->AddComponent<ReturnButton>();
@@ -275,6 +279,9 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
 // covers this corner, the arrows step out beside the palette so a tint can still be taken back, and
 // "Surprise me" fades away under it.
 constexpr float kBesidePalette = 56 + kPaletteSize.x + 20;
+// The right shoulder's buttons (from the panel's top-right corner).
+constexpr Vec2 kChallengeHome{-200, 310}, kClothColourHome{-350, 150}, kChallengeAside{-528, 150},
+    kClothColourAside{-388, 150};
 constexpr Vec2 kUndoHome{40, 330}, kRedoHome{188, 330}, kUndoAside{kBesidePalette, 330},
     kRedoAside{kBesidePalette + 148, 330};
 
@@ -381,7 +388,29 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   SelectBGctr::AddTo(panel);
 
   out.palette = Palette(canvas, out.reset);
-  canvas->AddComponent<ColorManager>();
+  auto* colours = canvas->AddComponent<ColorManager>();
+  // Above the item panel's right shoulder, right of her feet and left of the photo buttons and the fold
+  // button: the palette button of tops, skirts and trousers, and the daily challenge. While she stands
+  // aside they wait between her and the palette.
+  Button* clothColour = IconButton(panel, {.name = "ClothColour",
+                                           .art = "palette",
+                                           .glyph = ui_art::Glyph::Sparkle,
+                                           .pos = kClothColourHome,
+                                           .anchor = {1, 1}});
+  clothColour->onClick.AddListener([] {
+    if (ColorManager::_instance) ColorManager::_instance->OpenClothPalette();
+  });
+  colours->clothButton = clothColour->node();
+  clothColour->node()->SetActive(false);
+  Button* challenge = ChallengeButton(panel, kChallengeHome);
+  out.challenge = challenge;
+  auto* shoulder = panel->AddComponent<ToolColumn>();
+  shoulder->body = out.character;
+  shoulder->clearUntil = 0;
+  shoulder->slide = kPaletteSlide;
+  shoulder->entries = {
+      {clothColour->node()->GetComponent<RectTransform>(), kClothColourHome, kClothColourAside},
+      {challenge->node()->GetComponent<RectTransform>(), kChallengeHome, kChallengeAside}};
   out.nodes = {bg, out.character->parent(), reset, clear, panel, out.palette->node(), sticker.sticker,
                sticker.canvas};
   return out;

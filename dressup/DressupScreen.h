@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class ResetBody;
 namespace platform {
@@ -15,6 +16,7 @@ struct DressupScreen {
   platform::Node* character = nullptr;  // the character node (worn layers below it)
   ResetBody* reset = nullptr;
   platform::TweenAnimation* palette = nullptr;  // the palette's opening tween
+  platform::Button* challenge = nullptr;        // opens the daily challenge (its card is built later)
   // Everything the screen shows, to hide while another screen is up.
   std::vector<platform::Node*> nodes;
 };

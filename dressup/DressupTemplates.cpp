@@ -4,6 +4,7 @@
 #include "shell/ui/UiKit.h"
 #include "dressup/BodyItem.h"
 #include "dressup/BodySmallItem.h"
+#include "dressup/ClothColorCtr.h"
 
 using namespace platform;
 using namespace ui_kit;
@@ -47,9 +48,13 @@ void BuildCell(Node& root) {
   cell->newLabel = newText;
 }
 
+// A worn layer; its two overlays (tint mask, line art) stay empty unless the piece takes a tint.
 void BuildLayer(Node& root) {
   root.AddComponent<SpriteRenderer>();
   root.AddComponent<BodyItem>();
+  root.AddChild("white")->AddComponent<SpriteRenderer>();
+  root.AddChild("line")->AddComponent<SpriteRenderer>();
+  root.AddComponent<ClothColorCtr>();
 }
 
 void BuildSwatch(Node& root) {

@@ -8,6 +8,7 @@
 #include "dressup/BodyItem.h"
 #include "dressup/BodySmallItem.h"
 #include "dressup/ClearDressup.h"
+#include "dressup/ClothColorCtr.h"
 #include "platform/device/input.h"
 #include "platform/io/log.h"
 
@@ -54,7 +55,8 @@ OutfitState ReadOutfit(Node* character) {
       l.order = r->sortingOrder;
       l.color = r->color;
     }
-    if (auto* ctr = layer->GetComponent<BodyColorCtr>()) {
+    auto* ctr = layer->GetComponent<BodyColorCtr>();
+    if (ctr || layer->GetComponent<ClothColorCtr>()) {
       SpriteRenderer* tint = Overlay(layer, 0);
       SpriteRenderer* line = Overlay(layer, 1);
       if (tint && line) {
@@ -65,13 +67,13 @@ OutfitState ReadOutfit(Node* character) {
         l.lineSprite = line->sprite;
         l.lineOrder = line->sortingOrder;
         l.lineColor = line->color;
-        l.controllerColor = ctr->changeColorValue();
+        if (ctr) l.controllerColor = ctr->changeColorValue();
       }
     }
     s.layers.push_back(std::move(l));
   }
   auto colour = [&](const BodyJsonObjectPtr& r) {
-    if (r) s.colours.push_back({r, r->colorId, r->colorR, r->colorG, r->colorB});
+    if (r) s.colours.push_back({r, r->colorId, r->colorR, r->colorG, r->colorB, r->tintId});
   };
   for (auto& [id, record] : DataManager::Instance().BodyJson()) colour(record);
   // Records restored from a save file, and the ones the fixed layers start with, are the layers' own.
@@ -114,20 +116,21 @@ void ApplyOutfit(Node* character, const OutfitState& state) {
     auto* ctr = layer->GetComponent<BodyColorCtr>();
     SpriteRenderer* tint = Overlay(layer, 0);
     SpriteRenderer* line = Overlay(layer, 1);
-    if (!ctr || !tint || !line) continue;
+    if ((!ctr && !layer->GetComponent<ClothColorCtr>()) || !tint || !line) continue;
     tint->sprite = l.tintSprite;
     tint->sortingOrder = l.tintOrder;
     tint->color = l.tintColor;
     line->sprite = l.lineSprite;
     line->sortingOrder = l.lineOrder;
     line->color = l.lineColor;
-    ctr->RestoreColorValue(l.controllerColor);
+    if (ctr) ctr->RestoreColorValue(l.controllerColor);
   }
   for (const RecordColour& c : state.colours) {
     c.record->colorId = c.colorId;
     c.record->colorR = c.colorR;
     c.record->colorG = c.colorG;
     c.record->colorB = c.colorB;
+    c.record->tintId = c.tintId;
   }
   // Layers the outfit did not have go; the fixed ones stay whatever happens.
   for (size_t i = state.layers.size(); i < live.size(); ++i)

@@ -37,6 +37,7 @@ struct RecordColour {
   BodyJsonObjectPtr record;
   std::int16_t colorId = 0;
   float colorR = 0, colorG = 0, colorB = 0;
+  std::int16_t tintId = 18;
   bool operator==(const RecordColour&) const = default;
 };
 

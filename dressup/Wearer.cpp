@@ -7,6 +7,8 @@
 #include "shell/screen/BGCtr.h"
 #include "dressup/BodyColorCtr.h"
 #include "dressup/BodyItem.h"
+#include "dressup/ClothColorCtr.h"
+#include "dressup/MyColor.h"
 #include "platform/io/log.h"
 #include "platform/render/render.h"
 #include "shell/screen/PlayerManager.h"
@@ -14,6 +16,14 @@
 using namespace platform;
 
 namespace dressup {
+
+namespace {
+// The palette's ring follows what she wears.
+void RingPalette(Node* target) {
+  PlayerManager* player = PlayerManager::Instance;
+  if (MyColor::_instance && player && player->PlayerTransform.get() == target) MyColor::_instance->RingTarget();
+}
+}  // namespace
 
 void WearItem(const BodyJsonObjectPtr& J, Node* T, bool isClone) {
   if (!J || !T) return;
@@ -57,6 +67,8 @@ void WearItem(const BodyJsonObjectPtr& J, Node* T, bool isClone) {
       if (BodyColorCtr* ctr = layer ? layer->GetComponent<BodyColorCtr>() : nullptr)
         ctr->ChangeColor(colourType, J->colorId, isClone);
     }
+    if (auto* cloth = child->GetComponent<ClothColorCtr>()) cloth->Show();
+    RingPalette(T);
     return;
   }
 
@@ -74,6 +86,8 @@ void WearItem(const BodyJsonObjectPtr& J, Node* T, bool isClone) {
   item->myJsonObject = J;
   if (J->BigEquipTypeID == BigEquipTypeID::刘海 || J->BigEquipTypeID == BigEquipTypeID::后头发)
     item->SetColor({J->colorR, J->colorG, J->colorB, 1});
+  if (auto* cloth = layer->GetComponent<ClothColorCtr>()) cloth->Show();
+  RingPalette(T);
 }
 
 }  // namespace dressup

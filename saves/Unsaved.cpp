@@ -31,7 +31,9 @@ std::string LookSignature() {
   std::string text;
   if (auto outfit = ports.currentOutfit())
     for (const auto& record : *outfit)
-      if (record) text += std::to_string(record->dressupID) + "/" + std::to_string(record->colorId) + ";";
+      if (record)
+        text += std::to_string(record->dressupID) + "/" + std::to_string(record->colorId) + "/" +
+                std::to_string(record->tintId) + ";";
   return text;
 }
 

@@ -88,6 +88,8 @@ std::vector<PortCase> AllPorts() {
       PORT(room, saveRoom),
       PORT(dressup, noBuyButton),
       PORT(dressup, hideSuitPreview),
+      PORT(dressup, challengeDay),
+      PORT(dressup, askForDay),
       PORT(economy, clearCharacter),
       PORT(economy, showCharacter),
       PORT(economy, playJiLi, CurrentVideoFrom::active),

@@ -111,8 +111,10 @@ class Content : public ::testing::Test {
     for (const auto& r : RecordLines(kResources / "total_color.json")) colors[r["rowId"].get<int>()] = r;
     suits = json::parse(Slurp(kResources / "total_suit.json"));
     init = json::parse(Slurp(kResources / "RoomSaveInit.json"));
+    for (const auto& r : json::parse(Slurp(kResources / "total_style.json")))
+      styles[r["dressupID"].get<int>()] = r;
   }
-  static inline std::map<int, json> dress, room, colors;
+  static inline std::map<int, json> dress, room, colors, styles;
   static inline json suits, init;
 
   static fs::path DressPic(int id, const char* suffix) {
@@ -196,6 +198,35 @@ TEST_F(Content, DressUpItemsHaveTheirPictures) {
   }
 }
 
+// Every item carries its style tags, and a top, dress, skirt or trousers marked to tint has its white mask
+// and line art (and one not marked has none: nothing else may show a tint).
+TEST_F(Content, EveryItemHasStyleTagsAndEveryTintablePieceItsMask) {
+  EXPECT_EQ(Slurp(kResources / "total_style.json"), Slurp(kSource / "total_style.json"));
+  const std::set<std::string> known = {"beach", "winter", "formal", "garden", "sporty", "cute", "party",
+                                       "casual", "school", "cosy", "cool", "dress"};
+  int tinting = 0;
+  for (const auto& [id, r] : dress) {
+    ASSERT_TRUE(styles.count(id)) << id << " has no style entry";
+    const json& s = styles[id];
+    EXPECT_FALSE(s["tags"].empty()) << id;
+    for (const auto& tag : s["tags"]) EXPECT_TRUE(known.count(tag.get<std::string>())) << id << " " << tag;
+    const int cat = r["BigEquipTypeID"];
+    const bool tint = s["tint"] == 1;
+    if (cat == 5 || cat == 8 || cat == 9) {
+      EXPECT_EQ(fs::exists(DressPic(id, "white")), tint) << id << " white";
+      EXPECT_EQ(fs::exists(DressPic(id, "line")), tint) << id << " line";
+      if (tint) {
+        EXPECT_EQ(PngSize(DressPic(id, "white")), (Size{640, 1280})) << id;
+      }
+      tinting += tint;
+    } else {
+      EXPECT_FALSE(tint) << id << ": only tops, dresses, skirts and trousers take a clothes tint";
+    }
+  }
+  EXPECT_EQ(styles.size(), dress.size()) << "an entry for an item the catalogue does not have";
+  EXPECT_GE(tinting, 30);
+}
+
 TEST_F(Content, DressUpSlotsAndOrdersMakeSense) {
   std::map<int, std::set<int>> slotsOfCategory;
   std::map<int, std::set<int>> ordersOfCategory;
@@ -204,7 +235,8 @@ TEST_F(Content, DressUpSlotsAndOrdersMakeSense) {
     const int cat = r["BigEquipTypeID"];
     slotsOfCategory[cat].insert(r["SmallEquipType"].get<int>());
     ordersOfCategory[cat].insert(r["layerIndex01"].get<int>());
-    if (cat == 2 || cat == 6 || cat == 10) hairAndCoatOrders.insert(r["layerIndex01"].get<int>());
+    if (cat == 2 || cat == 6 || cat == 10 || styles[id]["tint"] == 1)
+      hairAndCoatOrders.insert(r["layerIndex01"].get<int>());
     if (cat == 10) {
       EXPECT_EQ(r["layerIndex02"], r["layerIndex01"]) << id;
     }

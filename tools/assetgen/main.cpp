@@ -35,7 +35,7 @@ using namespace assetgen;
 namespace {
 
 const char* const kCatalogue[] = {"total_dressup.json", "total_room.json", "total_color.json",
-                                  "total_suit.json", "RoomSaveInit.json"};
+                                  "total_suit.json", "RoomSaveInit.json", "total_style.json"};
 
 constexpr const char* kAudioVersion = "audio-1";
 
