@@ -280,8 +280,8 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
 // "Surprise me" fades away under it.
 constexpr float kBesidePalette = 56 + kPaletteSize.x + 20;
 // The right shoulder's buttons (from the panel's top-right corner).
-constexpr Vec2 kChallengeHome{-200, 310}, kClothColourHome{-350, 150}, kChallengeAside{-528, 150},
-    kClothColourAside{-388, 150};
+constexpr Vec2 kChallengeHome{-200, 310}, kClothColourHome{-350, 150}, kChallengeAside{-488, 150},
+    kClothColourAside{-348, 150};
 constexpr Vec2 kUndoHome{40, 330}, kRedoHome{188, 330}, kUndoAside{kBesidePalette, 330},
     kRedoAside{kBesidePalette + 148, 330};
 
