@@ -6,6 +6,7 @@
 
 #include "app/FrameImage.h"
 #include "app/Loading.h"
+#include "platform/io/i18n.h"
 
 using namespace platform;
 
@@ -19,5 +20,6 @@ void LoadingBar::Update() {
   }
   if (op) fraction_ = std::clamp(op->progress() / 0.9f, 0.0f, 1.0f);
   if (fill) fill->sizeDelta.x = fullWidth * fraction_;
-  if (label) label->text("Loading " + std::to_string(static_cast<int>(std::floor(fraction_ * 100))) + "%");
+  if (label) label->text(i18n::Fill(i18n::Tr("Loading {percent}%"),
+                                     {{"percent", std::to_string(static_cast<int>(std::floor(fraction_ * 100)))}}));
 }

@@ -5,6 +5,7 @@
 
 #include "app/FrameImage.h"
 #include "app/LoadingBar.h"
+#include "platform/io/i18n.h"
 #include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 #include "platform/render/render.h"
@@ -37,6 +38,40 @@ std::shared_ptr<Sprite> StarFrame(int i) {
   return Sprite::Create(Texture::FromPicture(p), {0, 0, float(s), float(s)}, {0.5f, 0.5f}, 100, "star");
 }
 
+// Lettering with an outline: copies of the text in the outline's colour, moved a little every way,
+// under the text itself.
+void Outlined(Node* box, const std::string& text, int size, std::shared_ptr<Font> font, Color fill,
+              Color outline, float width) {
+  for (int i = 0; i < 12; ++i) {
+    const float a = float(i) * 0.5235988f;
+    Node* copy = CentredBox(box, "Outline", {0.5f, 0.5f}, {width * std::cos(a), width * std::sin(a)}, {900, 240});
+    AddText(copy, text, size, outline, TextAnchor::MiddleCenter, true)->font = font;
+  }
+  AddText(Fill(box, "Face"), text, size, fill, TextAnchor::MiddleCenter, true)->font = font;
+}
+
+// The title: the art's ribbon and sparkles when the art is there, the name and the tagline over them.
+// Returns whether the art was there.
+bool Title(Node* title) {
+  auto art = LoadSprite("UI/Loading/title");
+  if (art) AddImage(title, art)->preserveAspect = true;
+  auto rounded = Font::Load("Font/ComicNeue-Bold");
+  if (!rounded) rounded = BoldFont();
+  // The name is a name: the same in every language.
+  Node* name = CentredBox(title, "Name", {0.5f, 0.5f}, {0, art ? 36.0f : 40.0f}, {900, 240});
+  if (art)
+    Outlined(name, "Lumoria", style::text::kHero, rounded, style::kPink, style::kInk, 9);
+  else
+    AddText(name, "Lumoria", style::text::kHero, style::kInk, TextAnchor::MiddleCenter, true);
+  // On the ribbon when it is drawn, under the name otherwise.
+  Node* tagline = CentredBox(title, "Tagline", {0.5f, 0.5f}, {0, art ? -146.0f : -110.0f}, {640, 60});
+  Text* line = AddText(tagline, "dress up · decorate · dream", art ? style::text::kSmall : style::text::kLabel,
+                       art ? style::kWhite : style::Shade(style::kPink, 0.15f), TextAnchor::MiddleCenter, true);
+  line->font = rounded;
+  line->wrap = false;
+  return bool(art);
+}
+
 }  // namespace
 
 void BuildLoadingScene(Scene& scene) {
@@ -52,15 +87,8 @@ void BuildLoadingScene(Scene& scene) {
   AddImage(Fill(canvas, "Background"), ui_art::Or("UI/Loading/bg", ui_art::Wash(kWashTop, kWashBottom)));
 
   Node* title = Box(canvas, "Title", {0.5f, 0.5f}, {0, 380}, {900, 600});
-  if (auto art = LoadSprite("UI/Loading/title")) {
-    Image* image = AddImage(title, art);
-    image->preserveAspect = true;
-  } else {
-    Node* name = Box(title, "Name", {0.5f, 0.5f}, {0, 40}, {900, 220});
-    AddText(name, "Lumoria", style::text::kHero, style::kInk, TextAnchor::MiddleCenter, true);
-    Node* tagline = Box(title, "Tagline", {0.5f, 0.5f}, {0, -110}, {900, 80});
-    AddText(tagline, "dress up · decorate · dream", style::text::kLabel, style::Shade(style::kPink, 0.15f));
-  }
+  // The ribbon and sparkles are art; the name and the tagline are texts over them.
+  Title(title);
 
   Node* anim = Box(canvas, "Animation", {0.5f, 0.5f}, {0, -180}, {300, 300});
   auto* frames = anim->AddComponent<FrameImage>();
@@ -82,7 +110,8 @@ void BuildLoadingScene(Scene& scene) {
   auto* loading = bar->AddComponent<LoadingBar>();
   loading->fill = fill->GetComponent<RectTransform>();
   loading->label =
-      AddText(label, "Loading 0%", style::text::kBody, style::kInk, TextAnchor::MiddleCenter, true);
+      AddText(label, i18n::Fill(i18n::Tr("Loading {percent}%"), {{"percent", "0"}}), style::text::kBody,
+              style::kInk, TextAnchor::MiddleCenter, true);
   loading->fullWidth = 644;
 }
 

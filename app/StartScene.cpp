@@ -45,8 +45,10 @@
 #include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
 #include "platform/core/app.h"
+#include "platform/io/i18n.h"
 #include "saves/SaveButton.h"
 #include "saves/Unsaved.h"
+#include "shell/screen/SettingsPanel.h"
 #include "shell/ui/Confirm.h"
 #include "signin/CalendarPanel.h"
 #include "signin/NetQiandao.h"
@@ -83,7 +85,7 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
 
   constexpr Vec2 kAnswer{320, 120};
   PillButton(card, {.name = "Stay",
-                    .label = "Stay",
+                    .label = N_("Stay"),
                     .tone = Tone::Mint,
                     .pos = {-190, 70},
                     .size = kAnswer,
@@ -91,7 +93,7 @@ TweenAnimation* ExitPanel(Node* canvas, PlayerManager* player) {
                     .textSize = style::text::kLabel})
       ->onClick.AddListener([fade] { fade->DOPlayBackwards(); });
   PillButton(card, {.name = "Quit",
-                    .label = "Quit",
+                    .label = N_("Quit"),
                     .tone = Tone::Pink,
                     .pos = {190, 70},
                     .size = kAnswer,
@@ -200,6 +202,8 @@ void BuildStartScene(Scene& scene) {
   audio->Close = off;
   audio->ClickClip = AudioClip::Load("Audio/click");
   audio->MainAudio = music;
+  // Beside it: the settings (language, reduce motion).
+  SettingsPanel::GearButton(canvas, {-200, -76}, {1, 1});
 
   saves::OutfitSaves outfits = saves::BuildOutfitSaves(scene, {canvas, screen.character, dressup::BuildCharacter});
   tools->SaveContent = outfits.row;
@@ -224,6 +228,7 @@ void BuildStartScene(Scene& scene) {
   saves::BuildPhotoResult(scene, canvas);
   player->ExitTween = ExitPanel(canvas, player);
   WireAds(scene, canvas);
+  SettingsPanel::Build(canvas);
   // Over everything: the question asked before unsaved work would be lost.
   Confirm::Build(canvas);
   // The window's close button and Ctrl+Q ask as the exit panel's quit does; pressed again while the

@@ -12,6 +12,7 @@
 #include "dressup/InitColor.h"
 #include "dressup/Outfit.h"
 #include "dressup/Ports.h"
+#include "dressup/TryOn.h"
 #include "dressup/Wearer.h"
 #include "economy/BuySuit.h"
 #include "economy/CoinAnimtion.h"
@@ -142,6 +143,8 @@ void WireSaves() {
     saves::OutfitRecords outfit;
     if (Node* character = PlayerManager::Instance->PlayerTransform.get())
       dressup::CollectOutfit(character, outfit);
+    // What she only tries on is never kept.
+    dressup::DropTryOns(outfit);
     return std::optional<saves::OutfitRecords>(std::move(outfit));
   };
   saves::ports.currentRoom = [] { return std::optional<saves::RoomRecords>(room::SaveRoom()); };
@@ -167,6 +170,7 @@ void WireSaves() {
   saves::ports.outfitPictureSaved = [](int id) {
     if (BodyzRoom::_instance) BodyzRoom::_instance->UpdateBody(id);
   };
+  saves::ports.settleTryOns = dressup::SettleTryOns;
 }
 
 void WireSignIn() {

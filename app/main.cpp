@@ -14,6 +14,7 @@
 #include "platform/host/automation.h"
 #include "platform/host/instance.h"
 #include "platform/io/files.h"
+#include "platform/io/i18n.h"
 #include "platform/io/write_queue.h"
 #include "platform/io/log.h"
 #include "platform/io/prefs.h"
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
   // straight into it, so its subfolders (perhaps the player's own) are left alone.
   if (Files::DirectoryExists(pictures)) Files::RemoveStaleTemporaries(pictures, 0);
   Prefs::Open(Prefs::DefaultPath());
+  // The language: --language, else the player's choice in the settings panel, else the environment's.
+  i18n::Use(i18n::Choose(options.language, Prefs::GetString(i18n::kPreferenceKey), i18n::FromEnvironment()));
 
   Engine& engine = Engine::Get();
   engine.Init(options);

@@ -10,6 +10,7 @@
 #include "platform/host/browser.h"
 #include "platform/io/browser_io.h"
 #include "platform/io/files.h"
+#include "platform/io/i18n.h"
 #include "platform/io/log.h"
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
@@ -37,6 +38,8 @@ int main() {
   Files::RemoveStaleTemporaries(Files::DataPath());
   if (Files::DirectoryExists(pictures)) Files::RemoveStaleTemporaries(pictures, 0);
   Prefs::Open(Prefs::DefaultPath());
+  // The player's choice, else the page's language (the runtime puts navigator.language into LANG).
+  i18n::Use(i18n::Choose("", Prefs::GetString(i18n::kPreferenceKey), i18n::FromEnvironment()));
 
   // The canvas fills the page: the window is the page's size, and the game sits letterboxed in it.
   EngineOptions options;

@@ -34,4 +34,10 @@ class IBuyBase {
   // What the offer gives, in a few words with its figures, for the dialog and the success panel
   // ("+50 coins"); empty: the picture says it.
   virtual std::string Gives() { return {}; }
+  // Whether the offer can be put on before it is bought (a locked piece of clothing), and whether it is
+  // on her as a try-on now; the dialog's "Try on" button calls TryOn once the dialog has closed, which
+  // puts it on, or takes it off when it is on already.
+  virtual bool CanTryOn() { return false; }
+  virtual bool TriedOn() { return false; }
+  virtual void TryOn() {}
 };

@@ -16,13 +16,73 @@
 #include "shell/screen/EventContent.h"
 #include "dressup/Ports.h"
 #include "shell/screen/FireBasemgr.h"
+#include "dressup/Favourites.h"
+#include "dressup/TryOn.h"
+
+#include <unordered_map>
 
 using namespace platform;
+
+namespace {
+// Cells by item id: one cell per item in a scene (a suit's member reuses the listed one).
+// Never destroyed: a cell may go with its scene after the statics of the program have.
+std::unordered_map<int, Ref<Component>>& Cells() {
+  static auto* cells = new std::unordered_map<int, Ref<Component>>();
+  return *cells;
+}
+}  // namespace
+
+BodySmallItem::~BodySmallItem() {
+  if (!MyDataFormJson) return;
+  auto& cells = Cells();
+  if (auto it = cells.find(MyDataFormJson->dressupID);
+      it != cells.end() && (!it->second || it->second.get() == this))
+    cells.erase(it);
+}
+
+void BodySmallItem::SetRecord(const BodyJsonObjectPtr& record) {
+  MyDataFormJson = record;
+  if (!record) return;
+  Cells()[record->dressupID] = Ref<Component>(this);
+  SetFavourite(dressup::favourites::Has(record->dressupID));
+}
+
+BodySmallItem* BodySmallItem::ForId(int dressupID) {
+  auto& cells = Cells();
+  auto it = cells.find(dressupID);
+  if (it == cells.end()) return nullptr;
+  if (!it->second) {
+    cells.erase(it);
+    return nullptr;
+  }
+  return it->second.As<BodySmallItem>().get();
+}
+
+std::vector<BodySmallItem*> BodySmallItem::All() {
+  std::vector<BodySmallItem*> out;
+  auto& cells = Cells();
+  for (auto it = cells.begin(); it != cells.end();) {
+    if (!it->second) {
+      it = cells.erase(it);
+      continue;
+    }
+    if (auto* cell = it->second.As<BodySmallItem>().get()) out.push_back(cell);
+    ++it;
+  }
+  return out;
+}
 
 void BodySmallItem::Awake() {
   myImage = node()->GetComponent<Image>();
   button = node()->GetComponent<Button>();
-  if (button) button->onClick.AddListener([this] { OnClickButton(); });
+  if (button)
+    button->onClick.AddListener([this] {
+      if (swallowClick_) {
+        swallowClick_ = false;
+        return;
+      }
+      OnClickButton();
+    });
 }
 
 void BodySmallItem::OnClickButton() {
@@ -108,8 +168,33 @@ void BodySmallItem::SetLockImage(bool state) {
 }
 
 void BodySmallItem::SetNew(bool state) {
+  // An item once seen in its grid is new no more, also after a restart.
+  if (state && MyDataFormJson && dressup::seen::Has(MyDataFormJson->dressupID)) state = false;
   if (newImage) newImage->enabled(state);
   if (newLabel) newLabel->enabled(state);
+}
+
+void BodySmallItem::SetWorn(bool state) {
+  if (wornImage && wornImage->enabled() != state) wornImage->enabled(state);
+}
+
+void BodySmallItem::SetFavourite(bool state) {
+  if (heartImage && heartImage->enabled() != state) heartImage->enabled(state);
+}
+
+bool BodySmallItem::CanTryOn() {
+  return locked() && dressup::CanBeTriedOn(MyDataFormJson);
+}
+
+bool BodySmallItem::TriedOn() {
+  return locked() && dressup::WornOnHer(MyDataFormJson);
+}
+
+void BodySmallItem::TryOn() {
+  if (TriedOn())
+    dressup::TakeOffTryOn(this);
+  else
+    dressup::PutOnTryOn(this);
 }
 
 CoinType BodySmallItem::BuyType() {
@@ -132,6 +217,8 @@ void BodySmallItem::OnClickBuySucceed() {
                            std::to_string(MyDataFormJson->dressupID);
   SetLockImage(false);
   FireBasemgr::Instance().PurchaseEvent(name);
+  // What she has just bought goes on at once (a try-on simply stays on).
+  dressup::PutOnBought(this);
 }
 
 std::shared_ptr<Sprite> BodySmallItem::GetMySprite() {
@@ -147,4 +234,7 @@ void BodySmallItem::DumpFields(FieldWriter& w) const {
   w.Number("dressupID", MyDataFormJson ? MyDataFormJson->dressupID : 0);
   w.Bool("selected", !State);
   w.Bool("locked", locked());
+  w.Bool("worn", worn());
+  w.Bool("favourite", favourite());
+  w.Bool("new", newShown());
 }

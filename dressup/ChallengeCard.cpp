@@ -6,6 +6,7 @@
 
 #include "data/DataManager.h"
 #include "dressup/Ports.h"
+#include "dressup/TryOn.h"
 #include "platform/core/routines.h"
 #include "platform/io/files.h"
 #include "platform/io/log.h"
@@ -308,8 +309,12 @@ void BuildChallengeCard(Node* canvas, Button* open, Camera* camera) {
   open->onClick.AddListener([ref] {
     if (ref) ref->Open();
   });
+  // A look with try-ons on is not hers yet: they are bought or taken off before it is judged and kept.
   card->submit->onClick.AddListener([ref] {
-    if (ref) ref->Submit();
+    if (ref)
+      SettleTryOns([ref] {
+        if (ref) ref->Submit();
+      });
   });
   gallery->onClick.AddListener([ref] {
     if (ref) ref->OpenGallery();

@@ -14,6 +14,9 @@
 #include "dressup/ChallengeCard.h"
 #include "dressup/ColorManager.h"
 #include "dressup/DressupTemplates.h"
+#include "dressup/Favourites.h"
+#include "dressup/GridMarks.h"
+#include "dressup/TryOn.h"
 #include "dressup/InitColor.h"
 #include "dressup/MyColor.h"
 #include "dressup/OutfitHistory.h"
@@ -24,6 +27,7 @@
 #include "dressup/TextSticker.h"
 #include "dressup/ToolColumn.h"
 #include "platform/core/random.h"
+#include "platform/io/i18n.h"
 #include "platform/io/log.h"
 #include "platform/io/resources.h"
 #include "shell/screen/AssetsManager.h"
@@ -46,14 +50,16 @@ namespace dressup {
 namespace {
 
 constexpr TabInfo kTabs[] = {
-    {0, "Body", "body"},         {1, "Face", "face"},
-    {2, "Fringe", "fringe"},     {6, "Back hair", "backhair"},
-    {8, "Tops", "top"},          {5, "Skirts", "skirt"},
-    {9, "Trousers", "trousers"}, {10, "Coats", "coat"},
-    {11, "Socks", "socks"},      {12, "Shoes", "shoes"},
-    {13, "Bags", "bag"},         {7, "Face deco", "facedeco"},
-    {14, "Extras", "accessory"}, {3, "Backdrops", "background"},
-    {-2, "Text", "font"},
+    {0, N_("Body"), "body"},         {1, N_("Face"), "face"},
+    {2, N_("Fringe"), "fringe"},     {6, N_("Back hair"), "backhair"},
+    {8, N_("Tops"), "top"},          {5, N_("Skirts"), "skirt"},
+    {9, N_("Trousers"), "trousers"}, {10, N_("Coats"), "coat"},
+    {11, N_("Socks"), "socks"},      {12, N_("Shoes"), "shoes"},
+    {13, N_("Bags"), "bag"},         {7, N_("Face deco"), "facedeco"},
+    {14, N_("Extras"), "accessory"}, {3, N_("Backdrops"), "background"},
+    {-2, N_("Text"), "font"},
+    // Last, where the row ends: the player's own pick across every category.
+    {static_cast<int>(kFavourites), N_("Favourites"), "favourites"},
 };
 
 // The tool buttons (top-right corners, canvas pixels) at home and while she stands aside, and how far
@@ -203,6 +209,7 @@ void NonePanel(Node* area) {
 std::shared_ptr<Sprite> TabIcon(const TabInfo& tab) {
   if (auto icon = LoadSprite(std::string("UI/Tab/") + tab.art)) return icon;
   const int category = tab.category;
+  if (category == static_cast<int>(kFavourites)) return ui_art::HeartBadge(120, style::kInk, false);
   // The category's first item stands in for its icon.
   auto text = Resources::LoadText("total_dressup");
   if (!text) return nullptr;
@@ -288,7 +295,7 @@ constexpr Vec2 kUndoHome{40, 330}, kRedoHome{188, 330}, kUndoAside{kBesidePalett
 void OutfitTools(Node* panel, Node* character) {
   constexpr float kSparkle = 104;
   Button* surpriseButton = PillButton(panel, {.name = "Surprise",
-                                              .label = "Surprise me",
+                                              .label = N_("Surprise me"),
                                               .pos = {40, 170},
                                               .size = {400, 124},
                                               .anchor = {0, 1},
@@ -380,9 +387,17 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   NonePanel(area);
   Node* styles = nullptr;
   for (const TabInfo& tab : kTabs) {
+    if (tab.category == static_cast<int>(kFavourites)) {
+      BuildFavouritesPanel(area);
+      continue;
+    }
     Node* grid = CategoryPanel(area, static_cast<BigEquipTypeID>(tab.category));
     if (tab.category == static_cast<int>(BigEquipTypeID::字体)) styles = grid;
   }
+  auto* marks = panel->AddComponent<GridMarks>();
+  marks->character = out.character;
+  marks->folder = items.folder;
+  marks->buyPill = BuildTryOnBuy(panel);
   TextSticker sticker = BuildTextSticker(scene, styles);
   BodyColorReset(canvas);
   SelectBGctr::AddTo(panel);
@@ -411,6 +426,7 @@ DressupScreen BuildDressupScreen(Scene& scene, Node* bgCanvas, Node* canvas) {
   shoulder->entries = {
       {clothColour->node()->GetComponent<RectTransform>(), kClothColourHome, kClothColourAside},
       {challenge->node()->GetComponent<RectTransform>(), kChallengeHome, kChallengeAside}};
+  BuildTryOnQuestion(canvas);
   out.nodes = {bg, out.character->parent(), reset, clear, panel, out.palette->node(), sticker.sticker,
                sticker.canvas};
   return out;

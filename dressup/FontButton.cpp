@@ -1,6 +1,7 @@
 #include "dressup/FontButton.h"
 
 #include "dressup/FontItem.h"
+#include "platform/io/i18n.h"
 #include "shell/screen/AudioManager.h"
 
 using namespace platform;
@@ -13,6 +14,9 @@ void FontButton::Awake() {
 void FontButton::OnClick() {
   if (!FontItem::_instance) return;
   FontItem::_instance->SetEnable(true);
-  FontItem::_instance->ChangeToSaveData(myFontJsonObejct);
+  // The style's sample words, in the player's language; what the player types stays as typed.
+  FontJsonObejct style = myFontJsonObejct;
+  if (style.saveText) style.saveText = i18n::Tr(*style.saveText);
+  FontItem::_instance->ChangeToSaveData(style);
   if (AudioManager::_instance) AudioManager::_instance->ClickPlay();
 }

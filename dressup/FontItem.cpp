@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/DataManager.h"
+#include "platform/io/i18n.h"
 #include "shell/screen/AssetsManager.h"
 #include "shell/pieces/MyRayCast.h"
 #include "shell/pieces/RoomItem.h"
@@ -31,7 +32,10 @@ void FontItem::HookLimit() {
   inputField->onLimitReached.AddListener([field = inputField] {
     // Said rather than silently cut.
     if (SmallTools::_instance && field)
-      SmallTools::_instance->ShowToast(std::to_string(field->characterLimit) + " letters at most", 0);
+      SmallTools::_instance->ShowToast(
+          i18n::Fill(i18n::TrN("{n} letter at most", "{n} letters at most", field->characterLimit),
+                     {{"n", std::to_string(field->characterLimit)}}),
+          0);
   });
 }
 

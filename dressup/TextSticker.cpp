@@ -2,6 +2,7 @@
 
 #include "dressup/FontButton.h"
 #include "dressup/FontItem.h"
+#include "platform/io/i18n.h"
 #include "platform/ui/physics.h"
 #include "platform/ui/ui.h"
 #include "shell/screen/AssetsManager.h"
@@ -38,13 +39,13 @@ constexpr int kStickerTextSize = 72;
 
 const std::vector<FontJsonObejct>& StickerStyles() {
   static const std::vector<FontJsonObejct> styles = {
-      Style(1, "ComicNeue-Bold", 0.0f, 5.0f, 0, "Hello!"),
-      Style(2, "ComicNeue-Italic", -1.5f, 4.5f, 8, "So cute~"),
-      Style(3, "LiberationSerif-BoldItalic", 1.5f, 4.5f, -6, "Once upon a time"),
-      Style(4, "LiberationSans-Bold", 0.0f, 4.0f, 0, "OOTD"),
-      Style(5, "DejaVuSerif-BoldItalic", -1.0f, 5.5f, 12, "Shine bright"),
-      Style(6, "LiberationSans-BoldItalic", 1.0f, 5.5f, -10, "Let's go!"),
-      Style(7, "ComicNeue-Light", 0.0f, 3.5f, 4, "Sweet dreams"),
+      Style(1, "ComicNeue-Bold", 0.0f, 5.0f, 0, N_("Hello!")),
+      Style(2, "ComicNeue-Italic", -1.5f, 4.5f, 8, N_("So cute~")),
+      Style(3, "LiberationSerif-BoldItalic", 1.5f, 4.5f, -6, N_("Once upon a time")),
+      Style(4, "LiberationSans-Bold", 0.0f, 4.0f, 0, N_("OOTD")),
+      Style(5, "DejaVuSerif-BoldItalic", -1.0f, 5.5f, 12, N_("Shine bright")),
+      Style(6, "LiberationSans-BoldItalic", 1.0f, 5.5f, -10, N_("Let's go!")),
+      Style(7, "ComicNeue-Light", 0.0f, 3.5f, 4, N_("Sweet dreams")),
   };
   return styles;
 }

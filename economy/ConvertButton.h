@@ -4,6 +4,7 @@
 
 #include "data/IBuyBase.h"
 #include "platform/core/scene.h"
+#include "platform/io/i18n.h"
 #include "platform/ui/ui.h"
 
 class ReturnButton;
@@ -25,7 +26,9 @@ class ConvertButton : public platform::Component, public IBuyBase {
   void OnClickBuyFile() override {}
   std::shared_ptr<platform::Sprite> GetMySprite() override;
   platform::Vec2 GetScale() override { return {1, 1}; }
-  std::string Gives() override { return "+" + std::to_string(coinNum) + " coins"; }
+  std::string Gives() override {
+    return i18n::Fill(i18n::TrN("+{n} coin", "+{n} coins", coinNum), {{"n", std::to_string(coinNum)}});
+  }
   void DumpFields(platform::FieldWriter& w) const override;
 
  private:

@@ -37,8 +37,9 @@ Node* Counter(Node* bar, const std::string& name, float x, CoinType type) {
 CounterParts BuildCurrencyBar(Node* canvas, const ShopParts& shop) {
   CounterParts parts;
   Node* bar = Fill(canvas, "CurrencyBar");
-  parts.coin = Counter(bar, "CoinCounter", 380, CoinType::Gold);
-  parts.diamond = Counter(bar, "DiamondCounter", 690, CoinType::Diamond);
+  // Between the back key and the settings gear, close together.
+  parts.coin = Counter(bar, "CoinCounter", 345, CoinType::Gold);
+  parts.diamond = Counter(bar, "DiamondCounter", 635, CoinType::Diamond);
 
   Node* shopButton = CentredBox(bar, "ShopButton", {0, 1}, {126, -300}, {132, 140});
   shopButton->AddComponent<CanvasGroup>();

@@ -10,6 +10,7 @@
 #include "economy/TaoItem.h"
 #include "platform/host/android.h"
 #include "platform/io/assert.h"
+#include "platform/io/i18n.h"
 #include "shell/screen/ReturnButton.h"
 #include "shell/screen/SmallTools.h"
 
@@ -52,6 +53,7 @@ void PayController::Start() {
   EventManager::Instance().OnClickPayGridEvent.Subscribe(this, &PayController::PayEvent);
   if (BuyButton) BuyButton->onClick.AddListener([this] { BuyButtonClick(); });
   if (NoBuyButton) NoBuyButton->onClick.AddListener([this] { NoBuyButtonClick(); });
+  if (TryOnButton) TryOnButton->onClick.AddListener([this] { TryOnButtonClick(); });
   coinSprite = economy::art::CurrencyIcon(CoinType::Gold);
   diamondSprite = economy::art::CurrencyIcon(CoinType::Diamond);
 }
@@ -75,6 +77,14 @@ void PayController::PayEvent(int offerPrice, IBuyBase* buyItem) {
     ShowPicture(showImage.get(), icon ? icon : buyItem->GetMySprite(), kShowFrame, scale);
   }
   SetPrice(std::to_string(offerPrice));
+  const bool tryOn = buyItem->CanTryOn();
+  if (TryOnButton) TryOnButton->node()->SetActive(tryOn);
+  if (tryOnLabel) tryOnLabel->text(buyItem->TriedOn() ? "Take off" : "Try on");
+  if (pricePlate) {
+    Vec2 at = pricePlate->anchoredPosition();
+    at.x = tryOn ? kPriceBesideTryOn : kPriceAlone;
+    pricePlate->anchoredPosition(at);
+  }
   if (givesText) {
     const std::string gives = buyItem->Gives();
     givesText->text(gives);
@@ -130,12 +140,12 @@ void PayController::Say(const char* text) {
   if (SmallTools::_instance)
     SmallTools::_instance->ShowToast(text, 1);
   else
-    platform::Toasts::Show(text, 1);
+    platform::Toasts::Show(i18n::Tr(text), 1);
 }
 
 void PayController::ShowSuccess(Vec2 scale, std::shared_ptr<Sprite> picture, const std::string& gives) {
   if (autoSprite) ShowPicture(autoSprite.get(), std::move(picture), kSuccessFrame, scale);
-  if (successText) successText->text(gives.empty() ? std::string(kYoursNow) : gives + "!");
+  if (successText) successText->text(gives.empty() ? std::string(i18n::Tr(kYoursNow)) : gives + "!");
   // The top entry is the decline handler the item pushed with its offer: the dialog's own entry.
   EventManager::Instance().OnAndroidReturn();
   if (payAnimSuced) payAnimSuced->DOPlayForward();
@@ -144,6 +154,18 @@ void PayController::ShowSuccess(Vec2 scale, std::shared_ptr<Sprite> picture, con
 }
 
 void PayController::NoBuyButtonClick() {}
+
+void PayController::TryOnButtonClick() {
+  IBuyBase* item = currentItem();
+  if (!offerOpen || !item || !item->CanTryOn()) return;
+  offerOpen = false;
+  // Closes as a decline does: the dialog's entry is the newest on the back-key stack.
+  if (ReturnButton* decline = NoBuyReturn(); decline && decline->registered())
+    EventManager::Instance().OnAndroidReturn();
+  else if (payAnim)
+    payAnim->DOPlayBackwards();
+  item->TryOn();
+}
 
 void PayController::ToBuyDiamond() {
   if (ReturnButton* back = BuyFailReturn()) back->Register();

@@ -7,6 +7,7 @@
 #include "data/IBuyBase.h"
 #include "platform/render/render.h"
 #include "platform/core/scene.h"
+#include "platform/io/i18n.h"
 #include "platform/ui/tween.h"
 #include "platform/ui/ui.h"
 
@@ -24,6 +25,13 @@ class PayController : public platform::Component {
   platform::Ref<platform::Button> BuyButton;
   // The decline button; its node carries the dialog's back handler.
   platform::Ref<platform::Button> NoBuyButton;
+  // "Try on": shown for an offer that can be worn before it is bought; closes the dialog as the decline
+  // does, then puts the item on (or takes it off again, "Take off", when it is on already). The price
+  // stands beside it then, instead of in the middle.
+  platform::Ref<platform::Button> TryOnButton;
+  platform::Ref<platform::Text> tryOnLabel;
+  platform::Ref<platform::RectTransform> pricePlate;
+  static constexpr float kPriceAlone = 0, kPriceBesideTryOn = -165;
   platform::Ref<platform::Text> PriceText;
   // The offer's picture, the currency icon beside the price, the picture in the success panel.
   platform::Ref<platform::Image> showImage;
@@ -43,11 +51,11 @@ class PayController : public platform::Component {
   static constexpr float kSuccessFrame = 380;
   // Told when a purchase could not be saved (and so cost nothing).
   static constexpr const char* kNotSavedToast =
-      "Couldn't save your purchase, so nothing was charged. Please try again.";
+      N_("Couldn't save your purchase, so nothing was charged. Please try again.");
   // Told when the coins an offer grants would not fit in the balance (so it is not sold).
-  static constexpr const char* kPurseFullToast = "Your coin purse is full!";
+  static constexpr const char* kPurseFullToast = N_("Your coin purse is full!");
   // The success panel's line when the item names nothing of its own.
-  static constexpr const char* kYoursNow = "It's yours now!";
+  static constexpr const char* kYoursNow = N_("It's yours now!");
   // Shows a toast through the shell's toaster (or the platform's when there is none).
   static void Say(const char* text);
 
@@ -59,6 +67,7 @@ class PayController : public platform::Component {
   void BuyButtonClick();
   // Declining is done by the back handler on the decline button; nothing to do here.
   void NoBuyButtonClick();
+  void TryOnButtonClick();
   // The not-enough route.
   void ToBuyDiamond();
   // Writes the price label and picks the currency icon of the item on offer.

@@ -7,6 +7,7 @@
 #include "economy/PayController.h"
 #include "economy/ShopButton.h"
 #include "economy/SuitThumbs.h"
+#include "platform/io/i18n.h"
 #include "shell/pieces/mRotate.h"
 #include "shell/screen/ReturnButton.h"
 #include "shell/ui/Kit.h"
@@ -56,7 +57,7 @@ void Sparkles(Node* parent, std::initializer_list<Vec3> spots) {
 // The offer: the picture in a frame, the price with its currency icon, decline and buy.
 PayController* Dialog(Node* canvas) {
   Panel p = Modal(canvas, {.name = "PayPanel", .cardSize = kCardSize});
-  Ribbon(p.card, "Get it now!", Tone::Pink, kCardSize.y);
+  Ribbon(p.card, N_("Get it now!"), Tone::Pink, kCardSize.y);
   Node* frame = Box(p.card, "Frame", {0.5f, 0.5f}, {0, 110}, {460, 460});
   AddImage(frame, ui_art::Or("UI/Panel/cream", ui_art::Panel(style::kCream, style::radius::kCard)),
            style::kWhite, true)
@@ -83,10 +84,18 @@ PayController* Dialog(Node* canvas) {
 
   Button* no = PillButton(
       p.card,
-      {.name = "NoBuyButton", .label = "Later", .tone = Tone::Grey, .pos = kLeftButton, .size = kPairButton});
+      {.name = "NoBuyButton", .label = N_("Later"), .tone = Tone::Grey, .pos = kLeftButton, .size = kPairButton});
   CloseAction(no->node(), p.tween);
   Button* buy =
-      PillButton(p.card, {.name = "BuyButton", .label = "Buy", .pos = kRightButton, .size = kPairButton});
+      PillButton(p.card, {.name = "BuyButton", .label = N_("Buy"), .pos = kRightButton, .size = kPairButton});
+  // Beside the price, for what can be worn before it is bought.
+  Button* tryOn = PillButton(p.card, {.name = "TryOn",
+                                      .label = N_("Try on"),
+                                      .tone = Tone::Sky,
+                                      .pos = {205, -200},
+                                      .size = {290, 116},
+                                      .textSize = style::text::kLabel});
+  tryOn->node()->SetActive(false);
 
   auto* pay = p.root->AddComponent<PayController>();
   pay->showImage = show;
@@ -95,6 +104,9 @@ PayController* Dialog(Node* canvas) {
   pay->givesText = gives;
   pay->NoBuyButton = no;
   pay->BuyButton = buy;
+  pay->TryOnButton = tryOn;
+  pay->tryOnLabel = tryOn->node()->Find("Text")->GetComponent<Text>();
+  pay->pricePlate = pill->GetComponent<RectTransform>();
   return pay;
 }
 
@@ -127,7 +139,7 @@ void Success(Node* canvas, PayController* pay) {
   constexpr Vec2 kSuccessCard{760, 860};
   Panel p = Modal(canvas, {.name = "PaySucceed", .cardSize = kSuccessCard});
   // Worded for anything bought here: an item, a slot, a suit or a heap of coins.
-  Ribbon(p.card, "Hooray!", Tone::Mint, kSuccessCard.y);
+  Ribbon(p.card, N_("Hooray!"), Tone::Mint, kSuccessCard.y);
   Node* plain = Fill(p.card, "Plain");
   Image* shine = Picture(plain, "Shine", {0, 90}, 640);
   shine->sprite = art::Shine();
@@ -140,7 +152,7 @@ void Success(Node* canvas, PayController* pay) {
                            style::text::kTitle, style::kInk);
   message->node()->AddComponent<FitText>();
   Button* ok = PillButton(
-      p.card, {.name = "OK", .label = "Great!", .tone = Tone::Mint, .pos = {0, -325}, .size = {380, 128}});
+      p.card, {.name = "OK", .label = N_("Great!"), .tone = Tone::Mint, .pos = {0, -325}, .size = {380, 128}});
   CloseAction(ok->node(), p.tween);
 
   pay->payAnimSuced = p.tween;
@@ -153,7 +165,7 @@ void NotEnough(Node* canvas, PayController* pay, const ShopParts& shop) {
   // The offer stays open beneath: this card covers it exactly, and its dim is lighter so the two
   // together do not black the screen out.
   Panel p = Modal(canvas, {.name = "BuyFail", .cardSize = kCardSize, .dim = style::kDimOver});
-  Ribbon(p.card, "Oops!", Tone::Butter, kCardSize.y);
+  Ribbon(p.card, N_("Oops!"), Tone::Butter, kCardSize.y);
   Node* coins = Box(p.card, "Coins", {0.5f, 0.5f}, {-90, 170}, {190, 190});
   AddImage(coins, art::CurrencyIcon(CoinType::Gold), style::kWhite)->raycastTarget = false;
   coins->localEulerAngles({0, 0, 12});
@@ -165,10 +177,10 @@ void NotEnough(Node* canvas, PayController* pay, const ShopParts& shop) {
   message->wrap = true;
   Button* close = PillButton(
       p.card,
-      {.name = "Close", .label = "Close", .tone = Tone::Grey, .pos = kLeftButton, .size = kPairButton});
+      {.name = "Close", .label = N_("Close"), .tone = Tone::Grey, .pos = kLeftButton, .size = kPairButton});
   ReturnButton* closeBack = CloseAction(close->node(), p.tween);
   Button* toShop =
-      PillButton(p.card, {.name = "ToShop", .label = "Shop", .pos = kRightButton, .size = kPairButton});
+      PillButton(p.card, {.name = "ToShop", .label = N_("Shop"), .pos = kRightButton, .size = kPairButton});
   auto* goToStore = toShop->node()->AddComponent<GoToStore>();
   goToStore->storeAnim = shop.tween;
   goToStore->panelBack = closeBack;

@@ -8,6 +8,8 @@
 #include "economy/EconomyParts.h"
 #include "economy/ShopButton.h"
 #include "economy/ShopShelves.h"
+#include "platform/io/i18n.h"
+#include "platform/ui/translated.h"
 #include "shell/screen/ReturnButton.h"
 #include "shell/ui/Kit.h"
 #include "shell/ui/PanelFader.h"
@@ -110,12 +112,14 @@ void VideoOffer(Node* area) {
       ->raycastTarget = false;
   BoldText(Box(card, "Title", {0, 0.5f}, {210, 32}, {400, 70}), "Free coins", style::text::kTitle,
            style::kInk, TextAnchor::MiddleLeft);
-  AddText(Box(card, "Line", {0, 0.5f}, {210, -40}, {400, 60}),
-          "Watch a video: +" + std::to_string(ConstNumber::awardCoin), style::text::kBody, style::kInk,
-          TextAnchor::MiddleLeft);
+  Text* line = AddText(Box(card, "Line", {0, 0.5f}, {210, -40}, {400, 60}), "", style::text::kBody, style::kInk,
+                       TextAnchor::MiddleLeft);
+  ShowComposed(line, [] {
+    return i18n::Fill(i18n::Tr("Watch a video: +{n}"), {{"n", std::to_string(ConstNumber::awardCoin)}});
+  });
   Button* watch = PillButton(
       card,
-      {.name = "BuyGoldButton", .label = "Watch", .tone = Tone::Mint, .pos = {300, 0}, .size = {290, 118}});
+      {.name = "BuyGoldButton", .label = N_("Watch"), .tone = Tone::Mint, .pos = {300, 0}, .size = {290, 118}});
   watch->node()->AddComponent<BuyGoldButton>()->currentBuyType = CurrentBuyType::ActiveVideo;
 }
 
@@ -174,17 +178,17 @@ ShopParts BuildShop(Node* canvas) {
   Node* coins = ContentArea(shop.root, "GoldContent");
   auto* shelves = shop.root->AddComponent<ShopShelves>();
   Node* hint = nullptr;
-  shelves->suitContent = Shelf(suits, "TaoTransform", "New outfit sets\nare on their way!", &hint);
+  shelves->suitContent = Shelf(suits, "TaoTransform", N_("New outfit sets\nare on their way!"), &hint);
   shelves->suitHint = hint;
-  shelves->roomSuitContent = Shelf(roomSuits, "RoomTaoTransform", "New room sets\nare on their way!", &hint);
+  shelves->roomSuitContent = Shelf(roomSuits, "RoomTaoTransform", N_("New room sets\nare on their way!"), &hint);
   shelves->roomSuitHint = hint;
   CoinsTab(coins);
 
   Node* row = CentredBox(shop.root, "Tabs", {0.5f, 1}, {0, -375}, {1000, 120});
   auto* group = row->AddComponent<ToggleGroup>();
-  Tab(row, group, "Shop", "Outfits", -330, suits, "Shop_Tab_Outfits");
-  Tab(row, group, "RoomShop", "Rooms", 0, roomSuits, "Shop_Tab_Rooms");
-  shop.goldTab = Tab(row, group, "Gold", "Coins", 330, coins, "Shop_Tab_Coins");
+  Tab(row, group, "Shop", N_("Outfits"), -330, suits, "Shop_Tab_Outfits");
+  Tab(row, group, "RoomShop", N_("Rooms"), 0, roomSuits, "Shop_Tab_Rooms");
+  shop.goldTab = Tab(row, group, "Gold", N_("Coins"), 330, coins, "Shop_Tab_Coins");
   return shop;
 }
 

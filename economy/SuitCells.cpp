@@ -7,6 +7,7 @@
 #include "economy/SuitThumbs.h"
 #include "economy/TaoItem.h"
 #include "economy/WearAll.h"
+#include "platform/io/i18n.h"
 #include "shell/ui/Kit.h"
 #include "shell/ui/UiArt.h"
 #include "shell/ui/UiKit.h"
@@ -51,14 +52,14 @@ void BuildSuitCell(Node& root, bool rate) {
       ->raycastTarget = false;
   // Child 0 of the buy button's parent: the wear-all button, in view once the suit is bought.
   Button* wear =
-      CellButton(bg, "WearAll", Tone::Mint, ui_art::Or("UI/Icon/dressup", art::Sparkle()), "Wear all");
+      CellButton(bg, "WearAll", Tone::Mint, ui_art::Or("UI/Icon/dressup", art::Sparkle()), N_("Wear all"));
   Node* check = Box(wear->node(), "Check", {0.5f, 0.5f}, {-118, 2}, {84, 84});
   AddImage(check, ui_art::Or("UI/Badge/check", art::Sparkle()), style::kWhite)->raycastTarget = false;
   check->SetActive(false);
   wear->node()->AddComponent<WearAll>();
   wear->node()->SetActive(false);
   // Child 1: the buy button; its child 1 is the currency icon (the star on the rate suit).
-  Button* buy = rate ? CellButton(bg, "Button", Tone::Butter, art::Star(), "Comment")
+  Button* buy = rate ? CellButton(bg, "Button", Tone::Butter, art::Star(), N_("Comment"))
                      : CellButton(bg, "Button", Tone::Pink, art::CurrencyIcon(CoinType::Gold), "0");
 
   Node* banner = Box(&root, "Banner", {0, 1}, {28, -28}, {540, 270});

@@ -12,6 +12,8 @@
 #include "platform/host/android.h"
 #include "platform/io/log.h"
 #include "platform/core/routines.h"
+#include "platform/io/i18n.h"
+#include "platform/ui/translated.h"
 #include "shell/screen/EventContent.h"
 #include "shell/screen/FireBasemgr.h"
 #include "shell/screen/PlayerManager.h"
@@ -28,7 +30,7 @@ void Toast(const std::string& message, int time) {
   if (SmallTools::_instance)
     SmallTools::_instance->ShowToast(message, time);
   else
-    Toasts::Show(message, time);
+    Toasts::Show(i18n::Tr(message), time);
 }
 
 }  // namespace
@@ -61,7 +63,7 @@ void TaoItem::Start() {
   if (!myTaoJsonObject) return;
   if (IsRateSuit()) {
     if (Node* label = node()->Find("BG/Button/Text"))
-      if (auto* t = label->GetComponent<Text>()) t->text("Comment");
+      if (auto* t = label->GetComponent<Text>()) ShowTranslated(t, "Comment");
     if (button) button->onClick.AddListener([this] { RateAction(); });
   } else if (button) {
     button->onClick.AddListener([this] { OfferAction(); });
@@ -76,9 +78,15 @@ void TaoItem::Start() {
   if (caption) {
     const auto& group = myTaoJsonObject->group;
     const std::size_t pieces = group && group->itemId ? group->itemId->size() : 0;
-    const char* kind = myTaoJsonObject->dressType == 1 ? "Room set" : "Outfit set";
-    caption->text(IsRateSuit() ? std::string(isBought ? "Thanks for your review!" : "Free for a review!")
-                               : std::string(kind) + " of " + std::to_string(pieces));
+    const bool room = myTaoJsonObject->dressType == 1;
+    if (IsRateSuit())
+      ShowTranslated(caption.get(), isBought ? N_("Thanks for your review!") : N_("Free for a review!"));
+    else
+      ShowComposed(caption.get(), [room, pieces] {
+        return i18n::Fill(room ? i18n::TrN("Room set of {n}", "Room set of {n}", long(pieces))
+                               : i18n::TrN("Outfit set of {n}", "Outfit set of {n}", long(pieces)),
+                          {{"n", std::to_string(pieces)}});
+      });
   }
 }
 
@@ -109,7 +117,7 @@ void ShowWearControl(const Ref<Button>& buy, bool wearable) {
   wear->SetActive(true);
   if (auto* b = wear->GetComponent<Button>()) b->interactable = wearable;
   if (Node* label = wear->Find("Text"))
-    if (auto* t = label->GetComponent<Text>()) t->text(wearable ? "Wear all" : "Owned");
+    if (auto* t = label->GetComponent<Text>()) ShowTranslated(t, wearable ? N_("Wear all") : N_("Owned"));
   if (Node* icon = wear->Find("Icon")) icon->SetActive(wearable);
   if (Node* check = wear->Find("Check")) check->SetActive(!wearable);
 }
@@ -127,7 +135,7 @@ void TaoItem::WearAllButton() {
 
 void TaoItem::ShowBought() {
   if (!myTaoJsonObject) return;
-  if (caption && IsRateSuit()) caption->text("Thanks for your review!");
+  if (caption && IsRateSuit()) ShowTranslated(caption.get(), "Thanks for your review!");
   if (myTaoJsonObject->isDressup)
     SetButtonEnable();
   else

@@ -12,6 +12,7 @@
 #include "data/TaoJsonObject.h"
 #include "platform/render/render.h"
 #include "platform/core/scene.h"
+#include "platform/io/i18n.h"
 #include "platform/ui/ui.h"
 #include "shell/screen/GridCells.h"
 
@@ -35,10 +36,10 @@ class TaoItem : public platform::Component, public IBuyBase, public ITaoGridCell
   platform::Ref<platform::Text> caption;
 
   // Said when the store page cannot be opened (the reward for a review is then off).
-  static constexpr const char* kNoStoreToast = "The store page could not be opened. Please try again later.";
+  static constexpr const char* kNoStoreToast = N_("The store page could not be opened. Please try again later.");
   // Said when the bought list cannot be written (the suit is then not granted and costs nothing).
   static constexpr const char* kNotSavedToast =
-      "Couldn't save your new set, so it cost nothing. Please try again.";
+      N_("Couldn't save your new set, so it cost nothing. Please try again.");
 
   ~TaoItem() override;
   void Awake() override;

@@ -46,5 +46,5 @@ Routine WearAll::WearMembers() {
   if (SmallTools::_instance)
     SmallTools::_instance->ShowToast(kDoneToast, 1);
   else
-    Toasts::Show(kDoneToast, 1);
+    Toasts::Show(i18n::Tr(kDoneToast), 1);
 }

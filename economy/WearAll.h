@@ -5,6 +5,7 @@
 
 #include "platform/core/routines.h"
 #include "platform/core/scene.h"
+#include "platform/io/i18n.h"
 #include "platform/ui/ui.h"
 
 class TaoItem;
@@ -12,7 +13,7 @@ class TaoItem;
 class WearAll : public platform::Component {
  public:
   // Said once the suit is on.
-  static constexpr const char* kDoneToast = "Dressup Succeed!";
+  static constexpr const char* kDoneToast = N_("Dressup Succeed!");
 
   void Start() override;
   void OnClick();

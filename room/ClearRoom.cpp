@@ -24,7 +24,7 @@ void ClearRoom::AskToClear() {
     return;
   }
   Ref<ClearRoom> self(this);
-  Confirm::AskFirst(kQuestion, "Empty it", "Keep", [self] {
+  Confirm::AskFirst(kQuestion, N_("Empty it"), N_("Keep"), [self] {
     if (self) self->Clear();
   });
 }

@@ -2,6 +2,7 @@
 // as a character picture, at most three at a time. Shows the sprite "lock" while the slot has no picture.
 #pragma once
 #include "platform/core/scene.h"
+#include "platform/io/i18n.h"
 #include "platform/ui/ui.h"
 
 class RoomCreateBody : public platform::Component {
@@ -9,8 +10,8 @@ class RoomCreateBody : public platform::Component {
   // Where characters are put: the room's "Body" parent.
   platform::Ref<platform::Node> ParentTrans;
   static constexpr int kMaxCharacters = 3;
-  static constexpr const char* kFullToast = "Create a ceiling （*>.<*）";
-  static constexpr const char* kLockedToast = "Save an outfit in this slot to bring her here";
+  static constexpr const char* kFullToast = N_("Create a ceiling （*>.<*）");
+  static constexpr const char* kLockedToast = N_("Save an outfit in this slot to bring her here");
 
   void Start() override;
   void CreateBody();

@@ -10,6 +10,7 @@
 #include "shell/screen/AssetsManager.h"
 #include "shell/screen/BGCtr.h"
 #include "platform/io/files.h"
+#include "platform/io/i18n.h"
 #include "platform/io/log.h"
 #include "platform/render/render.h"
 #include "room/RoomHistory.h"
@@ -238,7 +239,9 @@ void PlaceForPlayer(const RoomJsonObjectPtr& record) {
   if (parent && !wallOrFloor) {
     if (parent->childCount() >= record->repeatLimit && record->repeatLimit != 1) {
       if (SmallTools::_instance)
-        SmallTools::_instance->ShowToast("This corner is full: " + std::to_string(record->repeatLimit) + " at most", 0);
+        SmallTools::_instance->ShowToast(
+            i18n::Fill(i18n::Tr("This corner is full: {n} at most"), {{"n", std::to_string(record->repeatLimit)}}),
+            0);
       return;
     }
     RoomItem* last = nullptr;

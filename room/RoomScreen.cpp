@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/io/i18n.h"
 #include "shell/ui/UiArt.h"
 #include "shell/ui/ItemPanel.h"
 #include "shell/screen/SelectBGctr.h"
@@ -38,11 +39,11 @@ struct RoomTab {
 
 // The None tab holds the character buttons.
 constexpr RoomTab kTabs[] = {
-    {RoomEquipTypeID::None, "Friends", "character"}, {RoomEquipTypeID::墙面, "Walls", "wall"},
-    {RoomEquipTypeID::地板, "Floors", "floor"},       {RoomEquipTypeID::家具, "Furniture", "furniture"},
-    {RoomEquipTypeID::门窗, "Windows", "doorwindow"}, {RoomEquipTypeID::地毯, "Rugs", "carpet"},
-    {RoomEquipTypeID::灯饰, "Lamps", "lamp"},         {RoomEquipTypeID::挂件, "On the wall", "hanging"},
-    {RoomEquipTypeID::物品, "Little things", "article"},
+    {RoomEquipTypeID::None, N_("Friends"), "character"}, {RoomEquipTypeID::墙面, N_("Walls"), "wall"},
+    {RoomEquipTypeID::地板, N_("Floors"), "floor"},       {RoomEquipTypeID::家具, N_("Furniture"), "furniture"},
+    {RoomEquipTypeID::门窗, N_("Windows"), "doorwindow"}, {RoomEquipTypeID::地毯, N_("Rugs"), "carpet"},
+    {RoomEquipTypeID::灯饰, N_("Lamps"), "lamp"},         {RoomEquipTypeID::挂件, N_("On the wall"), "hanging"},
+    {RoomEquipTypeID::物品, N_("Little things"), "article"},
 };
 
 constexpr RoomEquipTypeID kPlaceable[] = {RoomEquipTypeID::家具, RoomEquipTypeID::门窗, RoomEquipTypeID::地毯,

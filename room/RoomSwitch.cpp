@@ -8,6 +8,7 @@
 #include "room/RoomHistory.h"
 #include "shell/ui/Confirm.h"
 #include "platform/core/routines.h"
+#include "platform/io/i18n.h"
 
 #include <string>
 
@@ -66,8 +67,9 @@ bool RoomSwitch::AskBeforeLeaving() {
   room::RoomHistory* history = room::RoomHistory::_instance;
   if (slot < 1 || !history || !history->Unsaved()) return false;
   Ref<RoomSwitch> self(this);
-  question->Ask("Save your room?", "Your changes are not in room " + std::to_string(slot) + " yet.", "Save",
-                "Don't save",
+  question->Ask(N_("Save your room?"),
+                i18n::Fill(i18n::Tr("Your changes are not in room {n} yet."), {{"n", std::to_string(slot)}}), N_("Save"),
+                N_("Don't save"),
                 [self] {
                   room::ports.saveRoom();
                   if (self) self->LeaveAnswered();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "saves/Ports.h"
 #include "saves/jietu.h"
 #include "shell/pieces/SelectionFrame.h"
 #include "shell/screen/PlayerManager.h"
@@ -30,7 +31,18 @@ void JieTuItem::Start() {
     haveHome = true;
   }
   button = node()->GetComponent<Button>();
-  if (button) button->onClick.AddListener([this] { CickScreenShot(); });
+  if (button)
+    button->onClick.AddListener([this] {
+      // A photo of her shows only what is hers: what she tries on is bought or taken off first.
+      if (cameraType != CameraType::Body && cameraType != CameraType::Head) {
+        CickScreenShot();
+        return;
+      }
+      Ref<JieTuItem> self(this);
+      saves::ports.settleTryOns([self] {
+        if (self) self->CickScreenShot();
+      });
+    });
 }
 
 namespace {

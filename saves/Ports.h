@@ -2,6 +2,7 @@
 // app/Wiring.cpp connects them at start and is the only file that sets them (one comment line per
 // member, for the table of ports in docs/ARCHITECTURE.md).
 #pragma once
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct Ports {
   Port<void(platform::Node* parent)> clearRoomObjects = [](platform::Node*) {};
   // An outfit picture was written for a slot: the room's character buttons show it (default: nothing).
   Port<void(int id)> outfitPictureSaved = [](int) {};
+  // Before her look is saved or photographed, what she only tries on is bought or taken off; then goes
+  // on once it is settled (default: nothing is tried on, it goes on at once).
+  Port<void(std::function<void()> then)> settleTryOns = [](std::function<void()> then) {
+    if (then) then();
+  };
 };
 inline Ports ports;
 

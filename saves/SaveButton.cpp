@@ -39,10 +39,15 @@ void SaveButton::Start() {
   if (!savesRoom) StartCoroutine(MendSlotPictures());
   if (auto* button = node()->GetComponent<Button>())
     button->onClick.AddListener([this] {
-      if (savesRoom)
+      if (savesRoom) {
         OnClickSaveRoom();
-      else
-        OnClickButton();
+        return;
+      }
+      // A slot never keeps what she only tries on.
+      Ref<SaveButton> self(this);
+      saves::ports.settleTryOns([self] {
+        if (self) self->OnClickButton();
+      });
     });
 }
 

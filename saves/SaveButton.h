@@ -7,6 +7,7 @@
 #include "platform/render/render.h"
 #include "platform/core/routines.h"
 #include "platform/core/scene.h"
+#include "platform/io/i18n.h"
 
 class SaveButton : public platform::Component {
  public:
@@ -26,7 +27,7 @@ class SaveButton : public platform::Component {
   bool saving() const { return saving_ || savingRoom_ || waitingBody_ || waitingRoom_; }
   // How long a room save tapped before the room slots are ready waits for them.
   static constexpr double kRoomSlotsWait = 5.0;
-  static constexpr const char* kRoomSlotsLateToast = "The room slots are not ready, so the room was not saved";
+  static constexpr const char* kRoomSlotsLateToast = N_("The room slots are not ready, so the room was not saved");
 
  private:
   platform::Routine WaitClear(int n);

@@ -2,6 +2,7 @@
 
 #include "data/Enums.h"
 #include "data/JsonManager.h"
+#include "platform/io/i18n.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "saves/JieTuItem.h"
@@ -387,7 +388,7 @@ void BuildPhotoResult(Scene& scene, Node* canvas) {
   headFrame->SetActive(false);
 
   Button* share = PillButton(card, {.name = "Share",
-                                    .label = "Share",
+                                    .label = N_("Share"),
                                     .tone = Tone::Sky,
                                     .pos = {0, 60},
                                     .size = {420, 130},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/routines.h"
+#include "platform/io/i18n.h"
 
 namespace saves {
 
@@ -25,10 +26,10 @@ bool RoomUnsaved();
 void ForgetMarks();
 
 // The questions asked before unsaved work would be lost, and their answers.
-inline constexpr const char* kEmptySlotQuestion = "Start a new look here? What she wears now isn't saved.";
-inline constexpr const char* kOtherRoomQuestion = "Open this room? Your changes to this one aren't saved.";
-inline constexpr const char* kQuitQuestion = "Quit without saving? Your latest changes will be lost.";
-inline constexpr const char* kYes = "Yes";
-inline constexpr const char* kNo = "No";
+inline constexpr const char* kEmptySlotQuestion = N_("Start a new look here? What she wears now isn't saved.");
+inline constexpr const char* kOtherRoomQuestion = N_("Open this room? Your changes to this one aren't saved.");
+inline constexpr const char* kQuitQuestion = N_("Quit without saving? Your latest changes will be lost.");
+inline constexpr const char* kYes = N_("Yes");
+inline constexpr const char* kNo = N_("No");
 
 }  // namespace saves

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "data/ConstNumber.h"
+#include "platform/io/i18n.h"
+#include "platform/ui/translated.h"
 #include "services/Upltvmgr.h"
 #include "shell/screen/ReturnButton.h"
 
@@ -35,9 +37,13 @@ bool AdsPanel::open() const {
 void AdsPanel::OpenPanel(CurrentVideoFrom from) {
   from_ = from;
   if (rewardText)
-    rewardText->text(from == CurrentVideoFrom::None ? "Watch a short video\nto cheer us on!"
-                                                    : "Watch a short video\nand get " +
-                                                          std::to_string(ConstNumber::awardCoin) + " coins!");
+    ShowComposed(rewardText.get(), [from] {
+      return from == CurrentVideoFrom::None
+                 ? std::string(i18n::Tr("Watch a short video\nto cheer us on!"))
+                 : i18n::Fill(i18n::TrN("Watch a short video\nand get {n} coin!", "Watch a short video\nand get {n} coins!",
+                                        ConstNumber::awardCoin),
+                              {{"n", std::to_string(ConstNumber::awardCoin)}});
+    });
   if (!BG || open()) return;
   BG->SetActive(true);
   if (back_) back_->Register();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/scene.h"
+#include "platform/io/i18n.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "services/AFSDK.h"
@@ -45,7 +46,7 @@ AdsPanel* BuildAdsPanel(Node* canvas) {
   reward->wrap = true;
 
   Node* watch = PillButton(card, {.name = "AdsButton",
-                                  .label = "Watch",
+                                  .label = N_("Watch"),
                                   .tone = Tone::Mint,
                                   .pos = {0, 150},
                                   .size = {520, 150},

@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "platform/core/routines.h"
+#include "platform/io/i18n.h"
 #include "platform/io/settings.h"
 #include "platform/render/render.h"
+#include "platform/ui/translated.h"
 #include "platform/ui/tween.h"
 #include "shell/ui/Kit.h"
 #include "shell/ui/ModalPanel.h"
@@ -237,8 +239,9 @@ void HouseAds::Refresh() {
   if (page_ == Page::Rewarded && countdownText_) {
     const float left = countdown();
     const float total = std::max(settings_.rewardedCountdown, 0.001f);
-    countdownText_->text(watched_ ? "Reward earned!" : "Reward in " + std::to_string(int(std::ceil(left))) + " s");
-    skipText_->text(watched_ ? "Close" : "Skip");
+    countdownText_->text(watched_ ? std::string(i18n::Tr("Reward earned!"))
+                                   : i18n::Fill(i18n::Tr("Reward in {n} s"), {{"n", std::to_string(int(std::ceil(left)))}}));
+    skipText_->text(i18n::Tr(watched_ ? "Close" : "Skip"));
     if (rewardDone_->activeSelf() != watched_) rewardDone_->SetActive(watched_);
     if (rewardGo_->activeSelf() != watched_) rewardGo_->SetActive(watched_);
     progressFill_->localScale({watched_ ? 1.0f : std::clamp(1.0f - left / total, 0.0f, 1.0f), 1, 1});
@@ -292,7 +295,7 @@ void HouseAds::BuildPages(Scene& scene) {
           style::kSoftInk)
       ->wrap = true;
   PillButton(card, {.name = "Go",
-                    .label = "Let's go!",
+                    .label = N_("Let's go!"),
                     .tone = Tone::Mint,
                     .pos = {0, 170},
                     .size = {480, 140},
@@ -321,9 +324,10 @@ void HouseAds::BuildPages(Scene& scene) {
   Node* countdown = CentredBox(bar, "Countdown", {0, 0.5f}, {210, 0}, {380, 96});
   AddImage(countdown, ui_art::Pill(style::kLilac, style::radius::kCard), style::kWhite, true)->raycastTarget =
       false;
-  countdownText_ = BoldText(countdown, "Reward in 5 s", style::text::kLabel, style::kWhite);
+  countdownText_ = BoldText(countdown, "", style::text::kLabel, style::kWhite);
+  ShowComposed(countdownText_.get(), [] { return i18n::Fill(i18n::Tr("Reward in {n} s"), {{"n", "5"}}); });
   Button* skip = PillButton(bar, {.name = "Skip",
-                                  .label = "Skip",
+                                  .label = N_("Skip"),
                                   .pos = {-120, 0},
                                   .size = {220, 96},
                                   .anchor = {1, 0.5f},
@@ -349,7 +353,7 @@ void HouseAds::BuildPages(Scene& scene) {
   AddText(CentredBox(screen, "Line", {0.5f, 1}, {0, -1030}, {860, 100}), "Mix, match and tint them your way.",
           style::text::kLabel, style::kSoftInk);
   Button* shop = PillButton(screen, {.name = "Go",
-                                     .label = "Open the shop",
+                                     .label = N_("Open the shop"),
                                      .tone = Tone::Sky,
                                      .pos = {0, 130},
                                      .size = {520, 140},

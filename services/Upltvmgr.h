@@ -8,6 +8,7 @@
 #include "data/Enums.h"
 #include "platform/device/ads.h"
 #include "platform/core/scene.h"
+#include "platform/io/i18n.h"
 
 class Upltvmgr : public platform::Component {
  public:
@@ -20,8 +21,8 @@ class Upltvmgr : public platform::Component {
   static constexpr const char* kRewarded = "Gold_Rewards_Ad";
   // A video may start while fewer than this many were paid since the counter last restarted.
   static constexpr int kDailyVideos = 16;
-  static constexpr const char* kCapToast = "Advertising cap, let's see tomorrow (＝^ω^＝)";
-  static constexpr const char* kLoadingToast = "Loading...（*>.<*）";
+  static constexpr const char* kCapToast = N_("Advertising cap, let's see tomorrow (＝^ω^＝)");
+  static constexpr const char* kLoadingToast = N_("Loading...（*>.<*）");
 
   // The double-reward control; hidden when a coin-double video starts (scene).
   platform::Ref<platform::Node> DoubleButton;

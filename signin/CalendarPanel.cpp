@@ -3,7 +3,9 @@
 #include <string>
 
 #include "platform/io/assert.h"
+#include "platform/io/i18n.h"
 #include "platform/io/resources.h"
+#include "platform/ui/translated.h"
 #include "platform/ui/tween.h"
 #include "platform/ui/ui.h"
 #include "shell/screen/ReturnButton.h"
@@ -54,8 +56,8 @@ Button* DayCell(Node* card, NetQiandao* calendar, int index) {
 
   Node* content = Fill(cell, "Content");
   Node* title = Box(content, "Title", {0.5f, 1}, {0, -8}, {size.x - 20, 48});
-  AddText(title, "Day " + std::to_string(index + 1), style::text::kBody, style::kWhite,
-          TextAnchor::MiddleCenter, true);
+  Text* day = AddText(title, "", style::text::kBody, style::kWhite, TextAnchor::MiddleCenter, true);
+  ShowComposed(day, [index] { return i18n::Fill(i18n::Tr("Day {day}"), {{"day", std::to_string(index + 1)}}); });
   const int entry = NetQiandao::Award(index);
   const bool diamonds = entry <= 10;
   const int amount = diamonds ? entry * 10 : entry;
@@ -134,10 +136,10 @@ void BuildSignInUi(Node* canvas) {
   Node* hint = Box(card, "Hint", {0.5f, 0}, {0, 220}, {860, 60});
   calendar->hintText = AddText(hint, "Checking today's date…", style::text::kBody, style::kSoftInk);
 
-  calendar->Signin = FootButton(card, "Signin", -215, Tone::Pink, "Sign in");
+  calendar->Signin = FootButton(card, "Signin", -215, Tone::Pink, N_("Sign in"));
   // Worded by the day: the coins its video pays (three times the day's gift, in coins).
   Button* twice = FootButton(card, "DoubleSignin", 215, Tone::Butter,
-                             "+" + std::to_string(NetQiandao::DoubleCoins(0)) + " coins", 100);
+                             NetQiandao::CoinsText(NetQiandao::DoubleCoins(0)), 100);
   calendar->doubleText = twice->node()->Find("Text")->GetComponent<Text>();
   Node* video = Box(twice->node(), "Video", {0, 0.5f}, {34, 4}, {96, 96});
   AddImage(video, ui_art::Or("UI/Icon/video_coin", ui_art::Disc(96, style::kSky)))->raycastTarget = false;

@@ -8,11 +8,13 @@
 #include "shell/ui/PanelFader.h"
 #include "data/DataManager.h"
 #include "platform/io/http_date.h"
+#include "platform/io/i18n.h"
 #include "platform/io/log.h"
 #include "platform/io/ntp.h"
 #include "platform/io/prefs.h"
 #include "platform/io/settings.h"
 #include "platform/io/web.h"
+#include "platform/ui/translated.h"
 #include "shell/screen/SmallTools.h"
 #include "signin/Ports.h"
 #include "signin/QiandaoRegister.h"
@@ -261,14 +263,21 @@ void NetQiandao::Pay(bool fromDouble) {
     LogError() << "the sign-in of day " << index + 1 << " could not be stored; it is offered again";
     due_ = true;
     if (!fromDouble) isReady = false;
-    if (SmallTools::_instance) SmallTools::_instance->ShowToast("Today's gift could not be saved. Try again.", 0);
+    if (SmallTools::_instance) SmallTools::_instance->ShowToast(N_("Today's gift could not be saved. Try again."), 0);
     return;
   }
   store.todayDouble = amount;
   store.BalanceCommitted(type, balance);
   SignInButtonManager();
-  const std::string what = std::to_string(amount) + (coins ? " coins" : " diamonds");
-  if (SmallTools::_instance) SmallTools::_instance->ShowToast("Day " + std::to_string(index + 1) + ": +" + what, 0);
+  const std::string said =
+      i18n::Fill(coins ? i18n::TrN("Day {day}: +{n} coin", "Day {day}: +{n} coins", amount)
+                       : i18n::TrN("Day {day}: +{n} diamond", "Day {day}: +{n} diamonds", amount),
+                 {{"day", std::to_string(index + 1)}, {"n", std::to_string(amount)}});
+  if (SmallTools::_instance) SmallTools::_instance->ShowToast(said, 0);
+}
+
+std::string NetQiandao::CoinsText(int coins) {
+  return i18n::Fill(i18n::TrN("+{n} coin", "+{n} coins", coins), {{"n", std::to_string(coins)}});
 }
 
 int NetQiandao::TodayIndex() const {
@@ -309,17 +318,17 @@ void NetQiandao::SignInButtonManager() {
 void NetQiandao::SetCells() {
   const int today = TodayIndex();
   if (hintText) {
-    const std::string day = "Day " + std::to_string(today + 1);
+    const std::string day = std::to_string(today + 1);
     if (due_)
-      hintText->text("Today's gift is waiting: " + day);
+      ShowComposed(hintText.get(), [day] { return i18n::Fill(i18n::Tr("Today's gift is waiting: Day {day}"), {{"day", day}}); });
     else if (lookup_ == TimeLookup::Asking)
-      hintText->text("Checking today's date…");
+      ShowTranslated(hintText.get(), "Checking today's date…");
     else if (lookup_ == TimeLookup::Failed)
-      hintText->text("Go online to see today's gift.");
+      ShowTranslated(hintText.get(), "Go online to see today's gift.");
     else
-      hintText->text("Signed in! Come back tomorrow.");
+      ShowTranslated(hintText.get(), "Signed in! Come back tomorrow.");
   }
-  if (doubleText) doubleText->text("+" + std::to_string(DoubleCoins(today)) + " coins");
+  if (doubleText) ShowComposed(doubleText.get(), [coins = DoubleCoins(today)] { return CoinsText(coins); });
   for (int i = 0; i < kDays; ++i) {
     Button* cell = signInButton[i].get();
     if (!cell) continue;

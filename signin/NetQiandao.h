@@ -82,6 +82,8 @@ class NetQiandao : public platform::Component {
   // double video adds to it (three times that amount).
   static int Paid(int index);
   static int DoubleCoins(int index) { return Paid(index) * 3; }
+  // "+30 coins", in the player's language.
+  static std::string CoinsText(int coins);
   // The stored day index, or none when never signed in (or the entry is damaged).
   static std::optional<int> StoredIndex();
   // The stored sign-in time, or none when never signed in (or the entry cannot be read).

@@ -36,6 +36,7 @@ struct EngineOptions {
   std::string settingsPath;
   std::string scriptPath;
   std::string resourcesDir;
+  std::string language;  // --language: a shipped language code, over the preference and the environment
 };
 
 // Parsed command line. On --help / --version / an error, exitCode is set and message holds the text.

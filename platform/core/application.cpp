@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/app.h"
+#include "platform/io/i18n.h"
 #include "platform/io/log.h"
 #include "platform/io/settings.h"
 
@@ -107,7 +108,9 @@ std::string UsageText() {
          "  --fixed-step           advance time by exactly 1/60 s per frame\n"
          "  --screen WxH           logical screen size (default 1080x1920)\n"
          "  --window WxH           desktop window size (default 540x960)\n"
-         "  --script FILE          run an automation script (implies --fixed-step)\n";
+         "  --script FILE          run an automation script (implies --fixed-step)\n"
+         "  --language CODE        play in this language: en, de, es, fr, pt_BR or zh_CN (default the\n"
+         "                         one chosen in the game, else LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n";
 }
 
 namespace {
@@ -182,6 +185,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       std::string size;
       if (!take(size) || !ParseSize(size, o.windowWidth, o.windowHeight)) return fail("--window needs WxH");
       o.windowSizeGiven = true;
+    } else if (arg == "--language") {
+      if (!take(o.language)) return fail("--language needs a language code");
+      const std::string code = i18n::Match(o.language);
+      if (code.empty()) return fail("--language: no catalogue for " + o.language);
+      o.language = code;
     } else {
       return fail("unknown option " + std::string(argv[i]));
     }

@@ -419,11 +419,11 @@ void Input::InjectMouseMove(float x, float y) {
   Push(e);
 }
 
-void Input::InjectMouseButton(float x, float y, bool down) {
+void Input::InjectMouseButton(float x, float y, bool down, int button) {
   SDL_Event e{};
   e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   e.button.which = kInjected;
-  e.button.button = SDL_BUTTON_LEFT;
+  e.button.button = button == 1 ? SDL_BUTTON_RIGHT : button == 2 ? SDL_BUTTON_MIDDLE : SDL_BUTTON_LEFT;
   e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.button.clicks = 1;
   e.button.x = int(std::lround(x));

@@ -60,7 +60,8 @@ class Input {
   // Synthetic input (automation, tests): queued as platform events and read by the next frame's event
   // step, exactly like a real mouse. Coordinates are screen pixels with the origin top-left.
   static void InjectMouseMove(float x, float y);
-  static void InjectMouseButton(float x, float y, bool down);
+  // button: primary (0), secondary (1), middle (2).
+  static void InjectMouseButton(float x, float y, bool down, int button = 0);
   static void InjectWheel(float dy);
   // repeat: a repeat of a held key, as the system sends while it stays down.
   static void InjectKey(KeyCode key, bool down, bool repeat = false);

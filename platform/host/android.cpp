@@ -12,6 +12,7 @@
 #include "platform/host/browser.h"
 #include "platform/io/browser_io.h"
 #include "platform/io/files.h"
+#include "platform/io/i18n.h"
 #include "platform/io/log.h"
 #include "platform/io/web.h"
 #include "platform/render/render_backend.h"
@@ -170,7 +171,7 @@ void AndroidHelper::Call(const std::string& method, const std::vector<Arg>& args
     // A desktop has no share sheet: the picture opens in its viewer and the words go to the clipboard,
     // ready to paste beside it.
     if (Clipboard::SetText(title + " " + link))
-      Toasts::Show("Picture opened. " + title + " and its link are copied to the clipboard.", 1);
+      Toasts::Show(i18n::Fill(i18n::Tr("Picture opened. {title} and its link are copied to the clipboard."), {{"title", title}}), 1);
     else
       Toasts::Show(title + "\n" + link, 1);
     return;

@@ -1,4 +1,5 @@
 #include "shell/screen/SmallTools.h"
+#include "platform/io/i18n.h"
 
 #include "platform/host/android.h"
 #include "platform/core/routines.h"
@@ -47,7 +48,8 @@ void SmallTools::Return() {
 }
 
 void SmallTools::ShowToast(const std::string& msg, int time) {
-  AndroidHelper::Call("showAndroidScreenToast", {msg, time});
+  // A toast is said in the player's language; a text no catalogue holds passes through as it is.
+  AndroidHelper::Call("showAndroidScreenToast", {i18n::Tr(msg), time});
 }
 
 void SmallTools::ShareSprite(const std::string& filePath, const std::string& title,

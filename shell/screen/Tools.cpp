@@ -2,6 +2,7 @@
 
 #include "data/DataManager.h"
 #include "platform/io/files.h"
+#include "platform/io/i18n.h"
 #include "shell/screen/EventContent.h"
 #include "shell/screen/FireBasemgr.h"
 #include "shell/screen/PlayerManager.h"
@@ -49,8 +50,8 @@ void Tools::ShareSprite() {
   const std::string& path = store.currentScreenPath;
   if (path.empty() || !platform::Files::Exists(path)) {
     if (SmallTools::_instance)
-      SmallTools::_instance->ShowToast(path.empty() ? "Nothing to share yet: take a picture first"
-                                                    : "That picture is gone: take a new one to share",
+      SmallTools::_instance->ShowToast(path.empty() ? N_("Nothing to share yet: take a picture first")
+                                                    : N_("That picture is gone: take a new one to share"),
                                        0);
     return;
   }

@@ -1,6 +1,8 @@
 #include "shell/ui/Confirm.h"
 
 #include "data/EventManager.h"
+#include "platform/io/i18n.h"
+#include "platform/ui/translated.h"
 #include "shell/ui/Kit.h"
 #include "shell/ui/PanelFader.h"
 #include "shell/ui/Style.h"
@@ -73,10 +75,10 @@ Confirm* Confirm::Build(Node* canvas, const ConfirmDef& def) {
     confirm->questionText->wrap = true;
   }
 
-  confirm->noText = AnswerButton(card, "No", -kAnswerX, Tone::Mint, [self] {
+  confirm->noText = AnswerButton(card, N_("No"), -kAnswerX, Tone::Mint, [self] {
     if (self) self->Answer(false);
   });
-  confirm->yesText = AnswerButton(card, "Yes", kAnswerX, Tone::Pink, [self] {
+  confirm->yesText = AnswerButton(card, N_("Yes"), kAnswerX, Tone::Pink, [self] {
     if (self) self->Answer(true);
   });
   return confirm;
@@ -112,10 +114,11 @@ void Confirm::Show(const std::string& question, const std::string& line, const s
   question_ = question;
   onYes_ = std::move(onYes);
   onNo_ = std::move(onNo);
-  if (questionText) questionText->text(question);
-  if (lineText) lineText->text(line);
-  if (yesText) yesText->text(yes);
-  if (noText) noText->text(no);
+  // The words are the English of the code: said in the player's language.
+  if (questionText) ShowTranslated(questionText, question);
+  if (lineText) ShowTranslated(lineText, line);
+  if (yesText) ShowTranslated(yesText, yes);
+  if (noText) ShowTranslated(noText, no);
   // Drawn over every panel opened since the scene was built.
   node()->SetAsLastSibling();
   if (fade) fade->DOPlayForward();

@@ -191,6 +191,57 @@ std::shared_ptr<Sprite> Padlock(int s) {
   });
 }
 
+std::shared_ptr<Sprite> CheckBadge(int s, Color plate) {
+  return Cached(Key("check", plate, s), [&] {
+    Picture p(s, s);
+    float c = s / 2.0f;
+    Fill(
+        p, [&](float x, float y) { return std::hypot(x - c, y - c) - (c - 1); }, kWhite);
+    Fill(
+        p, [&](float x, float y) { return std::hypot(x - c, y - c) - (c - 1 - s * 0.08f); }, plate);
+    // Two strokes, y down: the short one falls to the bottom of the tick, the long one rises right.
+    const float w = s * 0.065f;
+    const float ax = s * 0.29f, ay = s * 0.52f, bx = s * 0.44f, by = s * 0.67f, ex = s * 0.72f, ey = s * 0.36f;
+    Fill(
+        p,
+        [&](float x, float y) {
+          float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+          float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+          float first = std::hypot(px - dx * t, py - dy * t) - w;
+          px = x - bx, py = y - by, dx = ex - bx, dy = ey - by;
+          t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+          return std::min(first, std::hypot(px - dx * t, py - dy * t) - w);
+        },
+        kWhite);
+    return Make(p, "check");
+  });
+}
+
+std::shared_ptr<Sprite> HeartBadge(int s, Color heart, bool plate) {
+  return Cached(Key(plate ? "heart" : "bareheart", heart, s), [&] {
+    Picture p(s, s);
+    float c = s / 2.0f;
+    if (plate)
+      Fill(
+          p, [&](float x, float y) { return std::hypot(x - c, y - c) - (c - 1); }, kWhite);
+    // Two round lobes over a point: the union of two discs and the square turned on its corner below them.
+    const float r = s * 0.17f, lobeY = s * 0.40f, lobeX = s * 0.155f;
+    Fill(
+        p,
+        [&](float x, float y) {
+          float left = std::hypot(x - (c - lobeX), y - lobeY) - r;
+          float right = std::hypot(x - (c + lobeX), y - lobeY) - r;
+          // The point: a diamond whose upper sides meet the lobes.
+          const float k = 0.70710678f, cy = s * 0.50f, half = s * 0.225f;
+          float u = ((x - c) + (y - cy)) * k, v = ((x - c) - (y - cy)) * k;
+          float diamond = std::max(std::abs(u), std::abs(v)) - half;
+          return std::min({left, right, diamond});
+        },
+        heart);
+    return Make(p, "heart");
+  });
+}
+
 std::shared_ptr<Sprite> NoTint(int s) {
   return Cached(Key("notint", kInk, s), [&] {
     Picture p(s, s);
@@ -350,6 +401,23 @@ std::shared_ptr<Sprite> IconButton(Glyph glyph, int s) {
         };
         star(-6, 4, 36, kPink);
         star(26, -24, 16, kSky);
+        break;
+      }
+      case Glyph::Gear: {
+        // A cog of eight rounded teeth around a pink hub.
+        const auto oxoy = at(0, 0);
+        const float ox = oxoy.first, oy = oxoy.second;
+        Fill(
+            p,
+            [=](float x, float y) {
+              const float a = std::atan2(y - oy, x - ox), r = std::hypot(x - ox, y - oy);
+              const float wave = std::clamp(std::cos(a * 8) * 2.2f, -1.0f, 1.0f);
+              const float outer = r - (29 + 7 * wave) * u;
+              return std::max(outer, -(r - 13 * u));
+            },
+            kInk);
+        Fill(
+            p, [=](float x, float y) { return std::hypot(x - ox, y - oy) - 8 * u; }, kPink);
         break;
       }
     }

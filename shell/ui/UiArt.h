@@ -26,12 +26,16 @@ std::shared_ptr<platform::Sprite> Ring(int diameter, platform::Color colour, int
 std::shared_ptr<platform::Sprite> Frame(platform::Color colour, int radius, int width);
 // A padlock badge on a round plate.
 std::shared_ptr<platform::Sprite> Padlock(int size);
+// A white check on a round plate of colour, ringed in white (worn now).
+std::shared_ptr<platform::Sprite> CheckBadge(int size, platform::Color plate);
+// A heart of colour on a white round plate (a favourite), or the heart alone.
+std::shared_ptr<platform::Sprite> HeartBadge(int size, platform::Color heart, bool plate = true);
 // A crossed circle (no tint).
 std::shared_ptr<platform::Sprite> NoTint(int size);
 // A vertical wash from top to bottom colour (backgrounds).
 std::shared_ptr<platform::Sprite> Wash(platform::Color top, platform::Color bottom);
 // Round tool buttons: a white plate with a soft shadow and an ink glyph.
-enum class Glyph { MusicOn, MusicOff, Clear, Reset, Back, Close, FoldDown, FoldUp, Undo, Redo, Sparkle };
+enum class Glyph { MusicOn, MusicOff, Clear, Reset, Back, Close, FoldDown, FoldUp, Undo, Redo, Sparkle, Gear };
 std::shared_ptr<platform::Sprite> IconButton(Glyph glyph, int size = style::kToolSize);
 // A fully transparent sprite (an image that shows nothing).
 std::shared_ptr<platform::Sprite> Clear();

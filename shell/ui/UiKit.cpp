@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/translated.h"
 #include "shell/ui/Style.h"
 
 using namespace platform;
@@ -74,7 +75,8 @@ std::shared_ptr<Font> BoldFont() {
 
 Text* AddText(Node* node, const std::string& value, int size, Color color, TextAnchor alignment, bool bold) {
   auto* text = node->AddComponent<Text>();
-  text->text(value);
+  // The text is the English of the code: shown in the player's language, and again after a switch.
+  ShowTranslated(text, value);
   text->fontSize = size;
   text->color = color;
   text->alignment = alignment;

@@ -27,6 +27,9 @@ platform::Button* AddButton(platform::Node* node);
 // Lets a button smaller than style::kMinHit take taps over that much, centred on it (its graphic's
 // hit slop): the picture stays as it is.
 void HitArea(platform::Node* button, float least = style::kMinHit);
+// The texts of AddText, BoldText and Label are the English of the code (msgids): each is shown in the
+// player's language and follows a switch of language (platform/ui/translated.h). A text made of
+// numbers or of the player's own words passes through unchanged, as no catalogue holds it.
 platform::Text* AddText(platform::Node* node, const std::string& text, int size, platform::Color color,
                         platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter,
                         bool bold = false);

@@ -101,6 +101,7 @@ std::vector<PortCase> AllPorts() {
       PORT(saves, roomSaveImage, room, nullptr),
       PORT(saves, clearRoomObjects, nullptr),
       PORT(saves, outfitPictureSaved, 3),
+      PORT(saves, settleTryOns, std::function<void()>{}),
       PORT(signin, rewardedVideoReady),
   };
 }
@@ -117,6 +118,12 @@ TEST_F(Ports, EveryDefaultIsSafeAndNeutral) {
   }
   Frames(2);
   EXPECT_EQ(s.roots().size(), 1u);
+}
+
+TEST_F(Ports, WithNothingTriedOnASaveOrPhotoGoesOnAtOnce) {
+  int ran = 0;
+  saves::ports.settleTryOns([&ran] { ++ran; });
+  EXPECT_EQ(ran, 1);
 }
 
 TEST_F(Ports, TheFixturePutsEveryPortBackToItsDefault) {

@@ -1,5 +1,6 @@
 #include "tests/support/engine_fixture.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -10,6 +11,12 @@
 #include "platform/ui/font_files.h"
 
 namespace lumoria_test {
+
+namespace {
+// The games a test starts speak English whatever the desktop's language: a test that means another
+// language names it (--language, or LANGUAGE set around its own run).
+const bool kEnglish = [] { return ::setenv("LANGUAGE", "en", 1) == 0; }();
+}  // namespace
 
 void EngineFixture::SetUp() {
   platform::LogQuietStderr(true);

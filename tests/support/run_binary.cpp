@@ -7,9 +7,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace testing_support {
+
+namespace {
+// The games a test starts speak English whatever the desktop's language: a test that means another
+// language names it (--language, or LANGUAGE set around its own run).
+const bool kEnglish = [] { return ::setenv("LANGUAGE", "en", 1) == 0; }();
+}  // namespace
 
 BinaryRun RunLumoria(const std::vector<std::string>& args, int deadlineSeconds) {
   int pipe_fds[2];

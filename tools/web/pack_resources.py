@@ -20,8 +20,8 @@ import logging
 from fontTools import subset
 
 TEXT_DIRS = ["assets/Resources", "app", "data", "shell", "dressup", "room", "saves", "economy", "signin",
-             "services", "platform"]
-TEXT_ENDINGS = (".json", ".txt", ".cpp", ".h")
+             "services", "platform", "po"]
+TEXT_ENDINGS = (".json", ".txt", ".cpp", ".h", ".po")
 # Printable ASCII, Latin-1, Latin Extended-A, general punctuation, the euro sign.
 BASE_RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x100, 0x17F), (0x2010, 0x2027), (0x2030, 0x203A), (0x20AC, 0x20AC)]
 # The emoji font keeps the emoji players type most (faces, hearts, hands, weather, food, animals, party,
