@@ -68,7 +68,11 @@ constexpr Vec2 kResetHome{-60, -230}, kClearHome{-60, -390};
 constexpr Vec2 kResetAside{-60, -822}, kClearAside{-60, -972};
 constexpr float kPaletteSlide = 250;
 // The hair palette: its size, and its centre's height above the screen's middle.
-constexpr Vec2 kPaletteSize{340, 640};
+// Three swatches a row, a finger apart (style::kMinHit from centre to centre).
+constexpr Vec2 kSwatch{88, 88};
+constexpr float kSwatchGap = style::kMinHit - kSwatch.x;
+constexpr float kSwatchPad = kSwatchGap / 2;
+constexpr Vec2 kPaletteSize{3 * kSwatch.x + 2 * kSwatchGap + 2 * kSwatchPad + 20, 640};
 constexpr float kPaletteY = 84;
 
 // What she wears before the player touches anything.
@@ -241,7 +245,9 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
   AddImage(panel, ui_art::Or("UI/Panel/white", ui_art::Panel(style::kWhite, style::radius::kCard)),
            style::kWhite, true);
   auto* tween = panel->AddComponent<TweenAnimation>();
-  tween->kind = TweenAnimation::Kind::LocalMove;
+  // The anchored position, not the local one: a palette opened before the canvas has laid it out would
+  // otherwise start from the middle of the screen.
+  tween->kind = TweenAnimation::Kind::AnchorPos;
   tween->isRelative = true;
   tween->endValue = {kPaletteSize.x + 20 + 56, 0, 0};  // rests 56 px in from the edge
   tween->duration = style::motion::kSlide;
@@ -254,9 +260,9 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
   Node* view = Fill(panel, "Swatches", 10, 130, 10, 100);
   AddImage(view, nullptr, style::kClear);
   Node* content = Box(view, "Content", {0.5f, 1}, {0, 0}, {kPaletteSize.x - 20, 100});
-  Grid(content, {.cell = {88, 88},
-                 .spacing = {16, 16},
-                 .pad = {.left = 12, .right = 12, .top = 8, .bottom = 8},
+  Grid(content, {.cell = kSwatch,
+                 .spacing = {kSwatchGap, kSwatchGap},
+                 .pad = {.left = kSwatchPad, .right = kSwatchPad, .top = kSwatchPad, .bottom = kSwatchPad},
                  .count = 3});
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->content = content->GetComponent<RectTransform>();
@@ -281,8 +287,8 @@ TweenAnimation* Palette(Node* canvas, ResetBody* reset) {
 // "Surprise me" fades away under it.
 constexpr float kBesidePalette = 56 + kPaletteSize.x + 20;
 // The right shoulder's buttons (from the panel's top-right corner).
-constexpr Vec2 kChallengeHome{-200, 310}, kClothColourHome{-350, 150}, kChallengeAside{-528, 150},
-    kClothColourAside{-388, 150};
+constexpr Vec2 kChallengeHome{-200, 310}, kClothColourHome{-350, 150}, kChallengeAside{-488, 150},
+    kClothColourAside{-348, 150};
 constexpr Vec2 kUndoHome{40, 330}, kRedoHome{188, 330}, kUndoAside{kBesidePalette, 330},
     kRedoAside{kBesidePalette + 148, 330};
 

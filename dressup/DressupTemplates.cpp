@@ -86,6 +86,7 @@ void BuildSwatch(Node& root) {
   Node* ring = Fill(&root, "Ring", -6, -6, -6, -6);
   AddImage(ring, ui_art::Ring(100, style::kPink, 7))->raycastTarget = false;
   ring->SetActive(false);
+  HitArea(&root);  // the palette spaces its swatches a finger apart
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ TextSticker BuildTextSticker(Scene& scene, Node* styles) {
   Node* textNode = Box(out.canvas, "StickerText", {0.5f, 0.5f}, {0, 0}, {400, 120});
   Text* text = AddText(textNode, "", kStickerTextSize, kStickerInk, TextAnchor::MiddleCenter, true);
   text->wrap = false;
+  text->shrinkToFit = false;    // her words set the sticker's size, not the other way round
   text->raycastTarget = false;  // taps go to the sticker's collider
   auto* field = textNode->AddComponent<InputField>();
   field->textComponent = text;

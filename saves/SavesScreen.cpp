@@ -36,6 +36,8 @@ constexpr float kSlotGap = 14;
 // The slot rows (outfits and rooms) sit above the item panel, their title at the top left of the card
 // and a hint along its bottom.
 constexpr float kRowY = 310, kRowWidth = 1040;
+// The outfit row stands lower than the room's: the dress-up item panel's fold button keeps clear of it.
+constexpr float kOutfitRowY = kRowY - 50;
 constexpr Vec2 kRowTitlePos{56, -22}, kRowTitleSize{700, 64};
 constexpr Vec2 kRowHintPos{0, 14}, kRowHintSize{1000, 44};
 // A slot's number in its top-left corner, and its picture inset in its frame.
@@ -232,6 +234,7 @@ void BuildRoomSaves(Scene& scene, Node* ui) {
   closeBack->showObject = panel;
   Node* slots = Box(card, "Slots", {0.5f, 0.5f}, {0, -4}, {kRowWidth, kRoomSlotSize.y});
   for (int id = 1; id <= kRoomSlots; ++id) RoomSlot(slots, id, state, RoomPreview(holder, id, state));
+  closeBack->node()->SetAsLastSibling();  // over the last slot's corner, so the whole button takes taps
 
   // Right column of the room, between its clear button and the way back: the slots, the save, a photo.
   Button* open = ToolButton(ui, "Rooms", {1, 1}, {-60, -390}, "home", ui_art::Glyph::FoldUp);
@@ -275,8 +278,8 @@ OutfitSaves BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
   Node* canvas = Fill(wiring.canvas, "DressupSaves");
   Node* holder = scene.CreateRoot("SavePreviews");
 
-  // The slot row, over the top of the item panel.
-  Node* rowNode = Box(canvas, "SaveContent", {0.5f, 0}, {0, kRowY}, {kRowWidth, 400});
+  // The slot row, over the top of the item panel, low enough to leave the panel's fold button whole.
+  Node* rowNode = Box(canvas, "SaveContent", {0.5f, 0}, {0, kOutfitRowY}, {kRowWidth, 400});
   // Unseen until slot 1 is on the character (1 s after the row's first frame).
   auto* veil = rowNode->AddComponent<StartVeil>();
   veil->seconds = 1.1f;
@@ -309,6 +312,7 @@ OutfitSaves BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
     cameras.push_back(preview->camera);
     Slot(slots, id, preview, select);
   }
+  closeBack->node()->SetAsLastSibling();  // over the last slot's corner, so the whole button takes taps
 
   // Left column, under the shop and the calendar: open the row, save.
   Button* open = ToolButton(canvas, "Outfits", {0, 1}, {60, -550}, "dressup", ui_art::Glyph::FoldUp);

@@ -70,28 +70,60 @@ void Toasts::Reset() {
   g_cached_block = TextBlock();
 }
 
+namespace {
+// Sizes follow the reference screen: the text's size and its padding, and the widest a line may run.
+constexpr int kToastText = 40;
+constexpr float kToastPad = 28;
+constexpr float kToastWidth = 0.8f;
+float ToastUnit(const backend::View& v) {
+  return v.height / 1920.0f;
+}
+}  // namespace
+
+std::vector<std::string> Toasts::shownLines() {
+  if (g_toasts.empty()) return {};
+  const backend::View& v = backend::CurrentView();
+  const float unit = ToastUnit(v);
+  return WrapLines(ShownText(g_toasts.front().message), Font::Default()->filePath(),
+                   std::max(8, int(kToastText * unit)), v.width * kToastWidth);
+}
+
+Rect Toasts::shownBox() {
+  if (g_toasts.empty()) return {};
+  const backend::View& v = backend::CurrentView();
+  const float unit = ToastUnit(v);
+  const int px = std::max(8, int(kToastText * unit));
+  TextBlock b = RenderTextBlock(ShownText(g_toasts.front().message), Font::Default()->filePath(), px,
+                                v.width * kToastWidth, TextAnchor::UpperCenter);
+  const float pad = kToastPad * unit, w = b.width + 2 * pad, h = b.height + 2 * pad;
+  return {v.width * 0.5f - w * 0.5f, v.height * 0.85f - h, w, h};
+}
+
 void Toasts::Draw() {
   if (g_toasts.empty() || !backend::Renderer() || BrowserStorage::Pending()) return;
   const Toast& t = g_toasts.front();
   const backend::View& v = backend::CurrentView();
-  float unit = v.height / 1920.0f;  // sizes follow the reference screen
-  int px = std::max(8, int(40 * unit));
+  const float unit = ToastUnit(v);
+  // Rasterised in the final picture's pixels (a large window's own), drawn at the logical size.
+  const float out = backend::OutputScale();
+  int px = std::max(8, int(kToastText * unit * out));
   if (t.message != g_cached_message || px != g_cached_px) {
     g_cached_message = t.message;
     g_cached_px = px;
-    g_cached_block =
-        RenderTextBlock(t.message, Font::Default()->filePath(), px, v.width * 0.8f, TextAnchor::UpperCenter);
+    g_cached_block = RenderTextBlock(ShownText(t.message), Font::Default()->filePath(), px,
+                                     v.width * kToastWidth * out, TextAnchor::UpperCenter);
   }
   const TextBlock& b = g_cached_block;
   float alpha = std::min({1.0f, t.shown / kFade, (t.duration - t.shown) / kFade});
   alpha = std::clamp(alpha, 0.0f, 1.0f);
-  float pad = 28 * unit;
-  float w = b.width + 2 * pad, h = b.height + 2 * pad;
+  const float bw = b.width / out, bh = b.height / out;
+  float pad = kToastPad * unit;
+  float w = bw + 2 * pad, h = bh + 2 * pad;
   float cx = v.width * 0.5f, bottom = v.height * 0.85f;
   backend::FillRect({cx - w * 0.5f, bottom - h, w, h}, {0.1f, 0.1f, 0.1f, 0.8f * alpha});
   if (!b.texture) return;
-  float x0 = cx - b.width * 0.5f, y0 = bottom - h + pad;
-  Vec2 tl = v.ToWorld(x0, y0), br = v.ToWorld(x0 + b.width, y0 + b.height);
+  float x0 = cx - bw * 0.5f, y0 = bottom - h + pad;
+  Vec2 tl = v.ToWorld(x0, y0), br = v.ToWorld(x0 + bw, y0 + bh);
   Vec3 corners[4] = {{tl.x, br.y, 0}, {tl.x, tl.y, 0}, {br.x, tl.y, 0}, {br.x, br.y, 0}};
   backend::DrawQuad(b.texture.get(), {0, 0, float(b.width), float(b.height)}, corners, {1, 1, 1, alpha},
                     false, false);

@@ -5,6 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/render/render.h"
+
 namespace platform {
 
 // Toasts: queued and shown one at a time at the bottom of the screen.
@@ -19,6 +21,10 @@ class Toasts {
   static int queued();
   // Every toast asked for since start-up (tests).
   static const std::vector<std::string>& history();
+  // The lines the toast on screen shows, as laid out on the logical screen, and its box (logical
+  // pixels, origin top-left).
+  static std::vector<std::string> shownLines();
+  static Rect shownBox();
   // Internal: the overlay module.
   static void Advance(float dt);
   static void Draw();

@@ -499,6 +499,9 @@ long Frame() {
 const View& CurrentView() {
   return P.view;
 }
+float OutputScale() {
+  return P.outScale > 0 ? P.outScale : 1.0f;
+}
 void SetView(const View& v) {
   P.view = v;
 }

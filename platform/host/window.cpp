@@ -10,6 +10,7 @@
 #include "platform/io/log.h"
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
+#include "platform/host/presentation.h"
 #include "platform/render/render_backend.h"
 
 namespace platform {
@@ -137,6 +138,14 @@ std::unique_ptr<EngineModule> MakeWindowModule(const WindowPlacement& opening) {
   W.seen = opening;
   SetIcon(backend::NativeWindow());
   return std::make_unique<WindowModule>();
+}
+
+float Window::scale() {
+  if (!host::P.window || !host::P.renderer) return 1;
+  if (host::P.screen) return host::P.keptScale;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(host::P.renderer, &sx, &sy);
+  return sx > 0 ? std::min(sx, sy) : 1.0f;
 }
 
 bool Window::exists() {

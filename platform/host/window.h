@@ -27,6 +27,9 @@ class Window {
   static bool exists();
   static WindowPlacement placement();
   static void SetFullScreen(bool value);
+  // The window's pixels per pixel of the logical screen it shows letterboxed (1 when headless): a
+  // window of 360 x 640 shows the 1080 x 1920 screen at a third.
+  static float scale();
   static void ToggleFullScreen();
   // Whether the window shows the game's icon (set from Resources/icon.png when the window opens).
   static bool hasIcon();

@@ -33,6 +33,10 @@ bool Headless();
 void EnsureTargetsDrawn();
 long Frame();
 const View& CurrentView();
+// The pixels of the final picture per target pixel of the pass being written: a window's own scale
+// while its screen is drawn (the logical screen letterboxed into it), 1 otherwise. Texts rasterise at
+// it, so they stay sharp in a large window.
+float OutputScale();
 void SetView(const View& v);
 View ViewOf(const Camera* camera, int targetWidth, int targetHeight);
 // The logical screen's target texture.

@@ -187,6 +187,9 @@ class Graphic : public Component {
   Color color;
   // Whether the pointer can hit it.
   bool raycastTarget = true;
+  // Grows the area the pointer hits beyond the rect, by x on the left and right and y below and above
+  // (canvas pixels): a small button takes a finger without a larger picture.
+  Vec2 hitSlop{0, 0};
   void Awake() override;
   RectTransform* rectTransform() const;
   // Colour with every canvas group's alpha applied.
@@ -245,6 +248,16 @@ enum class TextAnchor {
   LowerRight
 };
 
+// How a text lies in its rect (its plate) once laid out for a screen.
+struct TextLayout {
+  float fontSize = 0;  // canvas pixels, after any shrinking
+  int pixelSize = 0;   // the size rasterised, in target pixels
+  int lines = 0;
+  Vec2 size;           // the laid-out block, canvas pixels
+  Vec2 plate;          // the rect it must stay in, canvas pixels
+  bool fits = true;    // every line lies inside the plate
+};
+
 class Text : public Graphic {
  public:
   Text();
@@ -254,11 +267,25 @@ class Text : public Graphic {
   std::shared_ptr<Font> font;
   int fontSize = 40;
   TextAnchor alignment = TextAnchor::UpperLeft;
-  // Wraps at word boundaries to the rect's width; otherwise lines run on.
+  // Wraps at word boundaries (and between East Asian characters) to the rect's width; otherwise one
+  // line for each line of the text.
   bool wrap = true;
   float lineSpacing = 1.0f;
-  // Size in canvas pixels of the laid-out text.
+  // Keeps the text inside its rect: wraps when it may, then shrinks the font step by step, down to
+  // minFontSize (0: kMinFontShare of fontSize, not under kMinFontFloor), until every line fits. What
+  // still does not fit at the floor is drawn squeezed into the rect rather than past it.
+  bool shrinkToFit = false;
+  int minFontSize = 0;
+  static constexpr float kMinFontShare = 0.5f;
+  static constexpr int kMinFontFloor = 16;
+  // Size in canvas pixels of the laid-out text at its full size, on one line per line of text.
   Vec2 preferredSize();
+  // How the text lays out on a screen drawn at outputScale target pixels per logical pixel (a window
+  // of 360 x 640 shows the 1080 x 1920 screen at 1/3), at rest.
+  TextLayout LayoutAt(float outputScale = 1);
+  // As it was last drawn, and the pixel size of the picture it was drawn from.
+  const TextLayout& lastLayout() const;
+  Vec2 renderedPixels() const;
   void Draw() override;
   void DumpFields(FieldWriter& w) const override;
   struct Cache;
@@ -267,6 +294,11 @@ class Text : public Graphic {
   std::string text_;
   std::unique_ptr<Cache> cache_;
 };
+
+// Every text shown (labels and toasts) passes through the filter on its way to the screen when one is
+// set: a pseudo-language for layout checks stretches and accents it. What is stored never changes.
+void SetShownTextFilter(std::function<std::string(const std::string&)> filter);
+std::string ShownText(const std::string& text);
 
 // Base of interactive controls: interactable, and a target graphic tinted by state.
 class Selectable : public Component {

@@ -93,9 +93,14 @@ void HitNode(const Node& n, const Node* canvasRoot, Vec2 p, Rect parentRect, boo
     r = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
   }
   bool inside = p.x >= r.x && p.y >= r.y && p.x <= r.x + r.width && p.y <= r.y + r.height;
-  if (blocks && rt && inside && hasGraphic)
+  if (blocks && rt && hasGraphic)
     for (auto& c : n.components())
-      if (auto* g = c->As<Graphic>(); g && g->enabled() && g->raycastTarget) best = g;
+      if (auto* g = c->As<Graphic>(); g && g->enabled() && g->raycastTarget) {
+        const Vec2 slop = g->hitSlop;
+        if (p.x >= r.x - slop.x && p.y >= r.y - slop.y && p.x <= r.x + r.width + slop.x &&
+            p.y <= r.y + r.height + slop.y)
+          best = g;
+      }
   if (n.children().empty()) return;
   if (!mask && !scroller)
     if (Node* parent = n.parent())

@@ -36,6 +36,8 @@ struct TextBlock {
 };
 TextBlock RenderTextBlock(const std::string& text, const std::string& fontFile, int px, float wrapPx,
                           TextAnchor alignment, float lineSpacing = 1.0f);
+// The lines RenderTextBlock would draw.
+std::vector<std::string> WrapLines(const std::string& text, const std::string& fontFile, int px, float wrapPx);
 
 // A press and release on target at a screen point, delivered as the event system delivers a tap whose
 // topmost hit is target (the keyboard's Return).

@@ -121,9 +121,38 @@ struct Line {
   int width = 0;
 };
 
-// East Asian characters can break anywhere.
-bool BreaksAnywhere(uint32_t cp) {
-  return cp >= 0x2E80;
+// East Asian writing (ideographs, kana, hangul) may break between any two of its characters; forms
+// that merely look wide (fullwidth brackets and letters, as in a kaomoji) do not.
+bool EastAsian(uint32_t cp) {
+  return (cp >= 0x2E80 && cp <= 0x2FFF) || (cp >= 0x3040 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+         (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0x20000 && cp <= 0x3FFFF);
+}
+// Marks that never start a line: closing brackets and punctuation, East Asian ones included.
+bool NoBreakBefore(uint32_t cp) {
+  switch (cp) {
+    case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0xFF1A: case 0xFF1B:
+    case 0xFF09: case 0x300D: case 0x300F: case 0x3011: case 0x30FB: case 0x30FC: case 0x3009: case 0x300B:
+    case ')': case ']': case '}': case '!': case '?': case ',': case '.': case ':': case ';':
+      return true;
+    default:
+      return false;
+  }
+}
+// A line may break between prev and next (next is not a space: breaks at spaces are found apart).
+bool BreakBetween(uint32_t prev, uint32_t next) {
+  if (NoBreakBefore(next)) return false;
+  if (EastAsian(prev) && EastAsian(next)) return true;
+  // And after a hyphen or a slash inside a long word.
+  return (prev == '-' || prev == '/') && next != ' ';
+}
+
+std::function<std::string(const std::string&)>& ShownFilter() {
+  static std::function<std::string(const std::string&)> filter;
+  return filter;
+}
+int& ShownFilterGeneration() {
+  static int generation = 0;
+  return generation;
 }
 
 }  // namespace
@@ -170,12 +199,22 @@ std::shared_ptr<Font> Font::Default() {
 // ---------------------------------------------------------------- Text
 
 struct Text::Cache {
+  // The picture drawn, and what it was drawn from.
   std::string key;
   std::shared_ptr<Texture> texture;
   int width = 0, height = 0;  // pixels
   int lineHeight = 0;
   int lastLineWidth = 0;
   int lines = 0;
+  // The text as shown (through the filter), for the text and filter it was made from.
+  std::string shownFrom;
+  int shownGeneration = -1;
+  std::string shown;
+  // The fit at rest, what it was made for, and the shown text broken into its lines.
+  std::string fitKey;
+  std::string broken;
+  TextLayout fitted;
+  TextLayout last;
 };
 
 Text::Text() : cache_(std::make_unique<Cache>()) {}
@@ -185,15 +224,34 @@ void Text::text(std::string value) {
   text_ = std::move(value);
 }
 
+void SetShownTextFilter(std::function<std::string(const std::string&)> filter) {
+  ShownFilter() = std::move(filter);
+  ++ShownFilterGeneration();
+}
+
+std::string ShownText(const std::string& text) {
+  return ShownFilter() ? ShownFilter()(text) : text;
+}
+
 namespace {
 
 struct Layout {
   std::vector<Line> lines;
   std::vector<TTF_Font*> chain;
   int ascent = 0, lineHeight = 0;
+  // The block reaches from the first line's top to the last line's bottom, as tall as the fonts its
+  // glyphs come from: a fallback font's taller line, kept for the spacing of lines, leaves no ink.
+  int inkAscent = 0, inkDescent = 0;
+  int blockHeight() const {
+    return lines.empty() ? 0 : lineHeight * (int(lines.size()) - 1) + inkAscent + inkDescent;
+  }
 };
 
-Layout LayOut(const std::string& text, const std::string& primary, int px, float wrapWidth, float spacing) {
+// Lays the text out at px, breaking lines to wrapWidth (0: only at line ends). A word wider than the
+// line is broken between letters only when breakWords; otherwise its line runs over, and the caller
+// shrinks the text instead.
+Layout LayOut(const std::string& text, const std::string& primary, int px, float wrapWidth, float spacing,
+              bool breakWords = true) {
   Layout L;
   std::vector<std::string> files{primary};
   for (auto& f : FallbackFiles())
@@ -209,12 +267,15 @@ Layout LayOut(const std::string& text, const std::string& primary, int px, float
   L.lineHeight = int(std::lround(std::max(TTF_FontLineSkip(L.chain[0]), L.ascent + descent) * spacing));
 
   Line current;
+  int width = 0;       // of current, spaces at its end included
   int lastBreak = -1;  // index in current.glyphs after which a break may go
   auto flush = [&] {
+    while (!current.glyphs.empty() && current.glyphs.back().cp == ' ') current.glyphs.pop_back();
     current.width = 0;
     for (auto& g : current.glyphs) current.width += g.advance;
     L.lines.push_back(std::move(current));
     current = Line();
+    width = 0;
     lastBreak = -1;
   };
   for (uint32_t cp : Decode(text)) {
@@ -234,23 +295,39 @@ Layout LayOut(const std::string& text, const std::string& primary, int px, float
     int minx, maxx, miny, maxy, adv = 0;
     TTF_GlyphMetrics32(L.chain[g.font], cp, &minx, &maxx, &miny, &maxy, &adv);
     g.advance = adv;
-    int width = 0;
-    for (auto& q : current.glyphs) width += q.advance;
+    if (!current.glyphs.empty() && cp != ' ' && BreakBetween(current.glyphs.back().cp, cp))
+      lastBreak = int(current.glyphs.size()) - 1;
     if (wrapWidth > 0 && width + adv > wrapWidth && !current.glyphs.empty() && cp != ' ') {
-      if (BreaksAnywhere(cp) || lastBreak < 0) {
-        flush();
-      } else {
+      if (lastBreak >= 0) {
         std::vector<Glyph> rest(current.glyphs.begin() + lastBreak + 1, current.glyphs.end());
         current.glyphs.resize(lastBreak + 1);
-        while (!current.glyphs.empty() && current.glyphs.back().cp == ' ') current.glyphs.pop_back();
         flush();
+        while (!rest.empty() && rest.front().cp == ' ') rest.erase(rest.begin());
         current.glyphs = std::move(rest);
+        for (size_t i = 0; i < current.glyphs.size(); ++i) {
+          width += current.glyphs[i].advance;
+          if (current.glyphs[i].cp == ' ' ||
+              (i + 1 < current.glyphs.size() && BreakBetween(current.glyphs[i].cp, current.glyphs[i + 1].cp)))
+            lastBreak = int(i);
+        }
+      } else if (breakWords) {
+        flush();
       }
     }
     current.glyphs.push_back(g);
-    if (cp == ' ' || BreaksAnywhere(cp)) lastBreak = int(current.glyphs.size()) - 1;
+    width += adv;
+    if (cp == ' ') lastBreak = int(current.glyphs.size()) - 1;
   }
   flush();
+  for (auto& l : L.lines)
+    for (auto& g : l.glyphs) {
+      L.inkAscent = std::max(L.inkAscent, TTF_FontAscent(L.chain[g.font]));
+      L.inkDescent = std::max(L.inkDescent, -TTF_FontDescent(L.chain[g.font]));
+    }
+  if (L.inkAscent + L.inkDescent == 0) {  // no glyphs: the primary font's line
+    L.inkAscent = TTF_FontAscent(L.chain[0]);
+    L.inkDescent = -TTF_FontDescent(L.chain[0]);
+  }
   return L;
 }
 
@@ -280,7 +357,7 @@ TextBlock RenderTextBlock(const std::string& text, const std::string& fontFile, 
   Layout L = LayOut(text, fontFile, px, wrapPx, lineSpacing);
   int w = 1;
   for (auto& l : L.lines) w = std::max(w, l.width);
-  int h = std::max(1, L.lineHeight * int(L.lines.size()));
+  int h = std::max(1, L.blockHeight());
   out.width = w;
   out.height = h;
   out.lineHeight = L.lineHeight;
@@ -294,7 +371,7 @@ TextBlock RenderTextBlock(const std::string& text, const std::string& fontFile, 
   for (size_t li = 0; li < L.lines.size(); ++li) {
     const Line& line = L.lines[li];
     int x = ax == 0 ? 0 : ax == 1 ? (w - line.width) / 2 : w - line.width;
-    int baseline = int(li) * L.lineHeight + L.ascent;
+    int baseline = int(li) * L.lineHeight + L.inkAscent;
     for (size_t i = 0; i < line.glyphs.size();) {
       // One run per font, all on the line's baseline.
       size_t j = i;
@@ -324,12 +401,101 @@ TextBlock RenderTextBlock(const std::string& text, const std::string& fontFile, 
   return out;
 }
 
+namespace {
+
+// The root canvas a node is drawn through: its scale turns canvas pixels into world units.
+Canvas* RootCanvas(Node* n) {
+  Canvas* root = nullptr;
+  for (; n; n = n->parent())
+    if (auto* c = n->GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+std::string Joined(const Layout& L) {
+  std::string out;
+  for (size_t i = 0; i < L.lines.size(); ++i) {
+    if (i) out += '\n';
+    for (auto& g : L.lines[i].glyphs) Encode(g.cp, out);
+  }
+  return out;
+}
+
+// Fits shown into plate (canvas pixels) at k target pixels per canvas pixel: wraps when it may, then
+// shrinks step by step down to the floor. Returns the layout and the text broken into its lines.
+TextLayout Fit(const std::string& shown, const std::string& fontFile, int fontSize, int floorSize, bool shrink,
+               bool wrap, float spacing, Vec2 plate, float k, std::string& broken) {
+  TextLayout out;
+  out.plate = plate;
+  const int pxMax = std::max(1, int(std::lround(fontSize * k)));
+  const int pxMin = std::min(pxMax, std::max(1, int(std::lround(floorSize * k))));
+  const float W = plate.x * k, H = plate.y * k;
+  int px = pxMax;
+  for (;;) {
+    const bool last = !shrink || px <= pxMin;
+    Layout L = LayOut(shown, fontFile, px, wrap ? std::max(1.0f, W) : 0, spacing, last);
+    int w = 0;
+    for (auto& l : L.lines) w = std::max(w, l.width);
+    const int h = L.blockHeight();
+    // Half a pixel of slack: the plate's edge is rarely on a whole pixel.
+    const bool fits = w <= W + 0.5f && h <= H + 0.5f;
+    if (fits || last) {
+      out.fontSize = px / k;
+      out.pixelSize = px;
+      out.lines = int(L.lines.size());
+      out.size = {w / k, h / k};
+      out.fits = fits;
+      broken = Joined(L);
+      return out;
+    }
+    px = std::max(pxMin, px - std::max(1, int(px * 0.06f)));
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> WrapLines(const std::string& text, const std::string& fontFile, int px, float wrapPx) {
+  Layout L = LayOut(text, fontFile, px, wrapPx, 1.0f);
+  std::vector<std::string> out;
+  for (auto& l : L.lines) {
+    out.emplace_back();
+    for (auto& g : l.glyphs) Encode(g.cp, out.back());
+  }
+  return out;
+}
+
 Vec2 Text::preferredSize() {
   auto f = font ? font : Font::Default();
-  Layout L = LayOut(text_, f->filePath(), std::max(1, fontSize), 0, lineSpacing);
+  Layout L = LayOut(ShownText(text_), f->filePath(), std::max(1, fontSize), 0, lineSpacing);
   int w = 0;
   for (auto& l : L.lines) w = std::max(w, l.width);
   return {float(w), float(L.lineHeight * int(L.lines.size()))};
+}
+
+namespace {
+int FloorSize(const Text& t) {
+  if (t.minFontSize > 0) return std::min(t.minFontSize, t.fontSize);
+  return std::min(t.fontSize, std::max(Text::kMinFontFloor, int(t.fontSize * Text::kMinFontShare)));
+}
+}  // namespace
+
+TextLayout Text::LayoutAt(float outputScale) {
+  RectTransform* rt = rectTransform();
+  Canvas* canvas = RootCanvas(node());
+  const float k = (canvas ? canvas->scaleFactor() : 1.0f) * outputScale;
+  if (!rt || k <= 0) return {};
+  auto f = font ? font : Font::Default();
+  const Rect r = rt->rect();
+  std::string broken;
+  return Fit(ShownText(text_), f->filePath(), std::max(1, fontSize), FloorSize(*this), shrinkToFit, wrap,
+             lineSpacing, {r.width, r.height}, k, broken);
+}
+
+const TextLayout& Text::lastLayout() const {
+  return cache_->last;
+}
+
+Vec2 Text::renderedPixels() const {
+  return cache_->texture ? Vec2{float(cache_->width), float(cache_->height)} : Vec2{0, 0};
 }
 
 void Text::Draw() {
@@ -339,10 +505,11 @@ void Text::Draw() {
   Color c{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * groups.alpha};
   bool caret = TextShowsCaret(this);
   if (c.a <= 0 || (text_.empty() && !caret)) return;
-  // Render at the size the text has on the target so it stays sharp at any scale.
-  float scale = std::abs(node()->lossyScale().y) * backend::CurrentView().ppu;
+  // Rasterised at the size the text has in the final picture (a large window's own pixels, not the
+  // logical screen's), so it stays sharp at any scale.
+  const float out = backend::OutputScale();
+  float scale = std::abs(node()->lossyScale().y) * backend::CurrentView().ppu * out;
   if (scale <= 0) return;
-  int px = std::max(1, int(std::lround(fontSize * scale)));
   Rect r = rt->rect();
   {
     // Far outside the clip (a cell scrolled away): not even laid out in pixels. Text may run past its
@@ -354,15 +521,35 @@ void Text::Draw() {
                    n->TransformPoint({r.x + 2 * r.width, r.y - r.height, 0})};
     if (!backend::QuadVisible(box)) return;
   }
-  float wrapPx = wrap ? r.width * scale : 0;
   auto f = font ? font : Font::Default();
-  std::string key = text_ + '\x1f' + f->filePath() + '\x1f' + std::to_string(px) + '\x1f' +
-                    std::to_string(int(wrapPx)) + '\x1f' + std::to_string(int(alignment)) + '\x1f' +
-                    std::to_string(lineSpacing);
   Cache& C = *cache_;
+  if (C.shownFrom != text_ || C.shownGeneration != ShownFilterGeneration()) {
+    C.shownFrom = text_;
+    C.shownGeneration = ShownFilterGeneration();
+    C.shown = ShownText(text_);
+  }
+  // The fit is made at rest (the canvas's own scale): a panel popping in scales the picture, not the
+  // line breaks or the size chosen.
+  Canvas* canvas = RootCanvas(node());
+  const float rest =
+      canvas ? std::abs(canvas->node()->lossyScale().y) * backend::CurrentView().ppu * out : scale;
+  const int floorSize = FloorSize(*this);
+  std::string fitKey = C.shown + '\x1f' + f->filePath() + '\x1f' + std::to_string(fontSize) + '\x1f' +
+                       std::to_string(floorSize) + '\x1f' + std::to_string(r.width) + '\x1f' +
+                       std::to_string(r.height) + '\x1f' + std::to_string(rest) + '\x1f' +
+                       std::to_string(int(wrap) + 2 * int(shrinkToFit)) + '\x1f' + std::to_string(lineSpacing);
+  if (C.fitKey != fitKey) {
+    C.fitKey = std::move(fitKey);
+    C.fitted = Fit(C.shown, f->filePath(), std::max(1, fontSize), floorSize, shrinkToFit, wrap, lineSpacing,
+                   {r.width, r.height}, rest > 0 ? rest : scale, C.broken);
+  }
+  C.last = C.fitted;
+  int px = std::max(1, int(std::lround(C.fitted.fontSize * scale)));
+  std::string key = C.broken + '\x1f' + f->filePath() + '\x1f' + std::to_string(px) + '\x1f' +
+                    std::to_string(int(alignment)) + '\x1f' + std::to_string(lineSpacing);
   if (C.key != key) {
     C.key = key;
-    TextBlock b = RenderTextBlock(text_, f->filePath(), px, wrapPx, alignment, lineSpacing);
+    TextBlock b = RenderTextBlock(C.broken, f->filePath(), px, 0, alignment, lineSpacing);
     C.texture = b.texture;
     C.width = b.width;
     C.height = b.height;
@@ -372,6 +559,11 @@ void Text::Draw() {
   }
   // Place the block in the rect by the alignment, in the node's own space.
   float bw = C.width / scale, bh = C.height / scale;
+  float squeeze = 1;
+  if (shrinkToFit && C.texture && !C.fitted.fits)
+    squeeze = std::min({1.0f, r.width / std::max(C.fitted.size.x, 1e-3f), r.height / std::max(C.fitted.size.y, 1e-3f)});
+  bw *= squeeze;
+  bh *= squeeze;
   int ax = AlignX(alignment), ay = AlignY(alignment);
   float left = r.x + (r.width - bw) * (ax * 0.5f);
   float top = r.y + r.height - (r.height - bh) * (ay * 0.5f);
@@ -388,8 +580,8 @@ void Text::Draw() {
   const bool still = caret && Motion::Reduced();
   if (caret && !still) Engine::Get().WakeAt((half + 1) / 2);
   if (caret && (still || std::fmod(half, 2.0) == 0)) {
-    float lh = (C.lineHeight > 0 ? C.lineHeight : px) / scale;
-    float cx = text_.empty() ? r.x + r.width * (ax * 0.5f) : left + C.lastLineWidth / scale;
+    float lh = (C.lineHeight > 0 ? C.lineHeight : px) / scale * squeeze;
+    float cx = text_.empty() ? r.x + r.width * (ax * 0.5f) : left + C.lastLineWidth / scale * squeeze;
     float ctop = text_.empty() ? r.y + r.height - (r.height - lh) * (ay * 0.5f) : top - (C.lines - 1) * lh;
     float cw = std::max(2.0f / scale, fontSize * 0.06f);
     Vec3 corners[4] = {n->TransformPoint({cx, ctop - lh, 0}), n->TransformPoint({cx, ctop, 0}),

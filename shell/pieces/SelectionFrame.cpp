@@ -1,7 +1,9 @@
 #include "shell/pieces/SelectionFrame.h"
 
+#include <algorithm>
 #include <string>
 
+#include "platform/host/window.h"
 #include "platform/ui/physics.h"
 #include "platform/render/render.h"
 #include "shell/pieces/GetLineArr.h"
@@ -41,6 +43,28 @@ Node* Line(Node* group, const char* name, const char* art, GetLineArr& lines) {
 
 }  // namespace
 
+void FrameRig::LateUpdate() {
+  Camera* cam = Camera::main();
+  if (!cam || cornerScale <= 0) return;
+  const float ortho = cam->orthographicSize > 0 ? cam->orthographicSize : 9.6f;
+  const float pixelsPerUnit = cam->pixelHeight() / (2 * ortho) * Window::scale();
+  if (pixelsPerUnit <= 0) return;
+  // In world units: the picture's side and the least side that takes taps.
+  const float art = 2 * cornerHalf, hit = std::max(art, cornerHitPixels / pixelsPerUnit);
+  // Outwards by corner (top left, top right, bottom left, bottom right, as RoomItem lays them out in
+  // the frame's own space, which a mirror turns along with them).
+  constexpr float kOutX[4] = {-1, 1, -1, 1}, kOutY[4] = {1, 1, -1, -1};
+  const float out = (hit - art) / 2;
+  for (int i = 0; i < 4; ++i) {
+    BoxCollider* box = corners[i] ? corners[i]->GetComponent<BoxCollider>() : nullptr;
+    if (!box) continue;
+    const Vec3 s = corners[i]->lossyScale();
+    if (s.x == 0 || s.y == 0) continue;
+    box->size = {hit / std::abs(s.x), hit / std::abs(s.y), 0};
+    box->center = {kOutX[i] * out / std::abs(s.x), kOutY[i] * out / std::abs(s.y), 0};
+  }
+}
+
 FrameDef RoomObjectFrame() {
   return FrameDef{};
 }
@@ -58,6 +82,7 @@ FrameRig* BuildFrameRig(Node& parking, const FrameDef& def) {
   rig->topLine = Line(lineGroup, "Top", "UI/Frame/line_h", *lines);
   rig->downLine = Line(lineGroup, "Down", "UI/Frame/line_h", *lines);
   rig->cornerHalf = def.cornerSize / 2;
+  rig->cornerHitPixels = def.cornerHitPixels;
 
   for (int i = 0; i < 4; ++i) {
     Node* corner = cornerGroup->AddChild("Corner_" + std::to_string(i));

@@ -18,6 +18,9 @@ struct FrameDef {
   CornerAction corners[4] = {CornerAction::Delete, CornerAction::Mirror, CornerAction::Top, CornerAction::Scale};
   // Corner button size in world units at object scale 1.
   float cornerSize = 0.8f;
+  // The least side, in window pixels, of the square a corner button takes taps over, however small the
+  // window shows the room: a finger's width.
+  float cornerHitPixels = 40;
 };
 
 // One frame: its lines and corners, where it waits, and who wears it now.
@@ -34,6 +37,11 @@ class FrameRig : public platform::Component {
   float cornerScale = 1;
   // Half the corner button's side in world units, at any object scale.
   float cornerHalf = 0.4f;
+  // Where the window shows a corner's picture smaller than cornerHitPixels, its collider grows to
+  // that, outwards only: inwards the object keeps taking its own taps, and what stands beside it is
+  // never taken for a corner (see FrameDef).
+  float cornerHitPixels = 40;
+  void LateUpdate() override;
 };
 
 // The frame of room objects: delete, mirror, bring to the top, scale.

@@ -31,7 +31,7 @@ ItemPanel BuildItemPanel(Node* parent, const ItemPanelDef& def) {
   out.fold->duration = style::motion::kSlide;
 
   // At the panel's right shoulder rather than its middle, where it would hide her feet.
-  Node* foldButton = Box(panel, "Fold", {0.5f, 1}, {404, 70}, {132, 140});
+  Node* foldButton = Box(panel, "Fold", {0.5f, 1}, {404, 90}, {132, 140});
   foldButton->tag(def.foldTag);
   auto down = ui_art::Or("UI/Icon/fold", ui_art::IconButton(ui_art::Glyph::FoldDown));
   auto up = ui_art::Or("UI/Icon/unfold", ui_art::IconButton(ui_art::Glyph::FoldUp));
@@ -52,6 +52,8 @@ ItemPanel BuildItemPanel(Node* parent, const ItemPanelDef& def) {
   scroll->content = out.tabs->GetComponent<RectTransform>();
   scroll->horizontal = true;
   scroll->vertical = false;
+  // Over the edge of the tab row it reaches into, so the whole button takes taps.
+  foldButton->SetAsLastSibling();
   return out;
 }
 

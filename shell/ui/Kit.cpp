@@ -74,14 +74,18 @@ Button* PillButton(Node* parent, const PillDef& def) {
   if (!def.label.empty())
     BoldText(Box(n, "Text", {0.5f, 0.5f}, {def.iconRoom / 2, 4},
                  {def.size.x - ends - def.iconRoom, def.size.y - 10}),
-             def.label, def.textSize, Lettering(def.tone));
+             def.label, def.textSize, Lettering(def.tone))
+        ->wrap = false;  // one line: a longer label shrinks
+  HitArea(n);
   return button;
 }
 
 Button* IconButton(Node* parent, const IconDef& def) {
   Node* n = PlacedBox(parent, def.name, def.anchor, def.pos, def.size, def.centred);
   AddImage(n, ui_art::Or("UI/Icon/" + def.art, ui_art::IconButton(def.glyph, int(def.size.x))));
-  return AddButton(n);
+  Button* button = AddButton(n);
+  HitArea(n);
+  return button;
 }
 
 Button* CloseButton(Node* card, Vec2 anchor) {
@@ -131,9 +135,11 @@ Toggle* PillTab(Node* row, ToggleGroup* group, const TabDef& def) {
   Image* onImage = AddImage(Fill(tab, "On"), Pill(def.on), style::kWhite, true);
   onImage->raycastTarget = false;
   BoldText(Box(tab, "Text", {0.5f, 0.5f}, {0, 5}, {def.size.x - 20, def.size.y - 12}), def.label,
-           style::text::kButton, Lettering(def.on));
+           style::text::kButton, Lettering(def.on))
+      ->wrap = false;  // one line: a longer label shrinks
   auto* toggle = tab->AddComponent<Toggle>();
   toggle->graphic = onImage;
+  HitArea(tab);
   toggle->group(group);
   return toggle;
 }

@@ -71,6 +71,9 @@ inline constexpr float kGap = 24;     // between grid cells
 inline constexpr float kMargin = 56;  // a screen's safe margin
 }  // namespace space
 inline constexpr platform::Vec2 kCloseSize{110, 110};
+// The least a button takes taps over, whatever its picture: 40 pixels of the smallest window
+// (360 x 640 shows the reference at a third).
+inline constexpr float kMinHit = 120;
 inline constexpr platform::Vec2 kPillSize{400, 132};
 inline constexpr int kToolSize = 132;                // a round tool button
 inline constexpr platform::Vec2 kToolBox{132, 140};  // its box, with room for the shadow under the plate

@@ -1,5 +1,7 @@
 #include "shell/ui/UiKit.h"
 
+#include <algorithm>
+
 #include "platform/ui/translated.h"
 #include "shell/ui/Style.h"
 
@@ -55,6 +57,14 @@ Button* AddButton(Node* node) {
   return button;
 }
 
+void HitArea(Node* button, float least) {
+  auto* rt = button->GetComponent<RectTransform>();
+  auto* graphic = button->GetComponent<Graphic>();
+  if (!rt || !graphic) return;
+  const Rect r = rt->rect();
+  graphic->hitSlop = {std::max(0.0f, (least - r.width) / 2), std::max(0.0f, (least - r.height) / 2)};
+}
+
 std::shared_ptr<Font> BoldFont() {
   static std::shared_ptr<Font> bold = [] {
     auto f = Font::Load("Font/DejaVuSans-Bold");
@@ -71,6 +81,8 @@ Text* AddText(Node* node, const std::string& value, int size, Color color, TextA
   text->color = color;
   text->alignment = alignment;
   text->raycastTarget = false;
+  // Its rect is its plate: a long word or a long language wraps, then shrinks, and never spills.
+  text->shrinkToFit = true;
   if (bold) text->font = BoldFont();
   return text;
 }

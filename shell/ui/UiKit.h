@@ -6,6 +6,7 @@
 #include "platform/render/render.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
+#include "shell/ui/Style.h"
 
 namespace ui_kit {
 
@@ -23,6 +24,9 @@ platform::Node* Fill(platform::Node* parent, const std::string& name, float left
 platform::Image* AddImage(platform::Node* node, std::shared_ptr<platform::Sprite> sprite,
                           platform::Color color = {1, 1, 1, 1}, bool sliced = false);
 platform::Button* AddButton(platform::Node* node);
+// Lets a button smaller than style::kMinHit take taps over that much, centred on it (its graphic's
+// hit slop): the picture stays as it is.
+void HitArea(platform::Node* button, float least = style::kMinHit);
 // The texts of AddText, BoldText and Label are the English of the code (msgids): each is shown in the
 // player's language and follows a switch of language (platform/ui/translated.h). A text made of
 // numbers or of the player's own words passes through unchanged, as no catalogue holds it.

@@ -205,13 +205,13 @@ TEST_F(Dressup, TheStartingHairKeepsItsTintThroughASwitch) {
     TapCell(c.category, c.other);
     ASSERT_EQ(Record(c.layer)->dressupID, c.other);
     // Each item keeps its own tint.
-    Tap("Canvas/ColorPanel/Swatches/Content/Color9");
+    Tap("Canvas/ColorPanel/Swatches/Content/Color3");
     TapCell(c.category, c.start);
     ASSERT_EQ(Record(c.layer)->dressupID, c.start);
     EXPECT_EQ(Record(c.layer)->colorId, 5);
     EXPECT_NE(Overlay(c.layer, 0)->sprite, nullptr);
     TapCell(c.category, c.other);
-    EXPECT_EQ(Record(c.layer)->colorId, 9);
+    EXPECT_EQ(Record(c.layer)->colorId, 3);
   }
 }
 

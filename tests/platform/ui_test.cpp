@@ -405,6 +405,74 @@ TEST_F(UiTest, TextWrapsAndAligns) {
   EXPECT_NEAR((minY + maxY) / 2.0, 960, 40) << "middle aligned";
 }
 
+// A fitting label keeps inside its rect: it wraps at spaces when it may, then shrinks step by step to
+// its floor; a one-line label only shrinks; what is drawn is what was laid out.
+TEST_F(UiTest, AFittingTextWrapsThenShrinksInsideItsRect) {
+  struct Case {
+    const char* name;
+    const char* text;
+    Vec2 rect;
+    bool wrap;
+    int lines;
+    bool shrinks;
+    bool fits;
+  } cases[] = {
+      {"fits as it is", "Shop", {400, 80}, true, 1, false, true},
+      {"wraps at a space", "Save your room now", {300, 200}, true, 2, false, true},
+      {"one line shrinks", "Save your room now", {300, 80}, false, 1, true, true},
+      {"two lines that do not fit shrink", "Tap a room to move in. The heart saves it.", {600, 80}, true, 2, true, true},
+      {"a long word shrinks rather than breaks", "Kleiderschrankschublade", {300, 200}, true, 1, true, true},
+      {"past the floor it does not fit", "A far too long label for so small a plate", {120, 30}, false, 1, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node* n = canvas->AddChild(c.name);
+    auto* text = n->AddComponent<Text>();
+    text->font = Font::Load(FontFile("DejaVuSans"));
+    text->fontSize = 40;
+    text->color = {1, 1, 1, 1};
+    text->alignment = TextAnchor::MiddleCenter;
+    text->wrap = c.wrap;
+    text->shrinkToFit = true;
+    text->text(c.text);
+    n->GetComponent<RectTransform>()->SetSize(c.rect.x, c.rect.y);
+    Frames(1);
+    (void)ReadScreen();
+    const TextLayout L = text->LayoutAt(1);
+    EXPECT_EQ(L.lines, c.lines);
+    EXPECT_EQ(L.fontSize < 40, c.shrinks) << L.fontSize;
+    EXPECT_EQ(L.fits, c.fits) << L.size.x << " x " << L.size.y;
+    if (L.fits) {
+      EXPECT_LE(L.size.x, c.rect.x + 0.5f);
+      EXPECT_LE(L.size.y, c.rect.y + 0.5f);
+    }
+    EXPECT_GE(L.fontSize, Text::kMinFontFloor - 0.5f) << "never under the floor";
+    const TextLayout drawn = text->lastLayout();
+    EXPECT_EQ(drawn.lines, L.lines) << "drawn as laid out";
+    EXPECT_EQ(drawn.pixelSize, L.pixelSize) << "drawn as laid out";
+    n->SetActive(false);
+  }
+}
+
+// Lines break between East Asian characters but never inside a kaomoji's fullwidth brackets or before
+// closing punctuation.
+TEST_F(UiTest, EastAsianTextBreaksBetweenCharactersAndAKaomojiStaysWhole) {
+  const std::string font = FontFile("DejaVuSans");
+  const std::vector<std::string> chinese = WrapLines("保存你的房间吗？你的改变还没有保存。", font, 40, 300);
+  ASSERT_GT(chinese.size(), 1u);
+  for (const std::string& line : chinese) {
+    EXPECT_NE(line.rfind("？", 0), 0u) << "a line starts with closing punctuation";
+    EXPECT_NE(line.rfind("。", 0), 0u) << "a line starts with closing punctuation";
+  }
+  // Narrow enough that the kaomoji would split anywhere it could.
+  for (float width : {500.0f, 420.0f, 380.0f}) {
+    const std::vector<std::string> lines = WrapLines("Create a ceiling （*>.<*）", font, 40, width);
+    bool whole = false;
+    for (const std::string& line : lines) whole = whole || line.find("（*>.<*）") != std::string::npos;
+    EXPECT_TRUE(whole) << "the kaomoji split at width " << width;
+  }
+}
+
 TEST_F(UiTest, ScreenPointToWorldPointOnARect) {
   Node* square = Panel(canvas, "Square", {100, -200}, {256, 256});
   auto* rt = square->GetComponent<RectTransform>();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/core/app.h"
@@ -13,6 +14,7 @@
 #include "platform/render/render_backend.h"
 #include "platform/core/routines.h"
 #include "platform/host/window.h"
+#include "platform/ui/ui.h"
 #include "platform/io/resources.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -138,6 +140,45 @@ TEST_F(DesktopWindow, TheWindowHasTheGamesIcon) {
   Open();
   EXPECT_TRUE(Window::exists());
   EXPECT_FALSE(Window::hasIcon());
+  Close();
+}
+
+// The logical screen shows letterboxed in a window of any size, and a text is rasterised in the
+// window's own pixels: its picture grows with the window (sharp at 4K), it is not the logical
+// screen's picture stretched; a window made smaller again gets a smaller picture again.
+TEST_F(DesktopWindow, TextIsRasterisedAtTheWindowsScale) {
+  Open();
+  platform::Node* canvas = scene().CreateRoot("Canvas");
+  canvas->AddComponent<platform::Canvas>();
+  platform::Node* label = canvas->AddChild("Label");
+  auto* text = label->AddComponent<platform::Text>();
+  text->font = platform::Font::Load(FontFile("DejaVuSans"));
+  text->fontSize = 40;
+  text->color = {1, 1, 1, 1};
+  text->alignment = platform::TextAnchor::MiddleCenter;
+  text->shrinkToFit = true;
+  text->text("Sharp");
+  label->GetComponent<platform::RectTransform>()->SetSize(400, 100);
+  struct Size {
+    int w, h;
+  } sizes[] = {{360, 640}, {1080, 1920}, {2160, 3840}, {3840, 2160}, {360, 640}};
+  float heightAtOne = 0;
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
+    SDL_SetWindowSize(Native(), size.w, size.h);
+    Frames(3);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(platform::backend::Renderer(), &w, &h);
+    ASSERT_EQ(w, size.w) << "the window took the size";
+    // Letterboxed: the logical screen's scale is the smaller of the two.
+    const float scale = std::min(w / float(options.screenWidth), h / float(options.screenHeight));
+    EXPECT_NEAR(text->lastLayout().pixelSize, 40 * scale, 1.0f);
+    EXPECT_EQ(text->lastLayout().fontSize * scale, text->lastLayout().pixelSize) << "the same size on every screen";
+    if (size.w == 1080) heightAtOne = text->renderedPixels().y;
+    if (heightAtOne > 0) {
+      EXPECT_NEAR(text->renderedPixels().y, heightAtOne * scale, 2 + heightAtOne * scale * 0.05f);
+    }
+  }
   Close();
 }
 

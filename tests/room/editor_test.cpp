@@ -100,7 +100,7 @@ TEST_F(Editor, AfterARestoreTheFirstTapPicksAndTheSecondKeepsItForTheDrag) {
   EXPECT_TRUE(picture->GetState()) << "the second tap keeps it";
   const Vec3 start = Pos(picture);
   // Clear wall between the clock and the window: a press there is no tap on anything.
-  const Vec2 wall = ScreenOf({-0.6f, 6.2f, 0});
+  const Vec2 wall = ScreenOf({-0.35f, 6.2f, 0});
   ASSERT_EQ(PickedAt(wall), nullptr);
   DragFrom(wall, -60, 0);
   EXPECT_NEAR(Pos(picture).x, start.x - 0.3f, 1e-3) << "tap the picture, then drag it";

@@ -17,7 +17,7 @@ namespace {
 constexpr int kDress = 808;  // a free dress whose art takes a tint
 constexpr int kSkirt = 501;
 constexpr int kPatterned = 811;     // a striped top: keeps its own colours
-constexpr std::int16_t kRose = 10;  // in the palette's first rows, on screen without scrolling
+constexpr std::int16_t kTint = 7;  // in the palette's first three rows, on screen without scrolling
 
 class ClothTint : public SavesScreen {
  protected:
@@ -73,16 +73,16 @@ TEST_F(ClothTint, APaletteTintSurvivesASlotRoundTripAndARestart) {
   Wear(8, kDress);
   EXPECT_TRUE(At("Canvas/ItemPanel/ClothColour")->activeInHierarchy())
       << "the tops' tab shows the palette button";
-  Tint(8, kRose);
+  Tint(8, kTint);
   const std::string rose = TintOf(kDress);
   ASSERT_FALSE(rose.empty()) << "the dress shows the tint";
-  EXPECT_EQ(MyColor::_instance->ringed(), kRose) << "the palette rings the colour in use";
+  EXPECT_EQ(MyColor::_instance->ringed(), kTint) << "the palette rings the colour in use";
   auto* white = LayerOf(kDress)->GetChild(0)->GetComponent<platform::SpriteRenderer>();
   auto* line = LayerOf(kDress)->GetChild(1)->GetComponent<platform::SpriteRenderer>();
   const auto* base = LayerOf(kDress)->GetComponent<platform::SpriteRenderer>();
   EXPECT_EQ(white->sortingOrder, base->sortingOrder + 1);
   EXPECT_EQ(line->sortingOrder, base->sortingOrder + 2);
-  EXPECT_EQ(Store().BodyJson()[kDress]->tintId, kRose) << "kept in the piece's own record";
+  EXPECT_EQ(Store().BodyJson()[kDress]->tintId, kTint) << "kept in the piece's own record";
   // A tint is one step of the outfit's history.
   Back();
   Tap("Canvas/ItemPanel/Undo");
@@ -92,12 +92,12 @@ TEST_F(ClothTint, APaletteTintSurvivesASlotRoundTripAndARestart) {
   Tap("Canvas/ItemPanel/Redo");
   Wait(0.2);
   EXPECT_EQ(TintOf(kDress), rose) << "and redo brings it again";
-  EXPECT_EQ(Store().BodyJson()[kDress]->tintId, kRose);
+  EXPECT_EQ(Store().BodyJson()[kDress]->tintId, kTint);
 
   // A top whose art does not take a tint is left alone (further down the grid: put on directly).
   PutOn(kPatterned);
   ASSERT_TRUE(Wears(Character(), kPatterned));
-  Tint(8, kRose);
+  Tint(8, kTint);
   EXPECT_EQ(TintOf(kPatterned), "");
   EXPECT_EQ(Store().BodyJson()[kPatterned]->tintId, ConstNumber::DefaultColor);
   // The dress keeps its colour for the next time it is worn.
@@ -108,8 +108,8 @@ TEST_F(ClothTint, APaletteTintSurvivesASlotRoundTripAndARestart) {
   Save();
   Wait(0.5);
   const std::string saved = Slurp(OutfitFile(1));
-  EXPECT_NE(saved.find("\"tintId\":" + std::to_string(kRose)), std::string::npos) << saved;
-  EXPECT_EQ(saved.find("\"colorId\":" + std::to_string(kRose)), std::string::npos)
+  EXPECT_NE(saved.find("\"tintId\":" + std::to_string(kTint)), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("\"colorId\":" + std::to_string(kTint)), std::string::npos)
       << "the tint has a key of its own: " << saved;
 
   Restart();
@@ -136,10 +136,10 @@ TEST_F(ClothTint, AnOutfitWithoutClothesTintsIsWrittenAsBefore) {
   auto back = ListFromJson<BodyJsonObject>(plain);
   ASSERT_EQ(back.size(), 1u);
   EXPECT_EQ(back[0]->tintId, ConstNumber::DefaultColor) << "an older slot reads as untinted";
-  record->tintId = kRose;
+  record->tintId = kTint;
   const std::string tinted = ToJsonList(std::vector<BodyJsonObjectPtr>{record});
-  EXPECT_EQ(ListFromJson<BodyJsonObject>(tinted)[0]->tintId, kRose);
-  EXPECT_EQ(tinted.substr(0, tinted.size() - 2), plain.substr(0, plain.size() - 2) + ",\"tintId\":10");
+  EXPECT_EQ(ListFromJson<BodyJsonObject>(tinted)[0]->tintId, kTint);
+  EXPECT_EQ(tinted.substr(0, tinted.size() - 2), plain.substr(0, plain.size() - 2) + ",\"tintId\":" + std::to_string(kTint));
 }
 
 }  // namespace
