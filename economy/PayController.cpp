@@ -79,7 +79,7 @@ void PayController::PayEvent(int offerPrice, IBuyBase* buyItem) {
   SetPrice(std::to_string(offerPrice));
   const bool tryOn = buyItem->CanTryOn();
   if (TryOnButton) TryOnButton->node()->SetActive(tryOn);
-  if (tryOnLabel) tryOnLabel->text(buyItem->TriedOn() ? "Take off" : "Try on");
+  if (tryOnLabel) tryOnLabel->text(i18n::Tr(buyItem->TriedOn() ? N_("Take off") : N_("Try on")));
   if (pricePlate) {
     Vec2 at = pricePlate->anchoredPosition();
     at.x = tryOn ? kPriceBesideTryOn : kPriceAlone;
