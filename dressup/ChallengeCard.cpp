@@ -140,7 +140,7 @@ void ChallengeCard::Refresh() {
   const auto number = day_ ? DayNumber(*day_) : std::nullopt;
   if (!number) {
     day_.reset();
-    if (themeText) themeText->text(Tr("Go online to see today's challenge."));
+    if (themeText) ShowTranslated(themeText, N_("Go online to see today's challenge."));
     if (wantText) wantText->text("");
     if (submit) submit->interactable = false;
     waiting_ = true;
@@ -149,16 +149,20 @@ void ChallengeCard::Refresh() {
   }
   waiting_ = false;
   const Theme& theme = ThemeOfDay(*number);
-  if (themeText) themeText->text(Tr(theme.name));
-  if (wantText) wantText->text(Wanted(theme));
+  if (themeText) ShowTranslated(themeText, theme.name);
+  if (wantText) ShowComposed(wantText, [t = &theme] { return Wanted(*t); });
   if (submit) submit->interactable = true;
-  if (payText)
-    payText->text(Prefs::GetString(kChallengePaidDay) == *day_
-                      ? Tr("Today's prize is yours. Try for a better look!")
-                      : i18n::Fill(TrN("Up to {n} coin and {diamonds} diamonds today",
-                                       "Up to {n} coins and {diamonds} diamonds today", PayFor(5).coins),
-                                   {{"n", std::to_string(PayFor(5).coins)},
-                                    {"diamonds", std::to_string(PayFor(5).diamonds)}}));
+  if (payText) {
+    if (Prefs::GetString(kChallengePaidDay) == *day_)
+      ShowTranslated(payText, N_("Today's prize is yours. Try for a better look!"));
+    else
+      ShowComposed(payText, [] {
+        const ChallengePay best = PayFor(5);
+        return i18n::Fill(TrN("Up to {n} coin and {diamonds} diamonds today",
+                              "Up to {n} coins and {diamonds} diamonds today", best.coins),
+                          {{"n", std::to_string(best.coins)}, {"diamonds", std::to_string(best.diamonds)}});
+      });
+  }
 }
 
 void ChallengeCard::Open() {
@@ -167,13 +171,13 @@ void ChallengeCard::Open() {
   if (close) close->Register();
 }
 
-void ChallengeCard::ShowVerdict(const Verdict& v) {
+void ChallengeCard::ShowVerdict(const Verdict& v, const Theme& theme) {
   for (int i = 0; i < 5; ++i)
     if (stars[i]) {
       stars[i]->enabled(true);
       stars[i]->sprite = i < v.stars ? starOn : starOff;
     }
-  if (lineText) lineText->text(v.line);
+  if (lineText) ShowComposed(lineText, [v, t = &theme] { return VerdictLine(v, *t); });
 }
 
 void ChallengeCard::Submit() {
@@ -183,15 +187,17 @@ void ChallengeCard::Submit() {
   if (!character) return;
   const Theme& theme = ThemeOfDay(*number);
   verdict_ = Judge(ReadLook(character), theme, GameJudgeData());
-  ShowVerdict(*verdict_);
+  ShowVerdict(*verdict_, theme);
   const ChallengePay paid = PayChallenge(*day_, verdict_->stars);
   if (payText) {
     if (paid.coins)
-      payText->text(
-          i18n::Fill(Tr("{stars}: {pay}"), {{"stars", StarsText(verdict_->stars)}, {"pay", PayText(paid)}}));
+      ShowComposed(payText, [stars = verdict_->stars, paid] {
+        return i18n::Fill(Tr("{stars}: {pay}"), {{"stars", StarsText(stars)}, {"pay", PayText(paid)}});
+      });
     else
-      payText->text(i18n::Fill(Tr("{stars}. Today's prize is already yours."),
-                               {{"stars", StarsText(verdict_->stars)}}));
+      ShowComposed(payText, [stars = verdict_->stars] {
+        return i18n::Fill(Tr("{stars}. Today's prize is already yours."), {{"stars", StarsText(stars)}});
+      });
   }
   KeepLook(*day_, theme, verdict_->stars);
 }

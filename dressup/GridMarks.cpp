@@ -48,8 +48,7 @@ void GridMarks::MarkWorn() {
   std::vector<int> worn;
   if (Node* her = character.get())
     for (auto& child : her->children())
-      if (auto* item = child->GetComponent<BodyItem>();
-          item && item->myJsonObject && !child->destroyPending())
+      if (auto* item = child->GetComponent<BodyItem>(); item && item->myJsonObject && !child->destroyPending())
         worn.push_back(item->myJsonObject->dressupID);
   if (BGCtr* bg = BGCtr::_instance; bg && bg->CurrentBGJsonObject && bg->CurrentBGJsonObject->dressupID != 0)
     worn.push_back(bg->CurrentBGJsonObject->dressupID);
@@ -77,10 +76,9 @@ void GridMarks::SeeNew() {
   PanelManager& panels = PanelManager::Instance();
   const BigEquipTypeID open = panels.currentType;
   CanvasGroup* group = nullptr;
-  if (auto it = panels.EquipDic_Camvas.find(open); it != panels.EquipDic_Camvas.end())
-    group = it->second.get();
-  const bool showing =
-      group && group->alpha >= 0.99f && group->node()->activeInHierarchy() && !(folder && !folder->State);
+  if (auto it = panels.EquipDic_Camvas.find(open); it != panels.EquipDic_Camvas.end()) group = it->second.get();
+  const bool showing = group && group->alpha >= 0.99f && group->node()->activeInHierarchy() &&
+                       !(folder && !folder->State);
   // Badges seen in a grid the player has left go.
   std::erase_if(seenShowing_, [&](const Ref<BodySmallItem>& ref) {
     BodySmallItem* cell = ref.get();
@@ -103,8 +101,7 @@ void GridMarks::SeeNew() {
   const Rect seenThrough = view->screenRect();
   for (auto& child : grid->second->children()) {
     auto* cell = child->GetComponent<BodySmallItem>();
-    if (!cell || !cell->newShown() || !cell->MyDataFormJson || seen::Has(cell->MyDataFormJson->dressupID))
-      continue;
+    if (!cell || !cell->newShown() || !cell->MyDataFormJson || seen::Has(cell->MyDataFormJson->dressupID)) continue;
     auto* rt = child->GetComponent<RectTransform>();
     if (!rt) continue;
     const Rect at = rt->screenRect();

@@ -11,6 +11,7 @@
 #include "dressup/HtmlColor.h"
 #include "dressup/InitColor.h"
 #include "platform/io/i18n.h"
+#include "platform/ui/translated.h"
 #include "platform/ui/ui.h"
 #include "shell/screen/PlayerManager.h"
 #include "shell/screen/SmallTools.h"
@@ -57,7 +58,7 @@ Node* Character() {
 
 void MyColor::Target(BigEquipTypeID type) {
   target_ = HairTarget(type) || !ClothTintCategory(type) ? BigEquipTypeID::刘海 : type;
-  if (title) title->text(i18n::Tr(TitleOf(target_)));
+  if (title) ShowTranslated(title, TitleOf(target_));
   RingTarget();
 }
 

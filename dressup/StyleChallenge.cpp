@@ -241,31 +241,79 @@ Verdict Judge(const Look& look, const Theme& theme, const JudgeData& data) {
   const int total = v.tagPoints + v.fitPoints + v.colourPoints;
   v.stars = total >= 10 ? 5 : total >= 8 ? 4 : total >= 6 ? 3 : total >= 3 ? 2 : 1;
 
-  // One line, in the player's language: what is best about it, then what would help most.
+  // One line: what is best about it, then what would help most.
+  using P = Verdict::Praise;
+  using T = Verdict::Tip;
+  v.praise = v.colourPoints == 3 ? P::Colours
+             : v.tagPoints == 4  ? P::JustRight
+             : v.fitPoints == 3  ? P::Complete
+             : matched > 0       ? P::GoodStart
+                                 : P::FreshIdea;
+  if (!outfit)
+    v.tip = top ? T::Bottom : T::Outfit;
+  else if (!missing.empty())
+    v.tip = T::Piece, v.missing = missing.front();
+  else if (v.tagPoints < 4)
+    v.tip = T::Style;
+  else if (v.colourPoints < 3)
+    v.tip = colours.empty() ? T::Tint : T::Colours;
+  v.line = VerdictLine(v, theme);
+  return v;
+}
+
+std::string VerdictLine(const Verdict& v, const Theme& theme) {
   using i18n::Fill;
   using i18n::Tr;
+  using P = Verdict::Praise;
+  using T = Verdict::Tip;
   const std::string where = Tr(theme.where);
-  std::string praise = v.colourPoints == 3 ? Tr("Lovely colours")
-                       : v.tagPoints == 4  ? Fill(Tr("Just right {where}"), {{"where", where}})
-                       : v.fitPoints == 3  ? Tr("A complete look")
-                       : matched > 0       ? Tr("A good start")
-                                           : Tr("A fresh idea");
+  std::string praise;
+  switch (v.praise) {
+    case P::Colours:
+      praise = Tr("Lovely colours");
+      break;
+    case P::JustRight:
+      praise = Fill(Tr("Just right {where}"), {{"where", where}});
+      break;
+    case P::Complete:
+      praise = Tr("A complete look");
+      break;
+    case P::GoodStart:
+      praise = Tr("A good start");
+      break;
+    case P::FreshIdea:
+      praise = Tr("A fresh idea");
+      break;
+  }
   std::string tip;
-  if (!outfit)
-    tip = top ? Tr("add a skirt or trousers") : Tr("put on a top and a skirt, or a dress");
-  else if (!missing.empty())
-    tip = Fill(Tr("add {piece} {where}"), {{"piece", Tr(KindNoun(missing.front()))}, {"where", where}});
-  else if (v.tagPoints < 4)
-    tip = Fill(Tr("try more {style} pieces"), {{"style", StyleWord(theme.tags.front())}});
-  else if (v.colourPoints < 3)
-    tip = colours.empty() ? Tr("tint her clothes to match") : Tr("try colours that go together");
+  switch (v.tip) {
+    case T::None:
+      break;
+    case T::Bottom:
+      tip = Tr("add a skirt or trousers");
+      break;
+    case T::Outfit:
+      tip = Tr("put on a top and a skirt, or a dress");
+      break;
+    case T::Piece:
+      tip = Fill(Tr("add {piece} {where}"), {{"piece", Tr(KindNoun(v.missing))}, {"where", where}});
+      break;
+    case T::Style:
+      tip = Fill(Tr("try more {style} pieces"),
+                 {{"style", theme.tags.empty() ? std::string() : StyleWord(theme.tags.front())}});
+      break;
+    case T::Tint:
+      tip = Tr("tint her clothes to match");
+      break;
+    case T::Colours:
+      tip = Tr("try colours that go together");
+      break;
+  }
   if (tip.empty())
-    v.line = Fill(Tr("{praise} — a perfect {theme} look!"), {{"praise", praise}, {"theme", Tr(theme.name)}});
-  else if (v.stars == 5)
-    v.line = Fill(Tr("{praise} — five stars! Next time, {tip}"), {{"praise", praise}, {"tip", tip}});
-  else
-    v.line = Fill(Tr("{praise} — {tip}"), {{"praise", praise}, {"tip", tip}});
-  return v;
+    return Fill(Tr("{praise} — a perfect {theme} look!"), {{"praise", praise}, {"theme", Tr(theme.name)}});
+  if (v.stars == 5)
+    return Fill(Tr("{praise} — five stars! Next time, {tip}"), {{"praise", praise}, {"tip", tip}});
+  return Fill(Tr("{praise} — {tip}"), {{"praise", praise}, {"tip", tip}});
 }
 
 ChallengePay PayFor(int stars) {

@@ -51,8 +51,14 @@ struct Verdict {
   int tagPoints = 0;     // 0..4: pieces that carry the theme's tags
   int fitPoints = 0;     // 0..3: an outfit, and the kinds of piece the theme wants
   int colourPoints = 0;  // 0..3: how the tints and the hair colour go together
-  std::string line;      // "Lovely colours — add shoes for the beach", in the language in use
+  // What the line says: the best of the look, then what would help most (the kind of piece missing).
+  enum class Praise { FreshIdea, GoodStart, Complete, JustRight, Colours } praise = Praise::FreshIdea;
+  enum class Tip { None, Bottom, Outfit, Piece, Style, Tint, Colours } tip = Tip::None;
+  BigEquipTypeID missing = BigEquipTypeID::None;
+  std::string line;  // "Lovely colours — add shoes for the beach", in the language in use when judged
 };
+// The verdict's line in the language in use.
+std::string VerdictLine(const Verdict& v, const Theme& theme);
 // The tags of an item and the hue (degrees) and saturation of a palette colour; the game's own catalogue
 // and palette unless a test gives others.
 struct JudgeData {
