@@ -264,12 +264,14 @@ void ChallengeCard::FillGallery() {
                                               [ref = Ref<Image>(image)](std::shared_ptr<Sprite> sprite) {
                                                 if (Image* i = ref.get()) i->sprite = std::move(sprite);
                                               }));
-    Node* label = Box(cell, "Label", {0.5f, 0}, {0, 8}, {kGalleryCell.x - 16, 100});
     // The record keeps the theme's English name; it reads in the player's language here.
-    Text* text = AddText(label, "", style::text::kTiny, style::kInk, TextAnchor::MiddleCenter, true);
-    ShowComposed(text, [theme = e.theme, day = e.day.substr(5), stars = e.stars] {
-      return Tr(theme) + "\n" + day + " · " + StarsText(stars);
-    });
+    Node* label = Box(cell, "Label", {0.5f, 0}, {0, 8}, {kGalleryCell.x - 16, 100});
+    Text* name = AddText(Box(label, "Theme", {0.5f, 0.5f}, {0, 20}, {kGalleryCell.x - 16, 60}), "",
+                         style::text::kTiny, style::kInk, TextAnchor::MiddleCenter, true);
+    ShowTranslated(name, e.theme);
+    Text* when = AddText(Box(label, "When", {0.5f, 0.5f}, {0, -30}, {kGalleryCell.x - 16, 40}), "",
+                         style::text::kTiny, style::kInk, TextAnchor::MiddleCenter, true);
+    ShowComposed(when, [day = e.day.substr(5), stars = e.stars] { return day + " · " + StarsText(stars); });
   }
 }
 
