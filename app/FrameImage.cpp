@@ -1,5 +1,6 @@
 #include "app/FrameImage.h"
 
+#include "app/StartWarmup.h"
 #include "platform/io/timeline.h"
 
 using namespace platform;
@@ -21,6 +22,9 @@ Routine FrameImage::FrameRoutine() {
   for (const auto& frame : sprites) {
     co_await WaitSeconds{0.1f};
     if (image) image->sprite = frame;
+    // The rest of this picture's tenth of a second is free: the Start screen's drawn pictures are
+    // drawn meanwhile, a part each time.
+    app::DrawStartArtAhead(30);
   }
   TimelineMark("loading last picture");
   operation->allowSceneActivation = true;

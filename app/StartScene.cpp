@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/StartWarmup.h"
 #include "data/EventManager.h"
 #include "shell/screen/AudioManager.h"
 #include "shell/ui/ModalPanel.h"
@@ -169,7 +170,7 @@ void BuildStartScene(Scene& scene) {
   managers->AddComponent<MyRayCast>();
   managers->AddComponent<MyTouch>();
   auto* music = managers->AddComponent<AudioSource>();
-  music->clip = AudioClip::Load("Audio/music");
+  music->clip = AudioClip::LoadInBackground("Audio/music");
   music->loop = true;
   music->playOnAwake = true;
   music->volume = 0.6f;
@@ -231,6 +232,8 @@ void BuildStartScene(Scene& scene) {
   SettingsPanel::Build(canvas);
   // Over everything: the question asked before unsaved work would be lost.
   Confirm::Build(canvas);
+  // What the loading drew ahead is held by the screen now.
+  ReleaseStartArt();
   // The window's close button and Ctrl+Q ask as the exit panel's quit does; pressed again while the
   // question shows, they quit.
   Engine::Get().SetQuitQuestion([] {

@@ -55,12 +55,13 @@ inline void ResetGame(const std::string& dataDir) {
 
 // The game up headless in a fresh data folder, drawing every frame as a window does, on the main scene
 // with its catalogue loaded (settle seconds after the switch; cells, palette and the hair-tint reset are
-// in after 2.5). The loading animation is taken out, and a second boot starts from nothing again.
-inline void BootGame(const std::string& dataDir, double settle = 2.5) {
+// in after 2.5). The loading animation is taken out, and a second boot starts from nothing again. With
+// window, in a real window on the display instead (SDL_RENDER_DRIVER may name its renderer).
+inline void BootGame(const std::string& dataDir, double settle = 2.5, bool window = false) {
   ResetGame(dataDir);
   platform::Files::SetPicturesPath(dataDir + "/pictures");
   platform::EngineOptions o;
-  o.headless = true;
+  o.headless = !window;
   o.fixedStep = true;
   o.dataDir = dataDir;
   platform::Engine& engine = platform::Engine::Get();

@@ -1,9 +1,10 @@
 // The longest frame while a picture is taken or a save is written: a photo of the character, an outfit
-// saved with its slot row closed, a room saved. The game runs headless on the real clock (frames are not
-// held for the writes), drawing what changes as a window does; each action is repeated and its longest
-// frame, from the press until its files are on disk, is reported beside the longest idle frame and beside
-// what encoding and writing its picture costs the thread that does it. Fails when a frame passes 33 ms.
-//   bench_picture_frames [--repeats N]
+// saved with its slot row closed, a room saved. The game runs in a real window on the real clock (frames
+// are not held for the writes), drawing what changes; each action is repeated and its longest frame, from
+// the press until its files are on disk, is recorded against 33 ms, beside the longest idle frame and
+// what taking, encoding and writing a picture costs the thread that does it. With --headless, on the
+// headless software renderer instead (figures for the record, no targets).
+//   bench_picture_frames [--repeats N] [--headless]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -67,13 +68,22 @@ double LongestUntil(const std::function<bool()>& done) {
 
 int main(int argc, char** argv) {
   int repeats = 5;
-  for (int i = 1; i + 1 < argc; i += 2)
-    if (std::string(argv[i]) == "--repeats") repeats = std::max(1, std::atoi(argv[i + 1]));
-  const std::string dataDir =
-      (std::filesystem::temp_directory_path() / ("lumoria-picture-frames-" + std::to_string(::getpid()))).string();
+  bool window = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--repeats" && i + 1 < argc) repeats = std::max(1, std::atoi(argv[++i]));
+    if (std::string(argv[i]) == "--headless") window = false;
+  }
+  bench::ProgramName() = window ? "picture_frames (window)" : "picture_frames (headless)";
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (window && (!std::getenv("DISPLAY") || (driver && std::string(driver) == "dummy"))) {
+    bench::Failed("longest frame around pictures", "no display for a window");
+    return bench::Verdict();
+  }
+  const std::string scratch = bench::ScratchFolder("lumoria-bench-picture-frames");
+  const std::string dataDir = scratch + "/data";
   Resources::SetRoot(std::string(LUMORIA_BUILD_DIR) + "/Resources");
   Settings::Load(Resources::Root() + "/settings.json");
-  bench::BootGame(dataDir);
+  bench::BootGame(dataDir, 2.5, window);
   Prefs::SetInt("SignIn", 0);
   Prefs::SetString("SingIntime", "9999-12-31T23:59:59");
   // From here on the real clock: a write that takes long shows in no frame but its own.
@@ -153,21 +163,23 @@ int main(int argc, char** argv) {
                         Files::Exists(dataDir + "/BodyJsonSave/RoomSave1.json");
   std::printf("%d of %d photos written; outfit picture, outfit and room %s\n", photos, repeats,
               happened ? "written" : "NOT all written");
-  bool ok = happened;
-  std::printf("%-28s %12s %10s\n", "longest frame while", "ms", "target");
+  const bool ok = happened;
+  if (!ok) bench::Failed("longest frame around pictures", "not every photo and save was written");
   for (const Row* row : {&idle, &photo, &outfit, &room}) {
-    const bool pass = row->longest <= kTargetMs;
-    ok = ok && (row == &idle || pass);
-    std::printf("%-28s %12.1f %10.0f %s\n", row->what, row->longest, kTargetMs, pass ? "ok" : "OVER");
+    const std::string name = std::string("longest frame, ") + row->what;
+    if (row == &idle || !window)
+      bench::Report(name, row->longest, "ms");
+    else
+      bench::Record(name, row->longest, "ms", kTargetMs);
   }
-  std::printf("%-28s %12.1f %10s (off the frame: on the write queue)\n", "encode + write one picture",
-              encodeWrite, "-");
-  std::printf("%-28s %12.1f %10s (in the frame: the pixels are taken there)\n", "capture of the screen", capture, "-");
-  std::printf("%-28s %12.1f %10s (an outfit's picture: drawn over black and white)\n", "capture with alpha",
-              captureAlpha, "-");
-  std::printf("%-28s %12.1f %10s\n", "decode of one picture", decode, "-");
+  // What each step costs the thread that runs it: encoding and writing run on the write queue, the
+  // capture (drawing and reading the pixels back) in the frame.
+  bench::Report("encode + write one picture (worker)", encodeWrite, "ms");
+  bench::Report("capture of the screen (in the frame)", capture, "ms");
+  bench::Report("capture with alpha (in the frame)", captureAlpha, "ms");
+  bench::Report("decode of one picture", decode, "ms");
   Engine::Get().Reset();
   Prefs::Close();
-  std::filesystem::remove_all(dataDir);
-  return ok ? 0 : 1;
+  bench::RemoveFolder(scratch);
+  return bench::Verdict();
 }

@@ -1,8 +1,10 @@
 // A frame of the room while the picked object is dragged, with 1,000 objects against the same frame with
 // 10 (targets: at most 16.7 ms, and at most 1.5 times the 10-object frame). The two sides take turns:
-// the room is filled with one count, a run of drag frames is timed, then with the other. With --window
-// (a display is needed: Xvfb does) the frames are drawn and presented in a real window; without it, on
-// the headless software renderer. Also reported: how many nodes the 1,000-object room adds per object.
+// the room is filled with one count, a run of drag frames is timed, then with the other. The frames are
+// drawn and presented in a real window (a display is needed: Xvfb does; SDL_RENDER_DRIVER may name the
+// renderer); with --headless, on the headless software renderer, for the record only (no targets: the
+// figure that counts is the window's). Also reported: how many nodes the 1,000-object room adds per
+// object.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -123,8 +125,8 @@ double DragRun() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool window = false;
-  for (int i = 1; i < argc; ++i) window |= std::strcmp(argv[i], "--window") == 0;
+  bool window = true;
+  for (int i = 1; i < argc; ++i) window &= std::strcmp(argv[i], "--headless") != 0;
   bench::ProgramName() = window ? "room_frame (window)" : "room_frame (headless)";
   dataDir = bench::ScratchFolder("lumoria-bench-room");
   Resources::SetRoot(std::string(LUMORIA_BUILD_DIR) + "/Resources");
@@ -160,8 +162,13 @@ int main(int argc, char** argv) {
     } else {
       const double tFew = bench::Median(few), tMany = bench::Median(many);
       bench::Report("drag frame, 10 objects", tFew * 1e3, "ms");
-      bench::Record("drag frame, 1000 objects", tMany * 1e3, "ms", 16.7);
-      bench::Record("drag frame 1000 / 10 objects", tMany / tFew, "x", 1.5);
+      if (window) {
+        bench::Record("drag frame, 1000 objects", tMany * 1e3, "ms", 16.7);
+        bench::Record("drag frame 1000 / 10 objects", tMany / tFew, "x", 1.5);
+      } else {
+        bench::Report("drag frame, 1000 objects", tMany * 1e3, "ms");
+        bench::Report("drag frame 1000 / 10 objects", tMany / tFew, "x");
+      }
     }
     status = bench::Verdict();
   }

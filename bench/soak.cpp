@@ -89,8 +89,9 @@ int main(int argc, char** argv) {
     else if (flag == "--ceiling-mb") ceilingMb = std::atof(argv[i + 1]);
     else if (flag == "--seed") seed = unsigned(std::atoi(argv[i + 1]));
   }
-  const std::string dataDir =
-      (std::filesystem::temp_directory_path() / ("lumoria-soak-" + std::to_string(::getpid()))).string();
+  bench::ProgramName() = "soak";
+  const std::string scratch = bench::ScratchFolder("lumoria-bench-soak");
+  const std::string dataDir = scratch + "/data";
   Resources::SetRoot(std::string(LUMORIA_BUILD_DIR) + "/Resources");
   Settings::Load(Resources::Root() + "/settings.json");
   bench::BootGame(dataDir, 0);
@@ -171,6 +172,8 @@ int main(int argc, char** argv) {
     engine.RunFrames(1 + int(random() % 8));
     if (engine.quitting()) {
       std::fprintf(stderr, "the game began to quit during play\n");
+      bench::Failed("peak memory under random play", "the game began to quit during play");
+      bench::RemoveFolder(scratch);
       return 2;
     }
   }
@@ -181,8 +184,11 @@ int main(int argc, char** argv) {
               "%.1f MB at most (ceiling %.0f MB): %s\n",
               curve.back().minute, presses, Time::time(), first, last, peak, ceilingMb,
               peak <= ceilingMb ? "within" : "OVER");
+  bench::Record("peak memory under random play, " + std::to_string(int(minutes + 0.5)) + " min", peak, "MB",
+                ceilingMb);
+  bench::Report("memory at the end less at the start", last - first, "MB");
   engine.Reset();
   Prefs::Close();
-  std::filesystem::remove_all(dataDir);
-  return peak <= ceilingMb ? 0 : 1;
+  bench::RemoveFolder(scratch);
+  return bench::Verdict();
 }

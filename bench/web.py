@@ -4,8 +4,8 @@ beside the desktop's cold start):
 
 - first interactive frame: from the page starting to load to the Start screen's first picture on the
   canvas (the page's own timeline), five loads in fresh profiles, median; target 3 s
-- still screen: CPU of every browser process over 10 s with the dress-up screen standing still,
-  in % of one core; target 3 %
+- still screen: CPU of every browser process over 10 s with a screen standing still (dress-up with
+  its music playing, dress-up with the music off, the room), in % of one core; target 3 %
 - download: the bytes of the page, the program and the Resources package; target 20 MB
 """
 import os
@@ -15,10 +15,12 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "web"))
 import chrome  # noqa: E402
+import page  # noqa: E402
 import serve  # noqa: E402
 
-LOADS = 5
+LOADS = int(os.environ.get("LUMORIA_WEB_LOADS", "5"))
 STILL_SECONDS = 10
+SETTLE_SECONDS = 4
 
 
 def cpu_seconds(pids):
@@ -42,20 +44,34 @@ def first_frame(url):
         return c.evaluate("Module.lumoriaTimeline['present Start']") / 1000.0
 
 
-def still_cpu(url):
-    with chrome.Chrome() as c:
-        c.navigate(url)
-        c.wait_for("window.Module && Module.lumoria && Module.lumoria.scene() === 'Start'", 60, "the Start screen")
-        # The calendar of a first day opens by itself: take the day's gift, close it, let every tween end.
-        time.sleep(3)
-        c.evaluate("Module.lumoria.run('tap Canvas/SignInPanel/Card/Signin\\nwait 2\\nkey escape\\nframes 2')")
-        time.sleep(8)
-        pids = c.browser_pids()
-        frames0, cpu0, t0 = c.evaluate("Module.lumoria.frame()"), cpu_seconds(pids), time.monotonic()
-        time.sleep(STILL_SECONDS)
-        cpu1, t1 = cpu_seconds(c.browser_pids()), time.monotonic()
-        frames = c.evaluate("Module.lumoria.frame()") - frames0
-        return 100.0 * (cpu1 - cpu0) / (t1 - t0), frames / (t1 - t0)
+def still_cpu(server):
+    """(label, % of a core, frames a second) for still screens: the dress-up screen with its music
+    playing (after the first tap, as a player has it), the same with the music switched off, the room."""
+    rows = []
+    game = page.Game(server)
+    try:
+        game.open()
+        game.wait_time_asked()
+        # The calendar of a first day opens by itself: a finger closes it (the first touch lets sound start).
+        game.touch("Canvas/SignInPanel/Card/Close")
+
+        def measure(label):
+            time.sleep(SETTLE_SECONDS)
+            b = game.browser
+            frames0, cpu0, t0 = b.evaluate("Module.lumoria.frame()"), cpu_seconds(b.browser_pids()), time.monotonic()
+            time.sleep(STILL_SECONDS)
+            cpu1, t1 = cpu_seconds(b.browser_pids()), time.monotonic()
+            frames = b.evaluate("Module.lumoria.frame()") - frames0
+            rows.append((label, 100.0 * (cpu1 - cpu0) / (t1 - t0), frames / (t1 - t0)))
+
+        measure("dress-up, music on")
+        game.touch("Canvas/Music")
+        measure("dress-up, music off")
+        game.touch("Canvas/ToRoom")
+        measure("room, music off")
+    finally:
+        game.close()
+    return rows
 
 
 def main():
@@ -65,18 +81,21 @@ def main():
     url = "http://127.0.0.1:%d/" % server.server_address[1]
     try:
         loads = [first_frame(url) for _ in range(LOADS)]
-        cpu, fps = still_cpu(url)
+        still = still_cpu(server)
     finally:
         server.shutdown()
         server.server_close()
     rows = [
         ("web first interactive frame (median of %d)" % LOADS, "%.2f s" % statistics.median(loads), "3 s",
          statistics.median(loads) <= 3.0),
-        ("web still screen, browser CPU", "%.1f %% (%.1f frames/s)" % (cpu, fps), "3 %", cpu <= 3.0),
+    ] + [
+        ("web still screen, browser CPU: " + label, "%.1f %% (%.1f frames/s)" % (cpu, fps), "3 %", cpu <= 3.0)
+        for label, cpu, fps in still
+    ] + [
         ("web download", "%.1f MB" % (size / 1e6), "20 MB", size <= 20e6),
     ]
     for name, value, target, ok in rows:
-        print("%-46s %-24s target %-6s %s" % (name, value, target, "ok" if ok else "MISSED"))
+        print("%-62s %-24s target %-6s %s" % (name, value, target, "ok" if ok else "MISSED"))
     print("web first frames: " + ", ".join("%.2f" % s for s in loads) + " s")
     return 0 if all(r[3] for r in rows) else 1
 

@@ -58,7 +58,7 @@ target_link_options(lumoria PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lumoria_web_fetch_done,_lumoria_web_run_script,_lumoria_web_script_error,_lumoria_web_dump,_lumoria_web_scene,_lumoria_web_frame
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lumoria_web_fetch_done,_lumoria_web_run_script,_lumoria_web_script_error,_lumoria_web_dump,_lumoria_web_scene,_lumoria_web_frame,_lumoria_web_wake,_lumoria_web_text,_lumoria_web_backspace
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString,stringToUTF8,lengthBytesUTF8
   "SHELL:--preload-file ${LUMORIA_WEB_RESOURCES}@/Resources"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/assets/web/pre.js"

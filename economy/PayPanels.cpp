@@ -1,4 +1,5 @@
 // The purchase dialog with its success and not-enough panels.
+#include "economy/EconomyUi.h"
 #include "economy/BuySuit.h"
 #include "economy/EconomyArt.h"
 #include "economy/EconomyParts.h"
@@ -26,9 +27,12 @@ constexpr Vec2 kCardSize{780, 900};
 constexpr Vec2 kPairButton{330, 128};
 constexpr Vec2 kLeftButton{-185, -350}, kRightButton{185, -350};
 
+constexpr Vec2 kRibbon{560, 120};
+// The tones of the cards' ribbons.
+constexpr Tone kRibbonTones[] = {Tone::Pink, Tone::Mint, Tone::Butter};
+
 // A ribbon title across the top of a card.
 Node* Ribbon(Node* card, const std::string& text, Tone tone, float cardHeight) {
-  constexpr Vec2 kRibbon{560, 120};
   Node* ribbon = Box(card, "Ribbon", {0.5f, 0.5f}, {0, cardHeight / 2 - 10}, kRibbon);
   AddImage(ribbon, art::Banner(int(kRibbon.x), int(kRibbon.y), Face(tone)), style::kWhite)->raycastTarget =
       false;
@@ -196,6 +200,13 @@ PayController* BuildPayPanels(Node* canvas, const ShopParts& shop) {
   Success(canvas, pay);
   NotEnough(canvas, pay, shop);
   return pay;
+}
+
+std::vector<std::function<std::shared_ptr<Sprite>()>> ArtToDrawAhead() {
+  std::vector<std::function<std::shared_ptr<Sprite>()>> jobs{[] { return art::Shine(); }, [] { return art::Star(); }};
+  for (Tone tone : kRibbonTones)
+    jobs.push_back([tone] { return art::Banner(int(kRibbon.x), int(kRibbon.y), Face(tone)); });
+  return jobs;
 }
 
 }  // namespace economy

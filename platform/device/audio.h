@@ -1,8 +1,10 @@
 // Sound: clips loaded from Resources, sources that play music in a loop or one-shot clips. Without an
 // audio device (or with the dummy driver) everything works silently.
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/core/scene.h"
 
@@ -14,14 +16,23 @@ class AudioClip {
   // "<Resources>/<path>" with .ogg, .wav or .mp3; none when missing or undecodable.
   static std::shared_ptr<AudioClip> Load(const std::string& resourcePath);
   static std::shared_ptr<AudioClip> LoadFile(const std::string& filePath);
+  // Like Load, with the samples decoded on a thread of their own (a long piece of music need not hold
+  // up the frame that asks for it): the clip is there at once, its samples (native, length) once
+  // decoded; a source told to play it meanwhile starts when they arrive.
+  static std::shared_ptr<AudioClip> LoadInBackground(const std::string& resourcePath);
   const std::string& name() const { return name_; }
-  float length() const { return length_; }
-  void* native() const { return chunk_; }
+  float length() const { return ready_.load() ? length_ : 0; }
+  void* native() const { return ready_.load() ? chunk_ : nullptr; }
+  // Samples are still being decoded.
+  bool loading() const { return loader_.joinable() && !ready_.load() && !failed_.load(); }
 
  private:
+  void Decode(const std::string& filePath);
   std::string name_;
   float length_ = 0;
   void* chunk_ = nullptr;
+  std::atomic<bool> ready_{false}, failed_{false};
+  std::thread loader_;
 };
 
 class AudioSource : public Component {
@@ -51,6 +62,8 @@ class AudioSource : public Component {
   // plays next, and must not be stopped or turned down on their behalf.
   bool OwnsChannel() const;
   int channel_ = -1;
+  // Told to play while its clip was still decoding: its channel starts when the samples arrive.
+  bool waiting_ = false;
   bool playing_ = false;
   bool paused_ = false;
   double ends_at_ = 0;

@@ -11,6 +11,10 @@
 #include <map>
 #include <set>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/core/app.h"
 #include "platform/io/log.h"
 #include "platform/io/wake.h"
@@ -18,6 +22,13 @@
 namespace platform {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page's hidden text area takes the keyboard while a field is open (pre.js).
+EM_JS(void, lumoria_js_text_entry, (int on), {
+  if (Module["lumoriaText"]) Module["lumoriaText"].want(!!on);
+});
+#endif
 
 // Marks events made by InjectMouse*: their coordinates are already logical-screen pixels.
 constexpr Uint32 kInjected = 0x7FFFFFF0u;
@@ -190,6 +201,9 @@ bool Apply(const SDL_Event& e) {
       if (k != KeyCode::None && e.key.repeat && S.held.count(k)) S.repeated.insert(k);
       if (k == KeyCode::None || e.key.repeat) return true;
       if (S.went_down.count(k) || S.went_up.count(k)) return false;
+      // A field takes a frame's text before its editing keys: a key after text waits for the next frame,
+      // so typing "ab", Backspace, "c" quickly still ends in "ac".
+      if (!S.text.empty() && (k == KeyCode::Backspace || k == KeyCode::Return)) return false;
       S.down_modifiers[k] = {(e.key.keysym.mod & KMOD_CTRL) != 0 || S.held.count(KeyCode::Control) > 0,
                              (e.key.keysym.mod & KMOD_SHIFT) != 0 || S.held.count(KeyCode::Shift) > 0};
       S.held.insert(k);
@@ -205,6 +219,8 @@ bool Apply(const SDL_Event& e) {
       return true;
     }
     case SDL_TEXTINPUT:
+      // Text after a Backspace or Return of this frame waits for the next one (see above).
+      if (S.went_down.count(KeyCode::Backspace) || S.went_down.count(KeyCode::Return)) return false;
       S.text += e.text.text;
       return true;
     case SDL_QUIT:
@@ -332,6 +348,9 @@ void Input::BeginFrame() {
 void Input::SetTextInput(bool on) {
   if (S.text_input == on) return;
   S.text_input = on;
+#ifdef __EMSCRIPTEN__
+  lumoria_js_text_entry(on ? 1 : 0);
+#endif
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   if (on)
     SDL_StartTextInput();

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -130,9 +131,9 @@ void StartPresentation(const EngineOptions& options) {
       [](const std::string& path) -> std::shared_ptr<void> { return LoadSprite(path); });
 }
 
-Picture RenderCameraToPicture(Camera* camera, int width, int height, bool includeOverlays) {
+Picture RenderCameraToPicture(Camera* camera, int width, int height, bool includeOverlays, bool keepAlpha) {
   if (!P.renderer || width <= 0 || height <= 0)
-    return Picture(std::max(width, 0), std::max(height, 0), false);
+    return Picture(std::max(width, 0), std::max(height, 0), keepAlpha);
   if (!camera) camera = Camera::main();
   if (backend::layoutCanvases) backend::layoutCanvases();
   // Raw images in the picture show what their cameras see now.
@@ -149,7 +150,7 @@ Picture RenderCameraToPicture(Camera* camera, int width, int height, bool includ
     P.captureH = height;
   }
   SDL_Texture* target = P.capture;
-  Picture pic(width, height, false);
+  Picture pic(width, height, keepAlpha);
   if (!target) return pic;
   SDL_Texture* old = SDL_GetRenderTarget(P.renderer);
   backend::RenderView(camera, target, width, height, camera->drawCanvases);
@@ -159,10 +160,29 @@ Picture RenderCameraToPicture(Camera* camera, int width, int height, bool includ
     Toasts::Draw();
     backend::SetView(saved);
   }
-  SDL_RenderReadPixels(P.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pic.data(), width * 4);
-  // 24-bit picture: whatever the clear left in alpha does not count.
+  // Read as the target holds its pixels (no conversion pass in the renderer), put in our byte order
+  // in the one pass over them that follows.
+  SDL_RenderReadPixels(P.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pic.data(), width * 4);
   uint8_t* d = pic.data();
-  for (size_t i = 3, n = size_t(width) * height * 4; i < n; i += 4) d[i] = 255;
+  const size_t n = size_t(width) * height * 4;
+  for (size_t i = 0; i < n; i += 4) {
+    // B, G, R, A in memory: one little-endian word A<<24 | R<<16 | G<<8 | B, turned into R, G, B, A.
+    uint32_t v;
+    std::memcpy(&v, d + i, 4);
+    v = (v & 0xff00ff00u) | (v >> 16 & 0xffu) | (v & 0xffu) << 16;
+    // A 24-bit picture: whatever the clear left in alpha does not count.
+    if (!keepAlpha) v |= 0xff000000u;
+    std::memcpy(d + i, &v, 4);
+  }
+  if (keepAlpha) {
+    // Blended over a clear target, a pixel holds its colour times its coverage (and the coverage in
+    // alpha): the colour itself is that over the coverage.
+    for (size_t i = 0; i < n; i += 4) {
+      const int a = d[i + 3];
+      if (a == 255) continue;
+      for (int k = 0; k < 3; ++k) d[i + k] = a ? uint8_t(std::min(255, (int(d[i + k]) * 255 + a / 2) / a)) : 0;
+    }
+  }
   SDL_SetRenderTarget(P.renderer, old);
   return pic;
 }
@@ -181,7 +201,7 @@ void SetBackgroundTextureLoads(bool value) {
 }
 
 bool backend::BackgroundLoadsNow() {
-  return P.backgroundLoads && P.screenPass;
+  return P.backgroundLoads && (P.screenPass || P.targetPass);
 }
 
 RenderStats GetRenderStats() {

@@ -77,6 +77,9 @@ struct Presentation {
   float outScale = 1, outX = 0, outY = 0;
   bool screenPass = false;       // the screen's list is being drawn
   bool missing = false;          // a picture of the shown frame is still being decoded
+  // An off-screen camera's list is being drawn into its target, and a picture of it was still being
+  // decoded (the target is drawn again once it is in).
+  bool targetPass = false, targetMissing = false;
   // The kept frame (screen) no longer matches the shown list, or must be drawn whole (an expose, a
   // resize, a picture that arrived late): the next frame draws everything.
   bool redrawAll = true;

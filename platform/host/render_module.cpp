@@ -36,6 +36,7 @@ void Execute(const Cmd& c) {
       auto* tex = static_cast<SDL_Texture*>(c.texture->native(Time::frameCount()));
       if (!tex) {
         if (P.screenPass && c.texture->decodeAsked_) P.missing = true;
+        if (P.targetPass && c.texture->decodeAsked_) P.targetMissing = true;
         return;
       }
       SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
@@ -247,12 +248,18 @@ void RenderTargetCameras(bool onlyChanged) {
     if (!tex) continue;
     backend::View saved = backend::CurrentView();
     SDL_Texture* old = SDL_GetRenderTarget(P.renderer);
+    // Its pictures may arrive from the decoder, as the screen's do: a frame need not wait for them.
+    P.targetPass = true;
+    P.targetMissing = false;
     Replay(cmds, tex, false);
+    P.targetPass = false;
     SDL_SetRenderTarget(P.renderer, old);
     backend::SetView(saved);
     texture->Changed();
-    it->textureSerial = texture->serial();
+    // Drawn without a picture still on its way: drawn again in a later frame, once it may be in.
+    it->textureSerial = P.targetMissing ? 0 : texture->serial();
     it->cmds = std::move(cmds);
+    if (P.targetMissing) Engine::Get().RequestFrame();
   }
 }
 

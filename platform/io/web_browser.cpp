@@ -9,6 +9,7 @@
 
 #include "platform/io/files.h"
 #include "platform/io/log.h"
+#include "platform/io/wake.h"
 #include "platform/io/web.h"
 
 namespace platform {
@@ -129,6 +130,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumoria_web_fetch_done(int id, int status, 
   if (error) c.error = *error ? error : "the request failed";
   c.tooLarge = c.error.rfind("the reply is larger", 0) == 0;
   g_completed.push_back(std::move(c));
+  // A resting frame loop delivers it now.
+  WakeMainLoop();
 }
 
 namespace platform {

@@ -14,12 +14,12 @@
 
 namespace platform {
 
-Picture Capture::CaptureCamera(Camera* camera, int width, int height, RectInt read) {
-  Picture full = RenderCameraToPicture(camera, width, height);
+namespace {
+Picture Crop(const Picture& full, int width, int height, RectInt read) {
   // `read` counts rows from the bottom, as screen rectangles do.
   int x0 = std::clamp(read.x, 0, width), x1 = std::clamp(read.x + read.width, 0, width);
   int yb0 = std::clamp(read.y, 0, height), yb1 = std::clamp(read.y + read.height, 0, height);
-  Picture out(std::max(0, x1 - x0), std::max(0, yb1 - yb0), false);
+  Picture out(std::max(0, x1 - x0), std::max(0, yb1 - yb0), full.hasAlpha());
   if (out.empty() || full.empty()) return out;
   for (int row = 0; row < out.height(); ++row) {
     int srcRow = height - yb1 + row;
@@ -28,6 +28,11 @@ Picture Capture::CaptureCamera(Camera* camera, int width, int height, RectInt re
   }
   return out;
 }
+}  // namespace
+
+Picture Capture::CaptureCamera(Camera* camera, int width, int height, RectInt read) {
+  return Crop(RenderCameraToPicture(camera, width, height), width, height, read);
+}
 
 Picture Capture::CaptureCameraWithAlpha(Camera* camera, RectInt rect) {
   if (!camera) camera = Camera::main();
@@ -35,24 +40,11 @@ Picture Capture::CaptureCameraWithAlpha(Camera* camera, RectInt rect) {
   const bool savedClear = camera->clearColor;
   camera->clearColor = true;
   camera->backgroundColor = {0, 0, 0, 0};
-  Picture overBlack = CaptureCamera(camera, rect);
-  camera->backgroundColor = {1, 1, 1, 1};
-  Picture overWhite = CaptureCamera(camera, rect);
+  // Drawn once over a clear target: what covers a pixel leaves its coverage in the pixel's alpha.
+  Picture out = Crop(RenderCameraToPicture(camera, rect.width, rect.height, false, true), rect.width, rect.height,
+                     {0, 0, rect.width, rect.height});
   camera->backgroundColor = saved;
   camera->clearColor = savedClear;
-  Picture out(overBlack.width(), overBlack.height(), true);
-  if (out.empty() || overWhite.width() != out.width() || overWhite.height() != out.height()) return out;
-  const uint8_t* b = overBlack.data();
-  const uint8_t* w = overWhite.data();
-  uint8_t* d = out.data();
-  for (size_t i = 0, n = size_t(out.width()) * out.height(); i < n; ++i, b += 4, w += 4, d += 4) {
-    // Over black a pixel is c·a, over white c·a + 1 − a: the difference is what shows through.
-    int through = 0;
-    for (int k = 0; k < 3; ++k) through = std::max(through, int(w[k]) - int(b[k]));
-    const int a = std::clamp(255 - through, 0, 255);
-    for (int k = 0; k < 3; ++k) d[k] = a ? uint8_t(std::min(255, (int(b[k]) * 255 + a / 2) / a)) : 0;
-    d[3] = uint8_t(a);
-  }
   return out;
 }
 

@@ -21,7 +21,7 @@ class Capture {
     return CaptureCamera(camera, rect.width, rect.height, {0, 0, rect.width, rect.height});
   }
   // Like CaptureCamera, keeping what the camera leaves clear transparent (a cut-out of what it draws):
-  // the camera is drawn over black and over white and the coverage is taken from the difference.
+  // the camera is drawn once into a clear target and the coverage read from its alpha.
   static Picture CaptureCameraWithAlpha(Camera* camera, RectInt rect);
   // PNG bytes, 24-bit RGB (32-bit RGBA for a picture with alpha); empty when encoding fails.
   static std::string EncodeToPNG(const Picture& picture);

@@ -75,7 +75,7 @@ std::unordered_map<uint64_t, Texture*>& BySerial() {
 uint64_t g_next_serial = 0;
 // Resident file textures and decoded pictures waiting for their upload, together: a few screens' worth,
 // so that hours of play through every screen stay flat.
-size_t g_budget = size_t(96) << 20;
+size_t g_budget = size_t(72) << 20;
 size_t g_decoded_bytes = 0;  // decoded pictures waiting for their upload
 size_t SurfaceBytes(void* surface) {
   auto* s = static_cast<SDL_Surface*>(surface);

@@ -118,7 +118,7 @@ class Texture {
   static int LiveCount();
   static int ResidentCount();
   // Renderer memory that file textures may hold; past it the least recently drawn are given back
-  // (never one drawn in the current frame). Default 160 MB.
+  // (never one drawn in the current frame). Default 72 MB.
   static void SetMemoryBudget(size_t bytes);
   static size_t MemoryBudget();
   // Renderer memory held by file textures now.
@@ -247,8 +247,10 @@ void StartPresentation(const EngineOptions& options);
 bool PresentationStarted();
 
 // Renders camera (the main camera when null) and, for the main camera, the canvases and overlays into a
-// new picture of width x height pixels (24-bit).
-Picture RenderCameraToPicture(Camera* camera, int width, int height, bool includeOverlays = false);
+// new picture of width x height pixels: 24-bit, or with keepAlpha what the camera's clear leaves
+// uncovered stays transparent (the clear's own colour is then left out).
+Picture RenderCameraToPicture(Camera* camera, int width, int height, bool includeOverlays = false,
+                              bool keepAlpha = false);
 // The logical screen as it is now (headless runs draw it on demand).
 Picture ReadScreen();
 // Headless runs draw only when a picture is read (ReadScreen, captures); this makes them draw every

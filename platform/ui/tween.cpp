@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/app.h"
 #include "platform/io/log.h"
 #include "platform/ui/motion.h"
 #include "platform/render/render.h"
@@ -288,15 +289,21 @@ void Tweens::Advance(float dt) {
   // Steps may add tweens (completion callbacks); those wait for the next frame.
   size_t n = list.size();
   std::vector<bool> keep(n, true);
+  bool ended = false;
   for (size_t i = 0; i < n; ++i) {
     TweenHandle t = list[i];
+    const bool running = !t->ambient() && t->isPlaying() && !t->isComplete();
     try {
       keep[i] = t->Step(dt);
     } catch (const std::exception& e) {
       LogError() << "tween failed: " << e.what();
       keep[i] = false;
     }
+    if (running && (!keep[i] || t->isComplete() || !t->isPlaying())) ended = true;
   }
+  // What follows a tween's value in its Update (a button fading with a panel) reads the end value in
+  // the next frame, and a tween a completion started begins there: one more frame for them.
+  if (ended || !Incoming().empty()) Engine::Get().RequestFrame();
   std::vector<TweenHandle> next;
   next.reserve(n);
   for (size_t i = 0; i < n; ++i)

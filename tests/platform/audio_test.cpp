@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/io/resources.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -61,6 +62,48 @@ TEST_F(AudioTest, AFinishedSourceLeavesTheChannelItWasGivenToItsNextOwner) {
   // Still sounding at full volume: neither the stop nor the volume of the old owner reached it.
   EXPECT_EQ(Audio::SoundingVolume(*music), 128);
   EXPECT_EQ(Audio::SoundingVolume(*blip), -1);
+}
+
+// Music decoded on its own thread: the clip is there at once, and a source told to play it before its
+// samples are in starts sounding once they arrive, looping, at its volume.
+TEST_F(AudioTest, MusicDecodedBehindTheFramePlaysOnceItsSamplesArrive) {
+  if (!Audio::available()) GTEST_SKIP() << "no audio device, not even the dummy one";
+  testing_support::TempDir dir("audio");
+  dir.Write("Audio/tune.wav", Wav(4.0f));
+  const std::string root0 = Resources::Root();
+  Resources::SetRoot(dir.path());
+  auto tune = AudioClip::LoadInBackground("Audio/tune");
+  Resources::SetRoot(root0);
+  ASSERT_TRUE(tune);
+  EXPECT_EQ(tune->name(), "tune");
+  Node* root = nullptr;
+  LoadScene([&](Scene& s) { root = s.CreateRoot("Sounds"); });
+  auto* bgm = root->AddChild("bgm")->AddComponent<AudioSource>();
+  bgm->clip = tune;
+  bgm->loop = true;
+  bgm->volume = 0.5f;
+  bgm->Play();
+  EXPECT_TRUE(bgm->isPlaying());
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (Audio::SoundingVolume(*tune) < 0 && std::chrono::steady_clock::now() < give_up) Frames(1);
+  EXPECT_EQ(Audio::SoundingVolume(*tune), 64);
+  EXPECT_NEAR(tune->length(), 4.0f, 0.01f);
+  bgm->Stop();
+  EXPECT_EQ(Audio::SoundingVolume(*tune), -1);
+
+  // A clip whose file is no sound at all: playing it stays silent and nothing waits for ever.
+  dir.Write("Audio/noise.wav", "not a sound");
+  Resources::SetRoot(dir.path());
+  auto noise = AudioClip::LoadInBackground("Audio/noise");
+  Resources::SetRoot(root0);
+  ASSERT_TRUE(noise);
+  bgm->clip = noise;
+  bgm->Play();
+  give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (noise->loading() && std::chrono::steady_clock::now() < give_up) Frames(1);
+  Frames(1);
+  EXPECT_FALSE(noise->loading());
+  EXPECT_EQ(noise->native(), nullptr);
 }
 
 }  // namespace

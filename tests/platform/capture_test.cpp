@@ -88,6 +88,46 @@ TEST_F(CaptureTest, CaptureDecodesAsPngOfTheRequestedSizeWithTheExpectedPixels) 
   EXPECT_EQ(Picture::Load(file).width(), 1080);
 }
 
+// A cut-out keeps what covers each pixel: clear where nothing is drawn, the colour and its coverage
+// where a half-clear picture lies, and a half-clear picture over an opaque one is opaque again.
+TEST_F(CaptureTest, ACaptureWithAlphaKeepsTheColourAndCoverageOfWhatItDraws) {
+  Node* world = nullptr;
+  LoadScene([&](Scene& s) { world = s.CreateRoot("World"); });
+  Node* camNode = world->AddChild("Main Camera");
+  camNode->tag("MainCamera");
+  camNode->localPosition({0, 0, -10});
+  auto* cam = camNode->AddComponent<Camera>();
+  cam->backgroundColor = {0, 0, 1, 1};
+  Node* green = world->AddChild("Green");
+  green->localPosition({1, 0, 0});
+  green->AddComponent<SpriteRenderer>()->sprite = SolidSprite(100, 100, {0, 1, 0, 1});
+  Node* red = world->AddChild("Red");
+  red->localPosition({0.5f, 0, -1});
+  auto* redImage = red->AddComponent<SpriteRenderer>();
+  redImage->sprite = SolidSprite(100, 100, {1, 0, 0, 0.5f});
+  redImage->sortingOrder = 1;
+  Frames(1);
+
+  // 1 unit is 56.25 pixels; the red square spans x 0..1 units, the green one 0.5..1.5.
+  const Picture pic = Capture::CaptureCameraWithAlpha(cam, {0, 0, 1080, 1080});
+  ASSERT_EQ(pic.width(), 1080);
+  ASSERT_TRUE(pic.hasAlpha());
+  const Color clear = pic.GetPixel(5, 5);
+  EXPECT_NEAR(clear.a, 0, 0.001) << "the background is left out";
+  const Color half = pic.GetPixel(540 + 14, 540);
+  EXPECT_NEAR(half.a, 0.5, 0.01);
+  EXPECT_NEAR(half.r, 1, 0.02);
+  EXPECT_NEAR(half.g, 0, 0.02);
+  const Color over = pic.GetPixel(540 + 42, 540);
+  EXPECT_NEAR(over.a, 1, 0.001);
+  EXPECT_NEAR(over.r, 0.5, 0.02);
+  EXPECT_NEAR(over.g, 0.5, 0.02);
+  const Color opaque = pic.GetPixel(540 + 70, 540);
+  EXPECT_NEAR(opaque.a, 1, 0.001);
+  EXPECT_NEAR(opaque.g, 1, 0.01);
+  EXPECT_EQ(cam->backgroundColor.b, 1) << "the camera keeps its own background";
+}
+
 TEST_F(CaptureTest, OffScreenCaptureLeavesTheScreenAlone) {
   Node* world = nullptr;
   LoadScene([&](Scene& s) { world = s.CreateRoot("World"); });

@@ -94,6 +94,27 @@ TEST_F(InputTest, TypedTextArrivesWholeInPiecesEvenWhenItsLastCharacterIsCut) {
   EXPECT_EQ(Input::inputString(), typed);
 }
 
+// Text and the keys that edit it, typed faster than frames come: each frame holds them in typing order.
+TEST_F(InputTest, TextAndItsEditingKeysKeepTheirOrderAcrossFrames) {
+  struct Typist : Component {
+    std::string edited;
+    void Update() override {
+      edited += Input::inputString();
+      if (Input::GetKeyDown(KeyCode::Backspace) && !edited.empty()) edited.pop_back();
+      if (Input::GetKeyDown(KeyCode::Return)) edited += "|";
+    }
+  };
+  auto* typist = world->AddComponent<Typist>();
+  Input::InjectText("ab");
+  Input::InjectKey(KeyCode::Backspace, true);
+  Input::InjectKey(KeyCode::Backspace, false);
+  Input::InjectText("c");
+  Input::InjectKey(KeyCode::Return, true);
+  Input::InjectText("d");
+  Frames(5);
+  EXPECT_EQ(typist->edited, "ac|d");
+}
+
 struct PauseLog : Component {
   std::vector<bool> pauses;
   void OnApplicationPause(bool paused) override { pauses.push_back(paused); }

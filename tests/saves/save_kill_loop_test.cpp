@@ -1,22 +1,12 @@
 // The real game, killed at random moments while it saves outfits (each a picture and an outfit file)
 // and rooms, then started again: every file is whole, and every outfit slot's picture shows the outfit
 // its file holds (or, with no file, there is no picture).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <mutex>
-#include <random>
-#include <thread>
 
 #include "data/BodyJsonObject.h"
 #include "data/JsonText.h"
@@ -26,9 +16,8 @@
 #include "platform/io/prefs.h"
 #include "platform/render/render.h"
 #include "saves/jietu.h"
+#include "tests/support/kill_loop.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -47,35 +36,14 @@ std::string SaveScript() {
 }
 
 pid_t Spawn(const std::string& dataDir, const std::string& script) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> args{LUMORIA_BINARY, "--headless", "--data-dir", dataDir, "--pictures-dir",
-                                dataDir + "/pictures", "--script", script};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  return testing_support::SpawnGame(
+      {"--headless", "--data-dir", dataDir, "--pictures-dir", dataDir + "/pictures", "--script", script});
 }
-
-int WaitFor(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
-}
-
-std::mutex g_prefs;
 
 void Seed(const std::string& dir) {
-  std::lock_guard lock(g_prefs);
+  std::lock_guard lock(testing_support::PrefsTurn());
   platform::Prefs::Open(dir + "/prefs.sqlite");
-  // Signed in today already: the daily calendar stays shut.
-  platform::Prefs::SetInt("SignIn", 0);
-  platform::Prefs::SetString("SingIntime", "9999-12-31T23:59:59");
+  testing_support::SignedInToday();
   platform::Prefs::Close();
 }
 
@@ -119,91 +87,57 @@ TEST(SaveKillLoop, EverySaveIsWholeAndEveryOutfitPictureShowsItsOutfitAfterAKill
   const std::string save = root.Write("save.txt", SaveScript()), restart = root.Write("restart.txt", "wait 2\nquit\n");
 
   // Runs left alone, as many at once as the loop runs: how long the script takes, and what it leaves.
-  std::vector<std::chrono::steady_clock::duration> spans(kWorkers);
   std::vector<std::string> calibrated(kWorkers);
   std::vector<int> exits(kWorkers, -1);
   std::vector<char> saved(kWorkers, 0);
-  {
-    std::vector<std::thread> calibration;
-    for (int i = 0; i < kWorkers; ++i)
-      calibration.emplace_back([&, i] {
-        const std::string whole = root.File("whole" + std::to_string(i));
-        fs::create_directories(whole);
-        Seed(whole);
-        const auto begin = std::chrono::steady_clock::now();
-        exits[i] = WaitFor(Spawn(whole, save));
-        spans[i] = std::chrono::steady_clock::now() - begin;
-        bool s = false;
-        calibrated[i] = Check(whole, s);
-        saved[i] = s && fs::exists(whole + "/BodyJsonSave/RoomSave1.json");
-      });
-    for (auto& t : calibration) t.join();
-  }
+  const auto span = testing_support::MedianSpanAtOnce(kWorkers, [&](int i) {
+    const std::string whole = root.File("whole" + std::to_string(i));
+    fs::create_directories(whole);
+    Seed(whole);
+    const auto begin = std::chrono::steady_clock::now();
+    exits[i] = testing_support::WaitFor(Spawn(whole, save));
+    const auto took = std::chrono::steady_clock::now() - begin;
+    bool s = false;
+    calibrated[i] = Check(whole, s);
+    saved[i] = s && fs::exists(whole + "/BodyJsonSave/RoomSave1.json");
+    return took;
+  });
   for (int i = 0; i < kWorkers; ++i) {
     ASSERT_EQ(exits[i], 0);
     ASSERT_EQ(calibrated[i], "");
     ASSERT_TRUE(saved[i]) << "the script saved no outfit";
   }
-  std::sort(spans.begin(), spans.end());
-  const auto span = spans[kWorkers / 2];
 
-  // LUMORIA_KILL_SEED replays a run that failed.
-  const char* given = std::getenv("LUMORIA_KILL_SEED");
-  const unsigned seed = given ? unsigned(std::stoul(given)) : std::random_device{}();
-  std::cout << "save kill loop seed " << seed << std::endl;
-  RecordProperty("seed", std::to_string(seed));
-  std::atomic<int> next{0}, cut{0}, mended{0};
-  std::mutex failures;
-  std::vector<std::string> broken;
-  auto worker = [&] {
-    // A kill that lands after the run has ended tests nothing: under a changing load the loop goes on
-    // (up to twice its runs) until enough kills have fallen inside runs.
-    for (int run; (run = next++) < 2 * kRuns;) {
-      if (run >= kRuns && cut.load() > kRuns / 4) break;
-      std::mt19937 rng(seed + unsigned(run));
-      // Past the start, where the saves are.
-      const auto at = std::chrono::duration_cast<std::chrono::microseconds>(span) *
-                      std::uniform_real_distribution<double>(0.2, 0.95)(rng);
-      const std::string dir = root.File("run" + std::to_string(run));
-      fs::create_directories(dir);
-      Seed(dir);
-      const pid_t child = Spawn(dir, save);
-      if (child < 0) {
-        std::lock_guard lock(failures);
-        broken.push_back("run " + std::to_string(run) + ": cannot start the game");
-        continue;
-      }
-      std::this_thread::sleep_for(at);
-      kill(child, SIGKILL);
-      if (WIFSIGNALED(WaitFor(child))) ++cut;
-      // The next start mends what the kill left.
-      const int restarted = WaitFor(Spawn(dir, restart));
-      if (auto log = platform::Files::Read(dir + "/lumoria.log");
-          log && log->find("does not show its outfit") != std::string::npos)
-        ++mended;
-      bool s = false;
-      const std::string wrong = Check(dir, s);
-      if (restarted != 0 || !wrong.empty()) {
-        std::lock_guard lock(failures);
-        broken.push_back("run " + std::to_string(run) + ": " + (restarted != 0 ? "the restart failed; " : "") +
-                         wrong);
-      }
-      fs::remove_all(dir);
-    }
+  std::atomic<int> mended{0};
+  testing_support::KillLoop loop;
+  loop.runs = kRuns;
+  loop.workers = kWorkers;
+  // Past the start, where the saves are.
+  loop.earliest = 0.2;
+  loop.latest = 0.95;
+  loop.untilEnoughCut = true;
+  loop.name = "save kill loop";
+  loop.start = [&](const std::string& dir) {
+    Seed(dir);
+    return Spawn(dir, save);
   };
-  std::vector<std::thread> threads;
-  for (int i = 0; i < kWorkers; ++i) threads.emplace_back(worker);
-  for (auto& t : threads) t.join();
+  loop.check = [&](const std::string& dir, bool) -> std::string {
+    // The next start mends what the kill left.
+    const int restarted = testing_support::WaitFor(Spawn(dir, restart));
+    if (auto log = platform::Files::Read(dir + "/lumoria.log");
+        log && log->find("does not show its outfit") != std::string::npos)
+      ++mended;
+    bool s = false;
+    const std::string wrong = Check(dir, s);
+    if (restarted == 0 && wrong.empty()) return "";
+    return (restarted != 0 ? "the restart failed; " : "") + wrong;
+  };
+  const auto result = testing_support::RunKillLoop(loop, span, root.path());
 
-  EXPECT_TRUE(broken.empty()) << "seed " << seed << ":\n"
-                              << [&] {
-                                   std::string all;
-                                   for (auto& b : broken) all += b + "\n";
-                                   return all;
-                                 }();
+  EXPECT_TRUE(result.broken.empty()) << result.Failures();
   // The kills really fell inside the runs (how many depends on the machine's load).
-  EXPECT_GT(cut.load(), kRuns / 4);
-  std::cout << cut << " of " << kRuns << " runs killed mid-way, " << mended
+  EXPECT_GT(result.cut, kRuns / 4);
+  std::cout << result.cut << " of " << kRuns << " runs killed mid-way, " << mended
             << " left a picture its outfit file did not match, mended at the next start" << std::endl;
 }
 

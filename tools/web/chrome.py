@@ -151,6 +151,31 @@ class Chrome:
         time.sleep(0.05)
         self.page("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
+    def key(self, key, code=None, key_code=0, text=None, modifiers=0, commands=None):
+        """One key pressed and let go, as a keyboard sends it (text: what it types)."""
+        down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code or key,
+                "windowsVirtualKeyCode": key_code, "modifiers": modifiers}
+        if text:
+            down["text"] = text
+        if commands:
+            down["commands"] = commands
+        self.page("Input.dispatchKeyEvent", down)
+        self.page("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code or key,
+                                            "windowsVirtualKeyCode": key_code, "modifiers": modifiers})
+
+    def type_text(self, text):
+        """Typed on a keyboard, one character at a time."""
+        for ch in text:
+            code = ("Key" + ch.upper()) if ch.isascii() and ch.isalpha() else ""
+            self.key(ch, code=code, key_code=ord(ch.upper()) if ch.isascii() else 0, text=ch)
+            time.sleep(0.02)
+
+    def wheel(self, x, y, delta_y):
+        """The mouse over (x, y) and its wheel turned (negative: away from the player, "up")."""
+        self.page("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+        self.page("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": x, "y": y, "deltaX": 0,
+                                               "deltaY": delta_y})
+
     def screenshot(self):
         """The page as PNG bytes."""
         return base64.b64decode(self.page("Page.captureScreenshot", {"format": "png"})["data"])

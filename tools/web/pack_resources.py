@@ -3,16 +3,20 @@
 
 The fonts are cut to the characters the game can show: every character of its own texts (catalogue,
 settings, the source's string literals) plus printable Latin, so what a player types into a sticker in
-a Latin script still shows; the emoji font keeps the common emoji ranges. Everything else is copied as
-it is (the art is already compressed PNG).
-Cut fonts are kept in a cache folder beside the output, keyed by the font and the character set.
+a Latin script still shows; the emoji font keeps the common emoji ranges. The larger pictures are
+squeezed to a palette of their own colours by Debian's pngquant (the game's flat art loses nothing to
+the eye, and about half its bytes), kept only where that comes out smaller. Everything else is copied
+as it is. Cut fonts and squeezed pictures are kept in cache folders, keyed by their bytes (and the
+character set).
 """
 import argparse
+import concurrent.futures
 import hashlib
 import io
 import os
 import re
 import shutil
+import subprocess
 import sys
 
 import logging
@@ -67,6 +71,34 @@ def cut_font(src, dst, chars, cache):
     shutil.copyfile(cached, dst)
 
 
+# Pictures smaller than this are left alone (little to gain).
+SQUEEZE_FROM = 16 * 1024
+
+
+def squeeze_png(src, cache):
+    """The cached squeezed copy of src, or None when squeezing does not pay (or pngquant is missing)."""
+    with open(src, "rb") as f:
+        data = f.read()
+    key = hashlib.sha256(data).hexdigest()[:24]
+    cached = os.path.join(cache, key + ".png")
+    kept_as_is = os.path.join(cache, key + ".as-is")
+    if os.path.exists(cached):
+        return cached
+    if os.path.exists(kept_as_is) or not shutil.which("pngquant"):
+        return None
+    part = cached + ".part"
+    # 98/99: it would not be smaller, or not good enough: the original stays.
+    run = subprocess.run(["pngquant", "--quality=80-100", "--speed=3", "--skip-if-larger", "--strip", "--force",
+                          "--output", part, "--", src], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if run.returncode == 0 and os.path.exists(part) and os.path.getsize(part) < len(data):
+        os.replace(part, cached)
+        return cached
+    if os.path.exists(part):
+        os.remove(part)
+    open(kept_as_is, "w").close()
+    return None
+
+
 def same(a, b):
     return os.path.exists(b) and os.path.getsize(a) == os.path.getsize(b) and \
         int(os.path.getmtime(a)) == int(os.path.getmtime(b))
@@ -77,13 +109,20 @@ def main():
     ap.add_argument("--from", dest="src", required=True)
     ap.add_argument("--to", dest="dst", required=True)
     ap.add_argument("--source", required=True, help="the source tree (for the game's texts)")
+    ap.add_argument("--cache", help="where cut fonts and squeezed pictures are kept (default: beside --to)")
     args = ap.parse_args()
     logging.getLogger("fontTools").setLevel(logging.ERROR)
     chars = game_characters(args.source)
-    cache = os.path.join(os.path.dirname(os.path.abspath(args.dst)), "font-cache")
+    caches = os.path.abspath(args.cache) if args.cache else os.path.dirname(os.path.abspath(args.dst))
+    cache = os.path.join(caches, "font-cache")
     os.makedirs(cache, exist_ok=True)
+    art_cache = os.path.join(caches, "art-cache")
+    os.makedirs(art_cache, exist_ok=True)
+    if not shutil.which("pngquant"):
+        print("web: no pngquant (scripts/web installs it): the pictures go as they are", file=sys.stderr)
     wanted = set()
     before = after = 0
+    pictures = []
     for folder, _, files in os.walk(args.src):
         rel = os.path.relpath(folder, args.src)
         out_folder = os.path.normpath(os.path.join(args.dst, rel))
@@ -95,9 +134,22 @@ def main():
             before += os.path.getsize(src)
             if name.lower().endswith((".ttf", ".otf")):
                 cut_font(src, dst, chars, cache)
-            elif not same(src, dst):
-                shutil.copy2(src, dst)
-            after += os.path.getsize(dst)
+                after += os.path.getsize(dst)
+            elif name.lower().endswith(".png") and os.path.getsize(src) >= SQUEEZE_FROM:
+                pictures.append((src, dst))
+            else:
+                if not same(src, dst):
+                    shutil.copy2(src, dst)
+                after += os.path.getsize(dst)
+    with concurrent.futures.ThreadPoolExecutor(int(os.environ.get("LUMORIA_WEB_JOBS", "4"))) as pool:
+        squeezed = list(pool.map(lambda p: squeeze_png(p[0], art_cache), pictures))
+    for (src, dst), small in zip(pictures, squeezed):
+        chosen = small or src
+        if not (os.path.exists(dst) and os.path.getsize(dst) == os.path.getsize(chosen) and
+                int(os.path.getmtime(dst)) == int(os.path.getmtime(src))):
+            shutil.copyfile(chosen, dst)
+            shutil.copystat(src, dst)
+        after += os.path.getsize(dst)
     # The desktop takes its fonts from Debian's font packages (platform/ui/font_files.cpp lists them); the
     # browser has no such folder, so the web bundle carries them, cut, under Font/.
     listing = os.path.join(args.source, "platform", "ui", "font_files.cpp")
