@@ -9,10 +9,12 @@
 #include "dressup/TryOn.h"
 #include "platform/core/routines.h"
 #include "platform/io/files.h"
+#include "platform/io/i18n.h"
 #include "platform/io/log.h"
 #include "platform/io/prefs.h"
 #include "platform/io/write_queue.h"
 #include "platform/render/capture.h"
+#include "platform/ui/translated.h"
 #include "shell/screen/PlayerManager.h"
 #include "shell/screen/ReturnButton.h"
 #include "shell/screen/SmallTools.h"
@@ -35,16 +37,47 @@ constexpr int kDrawW = 432, kDrawH = 768;
 constexpr float kDrawPixelsPerUnit = 40;  // 100 reference pixels a world unit, at 0.4
 constexpr Vec2 kGalleryCell{280, 420};
 
-std::string Wanted(const Theme& theme) {
-  std::string text = "Wear something ";
-  for (std::size_t i = 0; i < theme.tags.size(); ++i) text += (i ? " or " : "") + theme.tags[i];
-  for (std::size_t i = 0; i < theme.wanted.size(); ++i)
-    text += (i == 0 ? ", with " : i + 1 == theme.wanted.size() ? " and " : ", ") + KindNoun(theme.wanted[i]);
+using i18n::Tr;
+using i18n::TrN;
+
+// "A or B" and "A, B and C", in the language in use.
+std::string Either(const std::vector<std::string>& words) {
+  std::string text = words.empty() ? "" : words.front();
+  for (std::size_t i = 1; i < words.size(); ++i)
+    text = i18n::Fill(Tr("{a} or {b}"), {{"a", text}, {"b", words[i]}});
+  return text;
+}
+std::string All(const std::vector<std::string>& words) {
+  std::string text = words.empty() ? "" : words.front();
+  for (std::size_t i = 1; i < words.size(); ++i)
+    text = i18n::Fill(i + 1 == words.size() ? Tr("{list} and {last}") : Tr("{list}, {next}"),
+                      {{"list", text}, {"last", words[i]}, {"next", words[i]}});
   return text;
 }
 
+std::string Wanted(const Theme& theme) {
+  std::vector<std::string> styles, pieces;
+  for (const auto& tag : theme.tags) styles.push_back(StyleWord(tag));
+  for (BigEquipTypeID type : theme.wanted) pieces.push_back(Tr(KindNoun(type)));
+  if (pieces.empty()) return i18n::Fill(Tr("Wear something {styles}"), {{"styles", Either(styles)}});
+  return i18n::Fill(Tr("Wear something {styles}, with {pieces}"),
+                    {{"styles", Either(styles)}, {"pieces", All(pieces)}});
+}
+
 std::string StarsText(int stars) {
-  return std::to_string(stars) + (stars == 1 ? " star" : " stars");
+  return i18n::Fill(TrN("{n} star", "{n} stars", stars), {{"n", std::to_string(stars)}});
+}
+
+// "+40 coins" and, for five stars, ", +35 diamonds".
+std::string PayText(const ChallengePay& pay) {
+  std::string what =
+      i18n::Fill(TrN("+{n} coin", "+{n} coins", pay.coins), {{"n", std::to_string(pay.coins)}});
+  if (pay.diamonds)
+    what = i18n::Fill(Tr("{coins}, {diamonds}"),
+                      {{"coins", what},
+                       {"diamonds", i18n::Fill(TrN("+{n} diamond", "+{n} diamonds", pay.diamonds),
+                                               {{"n", std::to_string(pay.diamonds)}})}});
+  return what;
 }
 }  // namespace
 
@@ -68,9 +101,8 @@ ChallengePay PayChallenge(const std::string& day, int stars) {
   }
   store.BalanceCommitted(CoinType::Gold, coins);
   if (pay.diamonds) store.BalanceCommitted(CoinType::Diamond, diamonds);
-  std::string what = "+" + std::to_string(pay.coins) + " coins";
-  if (pay.diamonds) what += ", +" + std::to_string(pay.diamonds) + " diamonds";
-  if (SmallTools::_instance) SmallTools::_instance->ShowToast("Challenge: " + what, 0);
+  if (SmallTools::_instance)
+    SmallTools::_instance->ShowToast(i18n::Fill(Tr("Challenge: {pay}"), {{"pay", PayText(pay)}}), 0);
   return pay;
 }
 
@@ -108,7 +140,7 @@ void ChallengeCard::Refresh() {
   const auto number = day_ ? DayNumber(*day_) : std::nullopt;
   if (!number) {
     day_.reset();
-    if (themeText) themeText->text("Go online to see today's challenge.");
+    if (themeText) ShowTranslated(themeText, N_("Go online to see today's challenge."));
     if (wantText) wantText->text("");
     if (submit) submit->interactable = false;
     waiting_ = true;
@@ -117,14 +149,20 @@ void ChallengeCard::Refresh() {
   }
   waiting_ = false;
   const Theme& theme = ThemeOfDay(*number);
-  if (themeText) themeText->text(theme.name);
-  if (wantText) wantText->text(Wanted(theme));
+  if (themeText) ShowTranslated(themeText, theme.name);
+  if (wantText) ShowComposed(wantText, [t = &theme] { return Wanted(*t); });
   if (submit) submit->interactable = true;
-  if (payText)
-    payText->text(Prefs::GetString(kChallengePaidDay) == *day_
-                      ? "Today's prize is yours. Try for a better look!"
-                      : "Up to " + std::to_string(PayFor(5).coins) + " coins and " +
-                            std::to_string(PayFor(5).diamonds) + " diamonds today");
+  if (payText) {
+    if (Prefs::GetString(kChallengePaidDay) == *day_)
+      ShowTranslated(payText, N_("Today's prize is yours. Try for a better look!"));
+    else
+      ShowComposed(payText, [] {
+        const ChallengePay best = PayFor(5);
+        return i18n::Fill(TrN("Up to {n} coin and {diamonds} diamonds today",
+                              "Up to {n} coins and {diamonds} diamonds today", best.coins),
+                          {{"n", std::to_string(best.coins)}, {"diamonds", std::to_string(best.diamonds)}});
+      });
+  }
 }
 
 void ChallengeCard::Open() {
@@ -133,13 +171,13 @@ void ChallengeCard::Open() {
   if (close) close->Register();
 }
 
-void ChallengeCard::ShowVerdict(const Verdict& v) {
+void ChallengeCard::ShowVerdict(const Verdict& v, const Theme& theme) {
   for (int i = 0; i < 5; ++i)
     if (stars[i]) {
       stars[i]->enabled(true);
       stars[i]->sprite = i < v.stars ? starOn : starOff;
     }
-  if (lineText) lineText->text(v.line);
+  if (lineText) ShowComposed(lineText, [v, t = &theme] { return VerdictLine(v, *t); });
 }
 
 void ChallengeCard::Submit() {
@@ -149,14 +187,17 @@ void ChallengeCard::Submit() {
   if (!character) return;
   const Theme& theme = ThemeOfDay(*number);
   verdict_ = Judge(ReadLook(character), theme, GameJudgeData());
-  ShowVerdict(*verdict_);
+  ShowVerdict(*verdict_, theme);
   const ChallengePay paid = PayChallenge(*day_, verdict_->stars);
   if (payText) {
     if (paid.coins)
-      payText->text(StarsText(verdict_->stars) + ": +" + std::to_string(paid.coins) + " coins" +
-                    (paid.diamonds ? ", +" + std::to_string(paid.diamonds) + " diamonds" : ""));
+      ShowComposed(payText, [stars = verdict_->stars, paid] {
+        return i18n::Fill(Tr("{stars}: {pay}"), {{"stars", StarsText(stars)}, {"pay", PayText(paid)}});
+      });
     else
-      payText->text(StarsText(verdict_->stars) + ". Today's prize is already yours.");
+      ShowComposed(payText, [stars = verdict_->stars] {
+        return i18n::Fill(Tr("{stars}. Today's prize is already yours."), {{"stars", StarsText(stars)}});
+      });
   }
   KeepLook(*day_, theme, verdict_->stars);
 }
@@ -223,9 +264,14 @@ void ChallengeCard::FillGallery() {
                                               [ref = Ref<Image>(image)](std::shared_ptr<Sprite> sprite) {
                                                 if (Image* i = ref.get()) i->sprite = std::move(sprite);
                                               }));
+    // The record keeps the theme's English name; it reads in the player's language here.
     Node* label = Box(cell, "Label", {0.5f, 0}, {0, 8}, {kGalleryCell.x - 16, 100});
-    AddText(label, e.theme + "\n" + e.day.substr(5) + " · " + StarsText(e.stars), style::text::kTiny,
-            style::kInk, TextAnchor::MiddleCenter, true);
+    Text* name = AddText(Box(label, "Theme", {0.5f, 0.5f}, {0, 20}, {kGalleryCell.x - 16, 60}), "",
+                         style::text::kTiny, style::kInk, TextAnchor::MiddleCenter, true);
+    ShowTranslated(name, e.theme);
+    Text* when = AddText(Box(label, "When", {0.5f, 0.5f}, {0, -30}, {kGalleryCell.x - 16, 40}), "",
+                         style::text::kTiny, style::kInk, TextAnchor::MiddleCenter, true);
+    ShowComposed(when, [day = e.day.substr(5), stars = e.stars] { return day + " · " + StarsText(stars); });
   }
 }
 
@@ -273,13 +319,13 @@ void BuildChallengeCard(Node* canvas, Button* open, Camera* camera) {
   Node* pay = Box(p.card, "Pay", {0.5f, 0.5f}, {0, -180}, {800, 80});
   card->payText = AddText(pay, "", style::text::kBody, style::kSoftInk, TextAnchor::MiddleCenter);
   card->submit = PillButton(p.card, {.name = "Submit",
-                                     .label = "Judge my look",
+                                     .label = N_("Judge my look"),
                                      .pos = {-200, 200},
                                      .size = {420, 124},
                                      .anchor = {0.5f, 0},
                                      .textSize = style::text::kLabel});
   Button* gallery = PillButton(p.card, {.name = "Gallery",
-                                        .label = "Gallery",
+                                        .label = N_("Gallery"),
                                         .tone = Tone::Lilac,
                                         .pos = {230, 200},
                                         .size = {320, 124},

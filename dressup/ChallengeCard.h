@@ -51,7 +51,7 @@ class ChallengeCard : public platform::Component {
 
  private:
   void Refresh();
-  void ShowVerdict(const Verdict& v);
+  void ShowVerdict(const Verdict& v, const Theme& theme);
   void KeepLook(const std::string& day, const Theme& theme, int stars);
   void FillGallery();
   std::optional<std::string> day_;

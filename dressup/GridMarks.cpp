@@ -10,6 +10,7 @@
 #include "dressup/TryOn.h"
 #include "platform/core/routines.h"
 #include "platform/device/input.h"
+#include "platform/io/i18n.h"
 #include "shell/screen/BGCtr.h"
 #include "shell/screen/PanelManager.h"
 #include "shell/ui/ButtonSpriteChange.h"
@@ -178,7 +179,7 @@ void GridMarks::Presses() {
 Node* BuildTryOnBuy(Node* panel) {
   constexpr float kLock = 84;
   Button* buy = PillButton(panel, {.name = "BuyTryOn",
-                                   .label = "Buy",
+                                   .label = N_("Buy"),
                                    .pos = {-40, 170},
                                    .size = {300, 124},
                                    .anchor = {1, 1},

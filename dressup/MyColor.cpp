@@ -10,6 +10,8 @@
 #include "dressup/ClothColorCtr.h"
 #include "dressup/HtmlColor.h"
 #include "dressup/InitColor.h"
+#include "platform/io/i18n.h"
+#include "platform/ui/translated.h"
 #include "platform/ui/ui.h"
 #include "shell/screen/PlayerManager.h"
 #include "shell/screen/SmallTools.h"
@@ -39,13 +41,13 @@ bool HairTarget(BigEquipTypeID type) {
 const char* TitleOf(BigEquipTypeID type) {
   switch (type) {
     case BigEquipTypeID::上衣:
-      return "Top colour";
+      return N_("Top colour");
     case BigEquipTypeID::半身裙:
-      return "Skirt colour";
+      return N_("Skirt colour");
     case BigEquipTypeID::裤子:
-      return "Trousers colour";
+      return N_("Trousers colour");
     default:
-      return "Hair colour";
+      return N_("Hair colour");
   }
 }
 
@@ -56,7 +58,7 @@ Node* Character() {
 
 void MyColor::Target(BigEquipTypeID type) {
   target_ = HairTarget(type) || !ClothTintCategory(type) ? BigEquipTypeID::刘海 : type;
-  if (title) title->text(TitleOf(target_));
+  if (title) ShowTranslated(title, TitleOf(target_));
   RingTarget();
 }
 

@@ -11,6 +11,7 @@
 #include "dressup/BodyItem.h"
 #include "dressup/HtmlColor.h"
 #include "platform/io/files.h"
+#include "platform/io/i18n.h"
 #include "platform/io/log.h"
 #include "shell/screen/BGCtr.h"
 
@@ -30,22 +31,33 @@ const B kShoes = B::鞋子, kBag = B::包包, kCoat = B::外套, kAcc = B::装�
 std::string KindNoun(B type) {
   switch (type) {
     case B::鞋子:
-      return "shoes";
+      return N_("shoes");
     case B::包包:
-      return "a bag";
+      return N_("a bag");
     case B::外套:
-      return "a coat";
+      return N_("a coat");
     case B::装扮:
-      return "an accessory";
+      return N_("an accessory");
     case B::袜子:
-      return "socks";
+      return N_("socks");
     case B::脸上装饰:
-      return "a face sticker";
+      return N_("a face sticker");
     case B::背景:
-      return "a backdrop";
+      return N_("a backdrop");
     default:
-      return "something more";
+      return N_("something more");
   }
+}
+
+std::string StyleWord(const std::string& tag) {
+  static const std::pair<const char*, const char*> words[] = {
+      {"beach", N_("beach")}, {"winter", N_("winter")}, {"formal", N_("formal")}, {"garden", N_("garden")},
+      {"party", N_("party")}, {"school", N_("school")}, {"cosy", N_("cosy")},     {"sporty", N_("sporty")},
+      {"cute", N_("cute")},   {"casual", N_("casual")},
+  };
+  for (const auto& [key, word] : words)
+    if (tag == key) return i18n::Tr(word);
+  return tag;
 }
 
 namespace {
@@ -76,39 +88,39 @@ bool GoTogether(std::pair<float, float> a, std::pair<float, float> b) {
 
 const std::vector<Theme>& Themes() {
   static const std::vector<Theme> themes = {
-      {"Beach day", {"beach"}, {kShoes, kBag, kAcc}, "for the beach"},
-      {"Winter ball", {"winter", "formal"}, {kCoat, kShoes, kAcc}, "for the ball"},
-      {"Garden party", {"garden", "party"}, {kShoes, kBag, kAcc}, "for the garden party"},
-      {"First day of school", {"school"}, {kShoes, kBag, kSocks}, "for school"},
-      {"Snow day", {"winter", "cosy"}, {kCoat, kShoes, kSocks}, "for the snow"},
-      {"Sports day", {"sporty"}, {kShoes, kSocks}, "for sports day"},
-      {"Birthday party", {"party", "cute"}, {kShoes, kAcc, kBag}, "for the party"},
-      {"Picnic in the park", {"garden", "casual"}, {kShoes, kBag}, "for the picnic"},
-      {"Cosy night in", {"cosy"}, {kSocks, kAcc}, "for a night in"},
-      {"Gala evening", {"formal"}, {kShoes, kBag, kAcc}, "for the gala"},
-      {"Tea party", {"cute", "formal"}, {kShoes, kAcc}, "for tea"},
-      {"Seaside stroll", {"beach", "casual"}, {kShoes, kAcc}, "for the seaside"},
-      {"Flower festival", {"garden", "cute"}, {kAcc, kShoes}, "for the festival"},
-      {"Rainy afternoon", {"cosy", "casual"}, {kCoat, kShoes}, "for the rain"},
-      {"Dance recital", {"party", "formal"}, {kShoes, kAcc}, "for the recital"},
-      {"Weekend errands", {"casual"}, {kBag, kShoes}, "for the errands"},
-      {"Ski trip", {"winter", "sporty"}, {kCoat, kShoes, kAcc}, "for the slopes"},
-      {"Pool party", {"beach", "party"}, {kAcc, kShoes}, "for the pool party"},
-      {"Library visit", {"school", "cosy"}, {kBag, kSocks}, "for the library"},
-      {"Morning jog", {"sporty", "casual"}, {kShoes, kSocks}, "for the jog"},
-      {"Sweet sixteen", {"cute", "party"}, {kAcc, kShoes, kBag}, "for the big day"},
-      {"Autumn walk", {"cosy", "garden"}, {kCoat, kShoes}, "for the walk"},
-      {"Concert night", {"party"}, {kShoes, kFace, kAcc}, "for the concert"},
-      {"Holiday market", {"winter", "cute"}, {kCoat, kBag}, "for the market"},
-      {"Sunday brunch", {"casual", "cute"}, {kBag, kShoes}, "for brunch"},
-      {"Class photo", {"school", "formal"}, {kShoes, kAcc}, "for the photo"},
-      {"Camping trip", {"sporty", "garden"}, {kShoes, kBag}, "for camping"},
-      {"Royal banquet", {"formal", "party"}, {kAcc, kShoes}, "for the banquet"},
-      {"Pyjama party", {"cosy", "cute"}, {kSocks, kAcc}, "for the sleepover"},
-      {"Summer fair", {"beach", "cute"}, {kBag, kAcc}, "for the fair"},
-      {"Ice skating", {"winter", "sporty"}, {kCoat, kSocks, kShoes}, "for the rink"},
-      {"Art class", {"casual", "school"}, {kBag, kFace}, "for art class"},
-      {"Sunny terrace", {"beach", "garden"}, {kShoes, kBackdrop}, "for the terrace"},
+      {N_("Beach day"), {"beach"}, {kShoes, kBag, kAcc}, N_("for the beach")},
+      {N_("Winter ball"), {"winter", "formal"}, {kCoat, kShoes, kAcc}, N_("for the ball")},
+      {N_("Garden party"), {"garden", "party"}, {kShoes, kBag, kAcc}, N_("for the garden party")},
+      {N_("First day of school"), {"school"}, {kShoes, kBag, kSocks}, N_("for school")},
+      {N_("Snow day"), {"winter", "cosy"}, {kCoat, kShoes, kSocks}, N_("for the snow")},
+      {N_("Sports day"), {"sporty"}, {kShoes, kSocks}, N_("for sports day")},
+      {N_("Birthday party"), {"party", "cute"}, {kShoes, kAcc, kBag}, N_("for the party")},
+      {N_("Picnic in the park"), {"garden", "casual"}, {kShoes, kBag}, N_("for the picnic")},
+      {N_("Cosy night in"), {"cosy"}, {kSocks, kAcc}, N_("for a night in")},
+      {N_("Gala evening"), {"formal"}, {kShoes, kBag, kAcc}, N_("for the gala")},
+      {N_("Tea party"), {"cute", "formal"}, {kShoes, kAcc}, N_("for tea")},
+      {N_("Seaside stroll"), {"beach", "casual"}, {kShoes, kAcc}, N_("for the seaside")},
+      {N_("Flower festival"), {"garden", "cute"}, {kAcc, kShoes}, N_("for the festival")},
+      {N_("Rainy afternoon"), {"cosy", "casual"}, {kCoat, kShoes}, N_("for the rain")},
+      {N_("Dance recital"), {"party", "formal"}, {kShoes, kAcc}, N_("for the recital")},
+      {N_("Weekend errands"), {"casual"}, {kBag, kShoes}, N_("for the errands")},
+      {N_("Ski trip"), {"winter", "sporty"}, {kCoat, kShoes, kAcc}, N_("for the slopes")},
+      {N_("Pool party"), {"beach", "party"}, {kAcc, kShoes}, N_("for the pool party")},
+      {N_("Library visit"), {"school", "cosy"}, {kBag, kSocks}, N_("for the library")},
+      {N_("Morning jog"), {"sporty", "casual"}, {kShoes, kSocks}, N_("for the jog")},
+      {N_("Sweet sixteen"), {"cute", "party"}, {kAcc, kShoes, kBag}, N_("for the big day")},
+      {N_("Autumn walk"), {"cosy", "garden"}, {kCoat, kShoes}, N_("for the walk")},
+      {N_("Concert night"), {"party"}, {kShoes, kFace, kAcc}, N_("for the concert")},
+      {N_("Holiday market"), {"winter", "cute"}, {kCoat, kBag}, N_("for the market")},
+      {N_("Sunday brunch"), {"casual", "cute"}, {kBag, kShoes}, N_("for brunch")},
+      {N_("Class photo"), {"school", "formal"}, {kShoes, kAcc}, N_("for the photo")},
+      {N_("Camping trip"), {"sporty", "garden"}, {kShoes, kBag}, N_("for camping")},
+      {N_("Royal banquet"), {"formal", "party"}, {kAcc, kShoes}, N_("for the banquet")},
+      {N_("Pyjama party"), {"cosy", "cute"}, {kSocks, kAcc}, N_("for the sleepover")},
+      {N_("Summer fair"), {"beach", "cute"}, {kBag, kAcc}, N_("for the fair")},
+      {N_("Ice skating"), {"winter", "sporty"}, {kCoat, kSocks, kShoes}, N_("for the rink")},
+      {N_("Art class"), {"casual", "school"}, {kBag, kFace}, N_("for art class")},
+      {N_("Sunny terrace"), {"beach", "garden"}, {kShoes, kBackdrop}, N_("for the terrace")},
   };
   return themes;
 }
@@ -230,26 +242,78 @@ Verdict Judge(const Look& look, const Theme& theme, const JudgeData& data) {
   v.stars = total >= 10 ? 5 : total >= 8 ? 4 : total >= 6 ? 3 : total >= 3 ? 2 : 1;
 
   // One line: what is best about it, then what would help most.
-  std::string praise = v.colourPoints == 3 ? "Lovely colours"
-                       : v.tagPoints == 4  ? "Just right " + theme.where
-                       : v.fitPoints == 3  ? "A complete look"
-                       : matched > 0       ? "A good start"
-                                           : "A fresh idea";
-  std::string tip;
+  using P = Verdict::Praise;
+  using T = Verdict::Tip;
+  v.praise = v.colourPoints == 3 ? P::Colours
+             : v.tagPoints == 4  ? P::JustRight
+             : v.fitPoints == 3  ? P::Complete
+             : matched > 0       ? P::GoodStart
+                                 : P::FreshIdea;
   if (!outfit)
-    tip = top ? "add a skirt or trousers" : "put on a top and a skirt, or a dress";
+    v.tip = top ? T::Bottom : T::Outfit;
   else if (!missing.empty())
-    tip = "add " + KindNoun(missing.front()) + " " + theme.where;
+    v.tip = T::Piece, v.missing = missing.front();
   else if (v.tagPoints < 4)
-    tip = "try more " + theme.tags.front() + " pieces";
+    v.tip = T::Style;
   else if (v.colourPoints < 3)
-    tip = colours.empty() ? "tint her clothes to match" : "try colours that go together";
-  if (tip.empty())
-    v.line = praise + " — a perfect " + theme.name + " look!";
-  else
-    v.line = praise + " — " + tip;
-  if (v.stars == 5 && !tip.empty()) v.line = praise + " — five stars! Next time, " + tip;
+    v.tip = colours.empty() ? T::Tint : T::Colours;
+  v.line = VerdictLine(v, theme);
   return v;
+}
+
+std::string VerdictLine(const Verdict& v, const Theme& theme) {
+  using i18n::Fill;
+  using i18n::Tr;
+  using P = Verdict::Praise;
+  using T = Verdict::Tip;
+  const std::string where = Tr(theme.where);
+  std::string praise;
+  switch (v.praise) {
+    case P::Colours:
+      praise = Tr("Lovely colours");
+      break;
+    case P::JustRight:
+      praise = Fill(Tr("Just right {where}"), {{"where", where}});
+      break;
+    case P::Complete:
+      praise = Tr("A complete look");
+      break;
+    case P::GoodStart:
+      praise = Tr("A good start");
+      break;
+    case P::FreshIdea:
+      praise = Tr("A fresh idea");
+      break;
+  }
+  std::string tip;
+  switch (v.tip) {
+    case T::None:
+      break;
+    case T::Bottom:
+      tip = Tr("add a skirt or trousers");
+      break;
+    case T::Outfit:
+      tip = Tr("put on a top and a skirt, or a dress");
+      break;
+    case T::Piece:
+      tip = Fill(Tr("add {piece} {where}"), {{"piece", Tr(KindNoun(v.missing))}, {"where", where}});
+      break;
+    case T::Style:
+      tip = Fill(Tr("try more {style} pieces"),
+                 {{"style", theme.tags.empty() ? std::string() : StyleWord(theme.tags.front())}});
+      break;
+    case T::Tint:
+      tip = Tr("tint her clothes to match");
+      break;
+    case T::Colours:
+      tip = Tr("try colours that go together");
+      break;
+  }
+  if (tip.empty())
+    return Fill(Tr("{praise} — a perfect {theme} look!"), {{"praise", praise}, {"theme", Tr(theme.name)}});
+  if (v.stars == 5)
+    return Fill(Tr("{praise} — five stars! Next time, {tip}"), {{"praise", praise}, {"tip", tip}});
+  return Fill(Tr("{praise} — {tip}"), {{"praise", praise}, {"tip", tip}});
 }
 
 ChallengePay PayFor(int stars) {

@@ -14,14 +14,18 @@
 
 namespace dressup {
 
+// Names and endings are the English of the code (the gallery keeps the name so); they are translated
+// where they are shown.
 struct Theme {
   std::string name;                    // "Beach day"
   std::vector<std::string> tags;       // the style tags the look should carry
   std::vector<BigEquipTypeID> wanted;  // the kinds of piece it should have besides the outfit
   std::string where;                   // "for the beach": the tip's ending
 };
-// "shoes", "a bag", "a coat", ...: a kind of piece as a tip names it.
+// "shoes", "a bag", "a coat", ...: a kind of piece as a tip names it (English; translate to show).
 std::string KindNoun(BigEquipTypeID type);
+// A style tag ("beach", "cosy") as the player reads it, in the language in use.
+std::string StyleWord(const std::string& tag);
 // Every theme, in the order the days take them (at least thirty).
 const std::vector<Theme>& Themes();
 // The day's theme: days count from 1970-01-01, so every player sees the same theme on the same day.
@@ -47,8 +51,14 @@ struct Verdict {
   int tagPoints = 0;     // 0..4: pieces that carry the theme's tags
   int fitPoints = 0;     // 0..3: an outfit, and the kinds of piece the theme wants
   int colourPoints = 0;  // 0..3: how the tints and the hair colour go together
-  std::string line;      // "Lovely colours — add shoes for the beach"
+  // What the line says: the best of the look, then what would help most (the kind of piece missing).
+  enum class Praise { FreshIdea, GoodStart, Complete, JustRight, Colours } praise = Praise::FreshIdea;
+  enum class Tip { None, Bottom, Outfit, Piece, Style, Tint, Colours } tip = Tip::None;
+  BigEquipTypeID missing = BigEquipTypeID::None;
+  std::string line;  // "Lovely colours — add shoes for the beach", in the language in use when judged
 };
+// The verdict's line in the language in use.
+std::string VerdictLine(const Verdict& v, const Theme& theme);
 // The tags of an item and the hue (degrees) and saturation of a palette colour; the game's own catalogue
 // and palette unless a test gives others.
 struct JudgeData {

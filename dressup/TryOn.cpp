@@ -253,7 +253,7 @@ void SettleTryOns(std::function<void()> then) {
   question->node()->SetAsLastSibling();
   Ref<Component> ask(question);
   question->Ask(
-      kTryOnTitle, kTryOnLine, "Buy", "Take off",
+      kTryOnTitle, kTryOnLine, N_("Buy"), N_("Take off"),
       [] {
         std::vector<BodySmallItem*> now = TryOnsWorn();
         if (!now.empty()) now.front()->OnClickButton();

@@ -8,6 +8,7 @@
 
 #include "data/BodyJsonObject.h"
 #include "platform/core/scene.h"
+#include "platform/io/i18n.h"
 
 class BodySmallItem;
 class Confirm;
@@ -45,7 +46,8 @@ void DropTryOns(std::vector<BodyJsonObjectPtr>& outfit);
 // The question asked by SettleTryOns, on the canvas (drawn over it when asked).
 Confirm* BuildTryOnQuestion(platform::Node* canvas);
 inline constexpr const char* kTryOnQuestionPath = "Canvas/TryOnQuestion";
-inline constexpr const char* kTryOnTitle = "Only trying on";
-inline constexpr const char* kTryOnLine = "She is trying on things you haven't bought yet. Buy them, or take them off first?";
+inline constexpr const char* kTryOnTitle = N_("Only trying on");
+inline constexpr const char* kTryOnLine =
+    N_("She is trying on things you haven't bought yet. Buy them, or take them off first?");
 
 }  // namespace dressup

@@ -11,6 +11,7 @@
 #include "platform/host/android.h"
 #include "platform/io/assert.h"
 #include "platform/io/i18n.h"
+#include "platform/ui/translated.h"
 #include "shell/screen/ReturnButton.h"
 #include "shell/screen/SmallTools.h"
 
@@ -79,7 +80,7 @@ void PayController::PayEvent(int offerPrice, IBuyBase* buyItem) {
   SetPrice(std::to_string(offerPrice));
   const bool tryOn = buyItem->CanTryOn();
   if (TryOnButton) TryOnButton->node()->SetActive(tryOn);
-  if (tryOnLabel) tryOnLabel->text(buyItem->TriedOn() ? "Take off" : "Try on");
+  if (tryOnLabel) ShowTranslated(tryOnLabel, buyItem->TriedOn() ? N_("Take off") : N_("Try on"));
   if (pricePlate) {
     Vec2 at = pricePlate->anchoredPosition();
     at.x = tryOn ? kPriceBesideTryOn : kPriceAlone;

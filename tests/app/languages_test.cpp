@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/Enums.h"
+#include "dressup/Favourites.h"
 #include "platform/device/analytics.h"
 #include "platform/io/files.h"
 #include "platform/io/i18n.h"
@@ -28,6 +29,7 @@
 #include "room/RoomScreen.h"
 #include "saves/SavesScreen.h"
 #include "shell/screen/SettingsPanel.h"
+#include "signin/NetQiandao.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/run_binary.h"
 #include "tests/support/temp_dir.h"
@@ -217,8 +219,20 @@ class Languages : public GameFixture {
     Tap(path);
     Wait(0.6);
   }
+  // Scrolls the tab row so the tab is on screen, then opens it.
+  void TapTab(int category) {
+    const std::string slot = "Canvas/ItemPanel/Tabs/Content/Tab_" + std::to_string(category);
+    platform::Node* tab = At(slot);
+    At("Canvas/ItemPanel/Tabs")
+        ->GetComponent<platform::ScrollRect>()
+        ->horizontalNormalizedPosition(float(tab->GetSiblingIndex()) /
+                                       float(tab->parent()->childCount() - 1));
+    Script("frames 1\n");
+    Open(slot + "/Button");
+  }
   // The screens and panels a player meets first: the dress-up screen with a grid open, the outfit
-  // slots, the shop, the calendar, the settings, the room and its slots. Texts are taken from each.
+  // slots, the shop, the calendar, the settings, a purchase dialog, the favourites, the daily challenge
+  // with its verdict and gallery, the room and its slots. Texts are taken from each.
   void Tour(Texts& texts) {
     Collect(texts);
     Open("Canvas/ItemPanel/Tabs/Content/Tab_8/Button");
@@ -234,6 +248,26 @@ class Languages : public GameFixture {
     Close();
     Open("Canvas/Settings");
     Collect(texts);
+    Close();
+    // The purchase dialog of a locked top (805), with its "Try on"; the favourites tab, empty.
+    Open("Canvas/ItemPanel/Grids/Panel_8/Content/Item805");
+    EXPECT_TRUE(At("Canvas/PayPanel")->activeInHierarchy());
+    Collect(texts);
+    Close();
+    TapTab(static_cast<int>(dressup::kFavourites));
+    Collect(texts);
+    // The day's challenge, the verdict on her look and the gallery that keeps it.
+    NetQiandao::_instance->urlTime = {2026, 12, 31, 10, 0, 0, 0};
+    Open("Canvas/ItemPanel/Challenge");
+    Collect(texts);
+    Open("Canvas/ChallengePanel/Card/Submit");
+    EXPECT_FALSE(
+        At("Canvas/ChallengePanel/Card/Line")->GetComponentInChildren<platform::Text>()->text().empty());
+    Collect(texts);
+    Open("Canvas/ChallengePanel/Card/Gallery");
+    EXPECT_EQ(At("Canvas/ChallengeGallery/Card/View/Content")->childCount(), 1);
+    Collect(texts);
+    Close();
     Close();
     Open(room::kRoomButtonPath);
     Collect(texts);
