@@ -24,6 +24,8 @@ namespace signin {
 namespace {
 
 constexpr Vec2 kCardSize{980, 1080};
+// The video icon at the bonus button's left end; its label keeps to the right of it.
+constexpr float kVideoLeft = 34, kVideoSize = 96;
 constexpr Vec2 kCellSize{200, 240};
 constexpr Vec2 kBigCellSize{400, 240};
 // Top edge of each row of cards and the centre of each card, from the card's top middle.
@@ -43,7 +45,8 @@ std::shared_ptr<Sprite> RewardIcon(bool diamonds) {
 Button* DayCell(Node* card, NetQiandao* calendar, int index) {
   const bool big = index == NetQiandao::kDays - 1;
   const Vec2 size = big ? kBigCellSize : kCellSize;
-  Node* cell = Box(card, "Day" + std::to_string(index + 1), {0.5f, 1}, {kCellX[index], kRowTop[index / 4]}, size);
+  Node* cell =
+      Box(card, "Day" + std::to_string(index + 1), {0.5f, 1}, {kCellX[index], kRowTop[index / 4]}, size);
   calendar->cellSprite[index] = big ? Picture("UI/Calendar/cell_big", style::kCream, style::kLilac)
                                     : Picture("UI/Calendar/cell", style::kCream, style::kLilac);
   calendar->todaySprite[index] = big ? Picture("UI/Calendar/cell_big_today", style::kCream, style::kButter)
@@ -57,7 +60,9 @@ Button* DayCell(Node* card, NetQiandao* calendar, int index) {
   Node* content = Fill(cell, "Content");
   Node* title = Box(content, "Title", {0.5f, 1}, {0, -8}, {size.x - 20, 48});
   Text* day = AddText(title, "", style::text::kBody, style::kWhite, TextAnchor::MiddleCenter, true);
-  ShowComposed(day, [index] { return i18n::Fill(i18n::Tr("Day {day}"), {{"day", std::to_string(index + 1)}}); });
+  ShowComposed(day, [index] {
+    return i18n::Fill(i18n::Tr("Day {day}"), {{"day", std::to_string(index + 1)}});
+  });
   const int entry = NetQiandao::Award(index);
   const bool diamonds = entry <= 10;
   const int amount = diamonds ? entry * 10 : entry;
@@ -69,7 +74,8 @@ Button* DayCell(Node* card, NetQiandao* calendar, int index) {
 
   Node* mark = Fill(cell, "Mark", 6, 6, 6, 6);
   // A signed day is veiled, its check over it.
-  AddImage(mark, ui_art::Panel(style::kWhite, style::radius::kCell), style::WithAlpha(style::kWhite, 0.62f), true)
+  AddImage(mark, ui_art::Panel(style::kWhite, style::radius::kCell), style::WithAlpha(style::kWhite, 0.62f),
+           true)
       ->raycastTarget = false;
   Node* check = Box(mark, "Check", {0.5f, 0.5f}, {0, -4}, {104, 104});
   AddImage(check, ui_art::Or("UI/Badge/check", ui_art::Disc(104, style::kMint)))->raycastTarget = false;
@@ -126,7 +132,8 @@ void BuildSignInUi(Node* canvas) {
   fader->card = card;
   fader->modal = true;
 
-  Node* title = Box(card, "Title", {0.5f, 1}, {0, -48}, {760, 80});
+  // Narrow enough to stay clear of the close button in the card's corner, whatever the language.
+  Node* title = Box(card, "Title", {0.5f, 1}, {0, -48}, {kCardSize.x - 2 * (style::kCloseSize.x + 40), 80});
   AddText(title, "Daily Gifts", style::text::kHeadline, style::kInk, TextAnchor::MiddleCenter, true);
   Node* sub = Box(card, "Subtitle", {0.5f, 1}, {0, -130}, {800, 56});
   AddText(sub, "Sign in each day for a gift!", style::text::kBody, style::kSoftInk);
@@ -139,9 +146,9 @@ void BuildSignInUi(Node* canvas) {
   calendar->Signin = FootButton(card, "Signin", -215, Tone::Pink, N_("Sign in"));
   // Worded by the day: the coins its video pays (three times the day's gift, in coins).
   Button* twice = FootButton(card, "DoubleSignin", 215, Tone::Butter,
-                             NetQiandao::CoinsText(NetQiandao::DoubleCoins(0)), 100);
+                             NetQiandao::CoinsText(NetQiandao::DoubleCoins(0)), kVideoLeft + kVideoSize);
   calendar->doubleText = twice->node()->Find("Text")->GetComponent<Text>();
-  Node* video = Box(twice->node(), "Video", {0, 0.5f}, {34, 4}, {96, 96});
+  Node* video = Box(twice->node(), "Video", {0, 0.5f}, {kVideoLeft, 4}, {kVideoSize, kVideoSize});
   AddImage(video, ui_art::Or("UI/Icon/video_coin", ui_art::Disc(96, style::kSky)))->raycastTarget = false;
   auto* pulse = twice->node()->AddComponent<TweenAnimation>();
   pulse->kind = TweenAnimation::Kind::Scale;
