@@ -57,6 +57,31 @@ constexpr Rect kPreviewCrop{0.153f, 0.36f, 0.694f, 0.52f};
 // closer the head picture looks.
 constexpr Vec2 kHeadFocus{540, 1510};
 constexpr float kHeadZoom = 2.0f;
+// The rows' heights, and their slots a little below the middle.
+constexpr float kRoomRowHeight = 440, kOutfitRowHeight = 400;
+constexpr float kRoomSlotsY = -4, kOutfitSlotsY = -6;
+// The tool columns: the room's at the right edge, the dress-up screen's at the left, and their heights.
+constexpr float kToolX = 60;
+constexpr float kRoomsToolY = -390, kOutfitsToolY = -550, kLowerToolY = -710, kLowestToolY = -870;
+// A camera button's badge in its lower right corner.
+constexpr Vec2 kBadgePos{6, -4};
+constexpr int kBadgeSize = 64;
+// The "+" over an open empty slot, and its stand-in disc.
+constexpr Vec2 kPlusSize{72, 72};
+constexpr int kPlusDisc = 40;
+// How much darker a locked slot's stand-in frame is, and the slot number's ring.
+constexpr float kLockShade = 0.25f;
+constexpr int kNumberRing = 3;
+// The photo panel's share button and its icon.
+constexpr Vec2 kSharePos{0, 60};
+constexpr Vec2 kShareSize{420, 130};
+constexpr Vec2 kShareIconPos{28, 0};
+constexpr Vec2 kShareIconSize{92, 92};
+constexpr float kShareIconRoom = 100;
+// The chosen room slot's ring, the camera flash's strength and how long it lasts (seconds).
+constexpr int kPickedRing = 8;
+constexpr float kFlashAlpha = 0.9f;
+constexpr float kFlashTime = 0.3f;
 
 std::shared_ptr<Sprite> Icon(const std::string& name, ui_art::Glyph fallback) {
   return ui_art::Or("UI/Icon/" + name, ui_art::IconButton(fallback));
@@ -69,9 +94,9 @@ Button* ToolButton(Node* canvas, const std::string& name, Vec2 anchor, Vec2 pos,
 
 // A camera button with a small badge saying what it photographs.
 JieTuItem* PhotoButton(Node* canvas, const std::string& name, float y, const std::string& badge) {
-  Button* button = ToolButton(canvas, name, {1, 1}, {-60, y}, "screenshot", ui_art::Glyph::Reset);
-  Node* mark = Box(button->node(), "Badge", {1, 0}, {6, -4}, {64, 64});
-  Image* image = AddImage(mark, ui_art::Or("UI/Tab/" + badge, ui_art::Disc(64, style::kPink)));
+  Button* button = ToolButton(canvas, name, {1, 1}, {-kToolX, y}, "screenshot", ui_art::Glyph::Reset);
+  Node* mark = Box(button->node(), "Badge", {1, 0}, kBadgePos, {kBadgeSize, kBadgeSize});
+  Image* image = AddImage(mark, ui_art::Or("UI/Tab/" + badge, ui_art::Disc(kBadgeSize, style::kPink)));
   image->preserveAspect = true;
   image->raycastTarget = false;
   return button->node()->AddComponent<JieTuItem>();
@@ -88,8 +113,8 @@ std::shared_ptr<Sprite> Named(std::shared_ptr<Sprite> sprite, const std::string&
 
 // The "+" over an open slot that holds nothing; its mark shows and hides it.
 Node* PlusMark(Node* parent) {
-  Node* plus = Box(parent, "Plus", {0.5f, 0.5f}, {0, 0}, {72, 72});
-  AddImage(plus, ui_art::Or("UI/Slot/plus", ui_art::Disc(40, style::kLilac)))->raycastTarget = false;
+  Node* plus = Box(parent, "Plus", {0.5f, 0.5f}, {0, 0}, kPlusSize);
+  AddImage(plus, ui_art::Or("UI/Slot/plus", ui_art::Disc(kPlusDisc, style::kLilac)))->raycastTarget = false;
   plus->SetActive(false);
   return plus;
 }
@@ -122,9 +147,9 @@ Node* Slot(Node* row, int id, SavePreview* preview, SelectBodySave* select) {
   AddButton(slot);
   Node* frameNode = Fill(slot, "Frame");
   // Slot 1 is open from the start; the others are for sale.
-  auto locked = Named(
-      ui_art::Or("UI/Slot/lock", ui_art::Panel(style::Shade(style::kWhite, 0.25f), style::radius::kCell)),
-      "lock");
+  auto locked = Named(ui_art::Or("UI/Slot/lock", ui_art::Panel(style::Shade(style::kWhite, kLockShade),
+                                                               style::radius::kCell)),
+                      "lock");
   Image* frame = AddImage(frameNode, id == 1 ? select->noSelectSprite : locked, style::kWhite, true);
   frame->raycastTarget = false;
   Node* plus = PlusMark(frameNode);
@@ -135,7 +160,8 @@ Node* Slot(Node* row, int id, SavePreview* preview, SelectBodySave* select) {
   raw->raycastTarget = false;
   picture->SetActive(id == 1);
   Node* number = Box(slot, "Number", {0, 1}, kNumberPos, kNumberSize);
-  AddImage(number, ui_art::Disc(44, style::kWhite, style::kLilac, 3))->raycastTarget = false;
+  AddImage(number, ui_art::Disc(int(kNumberSize.x), style::kWhite, style::kLilac, kNumberRing))
+      ->raycastTarget = false;
   Label(number, std::to_string(id), style::text::kTiny, style::kInk, true);
   auto* item = slot->AddComponent<SaveItem>();
   item->saveID = static_cast<std::int16_t>(id);
@@ -186,7 +212,8 @@ void RoomSlot(Node* row, int id, RoomButtonState* state, Node* container) {
   raw->uvRect = kRoomCrop;
   raw->raycastTarget = false;
   Node* number = Box(slot, "Number", {0, 1}, kNumberPos, kNumberSize);
-  AddImage(number, ui_art::Disc(44, style::kWhite, style::kLilac, 3))->raycastTarget = false;
+  AddImage(number, ui_art::Disc(int(kNumberSize.x), style::kWhite, style::kLilac, kNumberRing))
+      ->raycastTarget = false;
   Label(number, std::to_string(id), style::text::kTiny, style::kInk, true);
   auto* item = slot->AddComponent<RoomSaveItem>();
   item->saveID = static_cast<std::int16_t>(id);
@@ -208,18 +235,19 @@ std::string RoomSlotPath(int id) {
 void BuildRoomSaves(Scene& scene, Node* ui) {
   Node* holder = scene.CreateRoot("RoomPreviews");
   // Above the room's item panel, like the outfit row on the dress-up screen.
-  Node* panel = Box(ui, "RoomSaves", {0.5f, 0}, {0, kRowY}, {kRowWidth, 440});
+  Node* panel = Box(ui, "RoomSaves", {0.5f, 0}, {0, kRowY}, {kRowWidth, kRoomRowHeight});
   auto* veil = panel->AddComponent<StartVeil>();
   veil->seconds = 1.4f;  // past the 1.3 s that make slot 1 current
   auto* state = panel->AddComponent<RoomButtonState>();
-  state->SelectState = Named(ui_art::Or("UI/Slot/pressdown", ui_art::RingPanel(style::kWhite, style::kPink,
-                                                                               style::radius::kCell, 8)),
-                             "pressdown");
+  state->SelectState =
+      Named(ui_art::Or("UI/Slot/pressdown",
+                       ui_art::RingPanel(style::kWhite, style::kPink, style::radius::kCell, kPickedRing)),
+            "pressdown");
   state->NoSelectState =
       Named(ui_art::Or("UI/Slot/open", ui_art::Panel(style::kCream, style::radius::kCell)), "bg");
-  state->LockState = Named(
-      ui_art::Or("UI/Slot/lock", ui_art::Panel(style::Shade(style::kWhite, 0.25f), style::radius::kCell)),
-      "lock");
+  state->LockState = Named(ui_art::Or("UI/Slot/lock", ui_art::Panel(style::Shade(style::kWhite, kLockShade),
+                                                                    style::radius::kCell)),
+                           "lock");
   state->buyIcon = state->LockState;
   state->succeedIcon = state->RoomSaveIcon = state->NoSelectState;
 
@@ -232,12 +260,12 @@ void BuildRoomSaves(Scene& scene, Node* ui) {
           style::kSoftInk);
   auto* closeBack = CloseButton(card)->node()->AddComponent<ReturnButton>();
   closeBack->showObject = panel;
-  Node* slots = Box(card, "Slots", {0.5f, 0.5f}, {0, -4}, {kRowWidth, kRoomSlotSize.y});
+  Node* slots = Box(card, "Slots", {0.5f, 0.5f}, {0, kRoomSlotsY}, {kRowWidth, kRoomSlotSize.y});
   for (int id = 1; id <= kRoomSlots; ++id) RoomSlot(slots, id, state, RoomPreview(holder, id, state));
   closeBack->node()->SetAsLastSibling();  // over the last slot's corner, so the whole button takes taps
 
   // Right column of the room, between its clear button and the way back: the slots, the save, a photo.
-  Button* open = ToolButton(ui, "Rooms", {1, 1}, {-60, -390}, "home", ui_art::Glyph::FoldUp);
+  Button* open = ToolButton(ui, "Rooms", {1, 1}, {-kToolX, kRoomsToolY}, "home", ui_art::Glyph::FoldUp);
   Ref<Node> row(panel);
   Ref<ReturnButton> rowBack(closeBack);
   Ref<StartVeil> rowVeil(veil);
@@ -249,9 +277,9 @@ void BuildRoomSaves(Scene& scene, Node* ui) {
     if (rowVeil) rowVeil->Reveal();
     if (rowBack) rowBack->Register();
   });
-  Button* save = ToolButton(ui, "SaveRoom", {1, 1}, {-60, -710}, "save", ui_art::Glyph::Reset);
+  Button* save = ToolButton(ui, "SaveRoom", {1, 1}, {-kToolX, kLowerToolY}, "save", ui_art::Glyph::Reset);
   save->node()->AddComponent<SaveButton>()->savesRoom = true;
-  JieTuItem* photo = PhotoButton(ui, "PhotoRoom", -870, "furniture");
+  JieTuItem* photo = PhotoButton(ui, "PhotoRoom", kLowestToolY, "furniture");
   photo->cameraType = CameraType::Room;
   if (Node* eye = scene.FindWithTag("MainCamera")) photo->mCamera = eye->GetComponent<Camera>();
 }
@@ -279,7 +307,7 @@ OutfitSaves BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
   Node* holder = scene.CreateRoot("SavePreviews");
 
   // The slot row, over the top of the item panel, low enough to leave the panel's fold button whole.
-  Node* rowNode = Box(canvas, "SaveContent", {0.5f, 0}, {0, kOutfitRowY}, {kRowWidth, 400});
+  Node* rowNode = Box(canvas, "SaveContent", {0.5f, 0}, {0, kOutfitRowY}, {kRowWidth, kOutfitRowHeight});
   // Unseen until slot 1 is on the character (1 s after the row's first frame).
   auto* veil = rowNode->AddComponent<StartVeil>();
   veil->seconds = 1.1f;
@@ -305,7 +333,7 @@ OutfitSaves BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
   auto* closeBack = CloseButton(card)->node()->AddComponent<ReturnButton>();
   closeBack->showObject = rowNode;
 
-  Node* slots = Box(card, "Slots", {0.5f, 0.5f}, {0, -6}, {kRowWidth, kSlotSize.y});
+  Node* slots = Box(card, "Slots", {0.5f, 0.5f}, {0, kOutfitSlotsY}, {kRowWidth, kSlotSize.y});
   std::vector<Ref<Camera>> cameras;
   for (int id = 1; id <= kOutfitSlots; ++id) {
     SavePreview* preview = Preview(holder, id, wiring);
@@ -315,7 +343,8 @@ OutfitSaves BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
   closeBack->node()->SetAsLastSibling();  // over the last slot's corner, so the whole button takes taps
 
   // Left column, under the shop and the calendar: open the row, save.
-  Button* open = ToolButton(canvas, "Outfits", {0, 1}, {60, -550}, "dressup", ui_art::Glyph::FoldUp);
+  Button* open =
+      ToolButton(canvas, "Outfits", {0, 1}, {kToolX, kOutfitsToolY}, "dressup", ui_art::Glyph::FoldUp);
   Ref<Node> row(rowNode);
   Ref<ReturnButton> rowBack(closeBack);
   Ref<StartVeil> rowVeil(veil);
@@ -328,7 +357,7 @@ OutfitSaves BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
     if (rowVeil) rowVeil->Reveal();
     if (rowBack) rowBack->Register();
   });
-  Button* save = ToolButton(canvas, "Save", {0, 1}, {60, -710}, "save", ui_art::Glyph::Reset);
+  Button* save = ToolButton(canvas, "Save", {0, 1}, {kToolX, kLowerToolY}, "save", ui_art::Glyph::Reset);
   auto* saver = save->node()->AddComponent<SaveButton>();
   saver->cameras = cameras;
   saver->BodySaveGroup = rowNode;
@@ -338,11 +367,11 @@ OutfitSaves BuildOutfitSaves(Scene& scene, const SavesWiring& wiring) {
   // The buttons in front of her are switched off while the picture is drawn.
   Camera* mainCamera = nullptr;
   if (Node* eye = scene.FindWithTag("MainCamera")) mainCamera = eye->GetComponent<Camera>();
-  JieTuItem* body = PhotoButton(canvas, "PhotoBody", -710, "body");
+  JieTuItem* body = PhotoButton(canvas, "PhotoBody", kLowerToolY, "body");
   body->cameraType = CameraType::Body;
   body->BodyDisUI = canvas;
   body->mCamera = mainCamera;
-  JieTuItem* head = PhotoButton(canvas, "PhotoHead", -870, "face");
+  JieTuItem* head = PhotoButton(canvas, "PhotoHead", kLowestToolY, "face");
   head->cameraType = CameraType::Head;
   head->BodyDisUI = canvas;
   head->mCamera = mainCamera;
@@ -390,14 +419,14 @@ void BuildPhotoResult(Scene& scene, Node* canvas) {
   Button* share = PillButton(card, {.name = "Share",
                                     .label = N_("Share"),
                                     .tone = Tone::Sky,
-                                    .pos = {0, 60},
-                                    .size = {420, 130},
+                                    .pos = kSharePos,
+                                    .size = kShareSize,
                                     .anchor = {0.5f, 0},
-                                    .iconRoom = 100});
+                                    .iconRoom = kShareIconRoom});
   share->onClick.AddListener([] {
     if (Tools::_instance) Tools::_instance->ShareSprite();
   });
-  Node* shareIcon = Box(share->node(), "Icon", {0, 0.5f}, {28, 0}, {92, 92});
+  Node* shareIcon = Box(share->node(), "Icon", {0, 0.5f}, kShareIconPos, kShareIconSize);
   AddImage(shareIcon, Icon("share", ui_art::Glyph::FoldUp))->raycastTarget = false;
 
   auto* closeBack = CloseButton(card)->node()->AddComponent<ReturnButton>();
@@ -406,12 +435,12 @@ void BuildPhotoResult(Scene& scene, Node* canvas) {
 
   Node* flashNode = Fill(canvas, "Flash");
   // The camera's flash: the screen all but white for a moment.
-  Image* flash = AddImage(flashNode, nullptr, style::WithAlpha(style::kWhite, 0.9f));
+  Image* flash = AddImage(flashNode, nullptr, style::WithAlpha(style::kWhite, kFlashAlpha));
   flash->raycastTarget = false;
   flash->enabled(false);
 
   shooter->bg = flash;
-  shooter->bgtimer = 0.3f;
+  shooter->bgtimer = kFlashTime;
   shooter->Body = panel;
   shooter->BodyBG = bodyFrame;
   shooter->TouBG = headFrame;
