@@ -130,7 +130,10 @@ std::string ClipName(const std::string& filePath) {
 
 // Decodes the file into samples in the mixer's format (any thread: the mixer's channels are not touched).
 void AudioClip::Decode(const std::string& filePath) {
-  Mix_Chunk* chunk = Mix_LoadWAV(filePath.c_str());
+  // The stream is ours to close: the mixer leaves it open when the file is no sound it knows.
+  SDL_RWops* rw = SDL_RWFromFile(filePath.c_str(), "rb");
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+  if (rw) SDL_RWclose(rw);
   if (!chunk) {
     LogWarning() << "cannot load sound " << filePath << ": " << Mix_GetError();
     failed_ = true;
@@ -189,7 +192,11 @@ std::shared_ptr<AudioClip> AudioClip::LoadInBackground(const std::string& resour
   auto clip = std::shared_ptr<AudioClip>(new AudioClip());
   clip->name_ = ClipName(*file);
   // The thread works on the clip, which joins it before it goes.
-  clip->loader_ = std::thread([raw = clip.get(), path = *file] { raw->Decode(path); });
+  clip->loader_ = std::thread([raw = clip.get(), path = *file] {
+    raw->Decode(path);
+    // SDL keeps this thread's error text in thread-local storage it frees only for its own threads.
+    SDL_TLSCleanup();
+  });
   return clip;
 #endif
 }
